@@ -1,0 +1,91 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "Platform/Core/Object.h"
+#include "Platform/Core/Routine.h"
+
+namespace mg {
+
+class GameObject;
+class Transform;
+class Collider;
+class FieldVisitor;
+
+/// Declares a component's registered type name; put it first in the class body.
+#define MG_COMPONENT(Type)                                                   \
+public:                                                                      \
+    static constexpr std::string_view kTypeName = #Type;                     \
+    std::string_view TypeName() const override { return kTypeName; }
+
+using RoutineId = std::uint64_t;
+
+/// A piece of behaviour or data on a game object. The engine calls the lifecycle
+/// operations: Awake (created), OnEnable, Start (before the first Update), Update,
+/// FixedUpdate, trigger calls, OnDisable, OnDestroy, OnApplicationQuit.
+class Component : public Object {
+public:
+    ~Component() override;
+
+    virtual std::string_view TypeName() const = 0;
+    /// Lists the fields that scene data may set and tools may read.
+    virtual void Visit(FieldVisitor&) {}
+
+    GameObject& gameObject() const { return *_owner; }
+    Transform& transform() const;
+
+    bool enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    /// Starts a routine owned by this component; it runs to its first wait at once.
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+    bool IsRoutineRunning(RoutineId id) const;
+    std::size_t RunningRoutineCount() const;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationQuit() {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+
+    template <class T>
+    T* GetComponent() const;
+
+protected:
+    Component() = default;
+
+private:
+    friend class GameObject;
+    friend class Engine;
+
+    struct RunningRoutine {
+        RoutineId id;
+        Routine routine;
+        bool stopRequested = false;
+    };
+
+    void TickRoutines();
+
+    GameObject* _owner = nullptr;
+    bool _enabled = true;
+    bool _awakeCalled = false;
+    bool _enableCalled = false;
+    bool _startCalled = false;
+    bool _tickingRoutines = false;
+    RoutineId _runningRoutine = 0;
+    std::vector<std::unique_ptr<RunningRoutine>> _routines;
+};
+
+}  // namespace mg

@@ -1,0 +1,374 @@
+#include "Platform/SceneData/SceneLoader.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "Platform/Core/Engine.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Scene.h"
+#include "Platform/SceneData/ComponentRegistry.h"
+
+namespace mg {
+namespace {
+
+// Objects built per frame while a scene loads additively; small scenes still take a few frames.
+constexpr std::size_t kMaxObjectsPerStep = 256;
+constexpr std::size_t kMinSteps = 4;
+
+bool ReadJsonFile(const std::filesystem::path& path, Json& out, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path.string() + ": cannot open the file";
+        return false;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    try {
+        out = Json::parse(buffer.str());
+    } catch (const Json::parse_error& e) {
+        error = path.string() + ": not valid JSON: " + e.what();
+        return false;
+    }
+    return true;
+}
+
+/// Finds "Scene:Path" in any loaded scene, or a plain path in `home` (or under `root`).
+GameObject* FindByToolPath(const std::string& path, Scene* home, GameObject* root) {
+    auto colon = path.find(':');
+    if (colon != std::string::npos) {
+        std::string sceneName = path.substr(0, colon);
+        std::string rest = path.substr(colon + 1);
+        Engine* e = Engine::Current();
+        if (!e) return nullptr;
+        Scene* s = sceneName == "DontDestroyOnLoad" ? &e->scenes().DontDestroyOnLoadScene()
+                                                    : e->scenes().GetSceneByName(sceneName);
+        return s ? s->FindObject(rest) : nullptr;
+    }
+    if (root) {
+        if (path.empty() || path == ".") return root;
+        Transform* t = root->transform().Find(path);
+        return t ? &t->gameObject() : nullptr;
+    }
+    return home ? home->FindObject(path) : nullptr;
+}
+
+class Builder : public ReferenceResolver {
+public:
+    Builder(Scene& scene, std::string file) : _scene(scene), _file(std::move(file)) {}
+
+    GameObject* FindObject(const std::string& path) const override {
+        return FindByToolPath(path, &_scene, _root);
+    }
+    void Defer(std::function<void()> resolve) override { _deferred.push_back(std::move(resolve)); }
+    void Error(const std::string& message) override {
+        if (_error.empty())
+            _error = _file + ": object '" + _resolvingObject + "': " + _resolvingType + ": " + message;
+    }
+
+    struct Spec {
+        const Json* json;
+        int parent;
+        std::string path;
+    };
+
+    /// Lists every object depth-first; parents come before their children.
+    bool Flatten(const Json& list, int parent, const std::string& parentPath) {
+        if (!list.is_array()) {
+            Fail(parentPath.empty() ? "(scene)" : parentPath, "\"objects\"/\"children\" must be a list");
+            return false;
+        }
+        for (auto& o : list) {
+            if (!o.is_object()) {
+                Fail(parentPath.empty() ? "(scene)" : parentPath, "an object entry must be a JSON object");
+                return false;
+            }
+            std::string name = o.value("name", std::string("GameObject"));
+            if (!o.contains("name") || !o["name"].is_string()) {
+                Fail(parentPath + "/?", "every object needs a \"name\" string");
+                return false;
+            }
+            std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+            int index = static_cast<int>(_specs.size());
+            _specs.push_back({&o, parent, path});
+            if (o.contains("children") && !Flatten(o["children"], index, path)) return false;
+        }
+        return true;
+    }
+
+    bool BuildObject(std::size_t i) {
+        const Spec& spec = _specs[i];
+        const Json& o = *spec.json;
+        static const std::set<std::string> kObjectKeys = {"name",  "tag",      "layer",    "active",
+                                                          "position", "rotation", "scale", "components",
+                                                          "children"};
+        for (auto& [key, value] : o.items()) {
+            if (!kObjectKeys.count(key)) return Fail(spec.path, "unknown object key '" + key + "'");
+        }
+        GameObject* g = Engine::Current()->CreateGameObject(o["name"].get<std::string>(), &_scene);
+        _objects.push_back(g);
+        if (spec.parent >= 0) g->transform().SetParent(&_objects[static_cast<std::size_t>(spec.parent)]->transform(), false);
+        if (o.contains("tag")) {
+            if (!o["tag"].is_string()) return Fail(spec.path, "\"tag\" must be a string");
+            g->SetTag(o["tag"].get<std::string>());
+        }
+        if (o.contains("layer")) {
+            if (!o["layer"].is_number_integer()) return Fail(spec.path, "\"layer\" must be an integer");
+            g->SetLayer(o["layer"].get<int>());
+        }
+        Json transformFields = Json::object();
+        for (const char* key : {"position", "rotation", "scale"})
+            if (o.contains(key)) transformFields[key] = o[key];
+        Vector3 position{0.f}, euler{0.f}, scale{1.f};
+        FieldVisitor tv(FieldVisitor::Mode::Load, transformFields, this);
+        tv("position", position);
+        tv("rotation", euler);
+        tv("scale", scale);
+        if (tv.failed()) return Fail(spec.path, tv.error());
+        g->transform().SetLocalPosition(position);
+        g->transform().SetLocalEulerAngles(euler);
+        g->transform().SetLocalScale(scale);
+        if (o.contains("active")) {
+            if (!o["active"].is_boolean()) return Fail(spec.path, "\"active\" must be true or false");
+            g->SetActive(o["active"].get<bool>());
+        }
+        if (o.contains("components")) {
+            const Json& comps = o["components"];
+            if (!comps.is_array()) return Fail(spec.path, "\"components\" must be a list");
+            for (auto& cj : comps) {
+                if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
+                    return Fail(spec.path, "every component needs a \"type\" string");
+                std::string type = cj["type"].get<std::string>();
+                auto component = ComponentRegistry::Instance().Create(type);
+                if (!component) return Fail(spec.path, "unknown component type '" + type + "'");
+                if (cj.contains("enabled")) {
+                    if (!cj["enabled"].is_boolean()) return Fail(spec.path, type + ": \"enabled\" must be true or false");
+                    component->SetEnabled(cj["enabled"].get<bool>());
+                }
+                Json fields = cj;
+                fields.erase("type");
+                fields.erase("enabled");
+                std::size_t deferredBefore = _deferred.size();
+                FieldVisitor v(FieldVisitor::Mode::Load, fields, this);
+                component->Visit(v);
+                if (v.failed()) return Fail(spec.path, type + ": " + v.error());
+                for (auto& [key, value] : fields.items())
+                    if (!v.visited().count(key)) return Fail(spec.path, type + ": unknown field '" + key + "'");
+                // Label the references of this component for their error lines.
+                for (std::size_t d = deferredBefore; d < _deferred.size(); ++d) {
+                    auto inner = std::move(_deferred[d]);
+                    std::string objectLabel = spec.path;
+                    _deferred[d] = [this, inner = std::move(inner), objectLabel, type]() {
+                        _resolvingObject = objectLabel;
+                        _resolvingType = type;
+                        inner();
+                    };
+                }
+                g->AttachComponent(std::move(component), false);
+            }
+        }
+        return true;
+    }
+
+    bool Resolve() {
+        for (auto& d : _deferred) {
+            d();
+            if (!_error.empty()) return false;
+        }
+        _deferred.clear();
+        return true;
+    }
+
+    bool Fail(const std::string& objectPath, const std::string& message) {
+        if (_error.empty()) _error = _file + ": object '" + objectPath + "': " + message;
+        return false;
+    }
+
+    void SetRoot(GameObject* root) { _root = root; }
+    const std::string& error() const { return _error; }
+    std::vector<Spec>& specs() { return _specs; }
+    std::vector<GameObject*>& objects() { return _objects; }
+
+private:
+    Scene& _scene;
+    std::string _file;
+    std::string _error;
+    std::string _resolvingObject;
+    std::string _resolvingType;
+    GameObject* _root = nullptr;
+    std::vector<Spec> _specs;
+    std::vector<GameObject*> _objects;
+    std::vector<std::function<void()>> _deferred;
+};
+
+class PendingLoad : public PendingSceneLoad {
+public:
+    PendingLoad(Json document, std::string file) : _document(std::move(document)), _file(std::move(file)) {}
+
+    float Step(Scene& scene, std::string& error) override {
+        if (!_builder) {
+            _builder = std::make_unique<Builder>(scene, _file);
+            if (!_document.is_object() || !_document.contains("objects")) {
+                error = _file + ": a scene file must be an object with an \"objects\" list";
+                return -1.f;
+            }
+            if (!_builder->Flatten(_document["objects"], -1, "")) {
+                error = _builder->error();
+                return -1.f;
+            }
+            std::size_t total = _builder->specs().size();
+            _perStep = std::clamp<std::size_t>((total + kMinSteps - 1) / kMinSteps, 1, kMaxObjectsPerStep);
+            return 0.f;
+        }
+        std::size_t total = _builder->specs().size();
+        std::size_t end = std::min(total, _next + _perStep);
+        for (; _next < end; ++_next) {
+            if (!_builder->BuildObject(_next)) {
+                error = _builder->error();
+                return -1.f;
+            }
+        }
+        if (_next < total || !_builtAll) {
+            _builtAll = _next >= total;
+            return total == 0 ? 0.5f : 0.95f * static_cast<float>(_next) / static_cast<float>(total);
+        }
+        if (!_builder->Resolve()) {
+            error = _builder->error();
+            return -1.f;
+        }
+        return 1.f;
+    }
+
+private:
+    Json _document;
+    std::string _file;
+    std::unique_ptr<Builder> _builder;
+    std::size_t _next = 0;
+    std::size_t _perStep = 1;
+    bool _builtAll = false;
+};
+
+class ImmediateResolver : public ReferenceResolver {
+public:
+    GameObject* FindObject(const std::string& path) const override { return FindByToolPath(path, nullptr, nullptr); }
+    void Defer(std::function<void()> resolve) override { resolve(); }
+    void Error(const std::string& message) override {
+        if (error.empty()) error = message;
+    }
+    std::string error;
+};
+
+}  // namespace
+
+SceneLoader::SceneLoader(std::filesystem::path contentRoot) : _root(std::move(contentRoot)) {}
+
+std::filesystem::path SceneLoader::ScenePath(const std::string& name) const {
+    return _root / "scenes" / (name + ".json");
+}
+
+bool SceneLoader::Exists(const std::string& name) const {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(ScenePath(name), ec);
+}
+
+std::unique_ptr<PendingSceneLoad> SceneLoader::Begin(const std::string& name, std::string& error) {
+    // Scene names come from game code and tools; keep them inside the scenes folder.
+    if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
+        name.find("..") != std::string::npos) {
+        error = "not a scene name: '" + name + "'";
+        return nullptr;
+    }
+    auto path = ScenePath(name);
+    if (!Exists(name)) {
+        error = path.string() + ": no such scene file";
+        return nullptr;
+    }
+    Json document;
+    if (!ReadJsonFile(path, document, error)) return nullptr;
+    return std::make_unique<PendingLoad>(std::move(document), path.string());
+}
+
+std::unique_ptr<PendingSceneLoad> SceneLoader::BeginFromJson(Json document, const std::string& fileLabel) {
+    return std::make_unique<PendingLoad>(std::move(document), fileLabel);
+}
+
+bool SceneLoader::BuildFromJson(const Json& document, const std::string& fileLabel, Scene& scene,
+                                std::string& error) {
+    PendingLoad load(document, fileLabel);
+    for (;;) {
+        float p = load.Step(scene, error);
+        if (p < 0.f) return false;
+        if (p >= 1.f) return true;
+    }
+}
+
+GameObject* SceneLoader::Instantiate(const std::string& templateName, Scene& scene, std::string& error) const {
+    if (templateName.empty() || templateName.find("..") != std::string::npos) {
+        error = "not a template name: '" + templateName + "'";
+        return nullptr;
+    }
+    auto path = _root / "templates" / (templateName + ".json");
+    Json document;
+    if (!ReadJsonFile(path, document, error)) return nullptr;
+    Builder builder(scene, path.string());
+    Json list = Json::array({document});
+    if (!builder.Flatten(list, -1, "")) {
+        error = builder.error();
+        return nullptr;
+    }
+    for (std::size_t i = 0; i < builder.specs().size(); ++i) {
+        if (!builder.BuildObject(i)) {
+            error = builder.error();
+            for (auto* g : builder.objects()) Engine::Current()->Destroy(g);
+            return nullptr;
+        }
+    }
+    GameObject* root = builder.objects().front();
+    builder.SetRoot(root);
+    if (!builder.Resolve()) {
+        error = builder.error();
+        Engine::Current()->Destroy(root);
+        return nullptr;
+    }
+    if (scene.isLoaded()) Engine::Current()->ApplyLifecycle(*root);
+    return root;
+}
+
+Json SceneLoader::ReadAllFields(Component& c) {
+    Json out = Json::object();
+    FieldVisitor v(FieldVisitor::Mode::Save, out);
+    c.Visit(v);
+    return out;
+}
+
+Json SceneLoader::ReadField(Component& c, const std::string& field, bool& found) {
+    Json all = ReadAllFields(c);
+    found = all.contains(field);
+    return found ? all[field] : Json();
+}
+
+bool SceneLoader::WriteField(Component& c, const std::string& field, const Json& value, std::string& error) {
+    bool found = false;
+    ReadField(c, field, found);
+    if (!found) {
+        error = std::string(c.TypeName()) + " has no field '" + field + "'";
+        return false;
+    }
+    Json data = Json::object();
+    data[field] = value;
+    ImmediateResolver resolver;
+    FieldVisitor v(FieldVisitor::Mode::Load, data, &resolver);
+    v.AllowState(true);
+    c.Visit(v);
+    if (v.failed()) {
+        error = v.error();
+        return false;
+    }
+    if (!resolver.error.empty()) {
+        error = resolver.error;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace mg
