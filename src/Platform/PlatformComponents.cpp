@@ -1,11 +1,14 @@
 #include "Platform/PlatformComponents.h"
 
 #include "Platform/SceneData/ComponentRegistry.h"
+#include "Platform/UI/UIComponents.h"
+#include "Platform/Video/VideoComponents.h"
 
 namespace mg {
 
 void RegisterPlatformComponents(ComponentRegistry& registry) {
-    (void)registry;
+    RegisterUIComponents(registry);
+    RegisterVideoComponents(registry);
 }
 
 }  // namespace mg

@@ -1,11 +1,14 @@
 #include "Platform/PlatformSystems.h"
 
 #include "Platform/Core/Engine.h"
+#include "Platform/UI/UIComponents.h"
+#include "Platform/Video/VideoComponents.h"
 
 namespace mg {
 
 void InstallPlatformSystems(Engine& engine, bool headless) {
-    (void)engine;
+    InstallUI(engine);
+    InstallVideo(engine);
     (void)headless;
 }
 

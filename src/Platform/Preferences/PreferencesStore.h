@@ -15,6 +15,7 @@ namespace mg {
 /// The player's profile: string keys to typed values (int, float or string) in one SQLite table.
 /// Reads come from memory; every write is committed to disk before it returns, so a crash loses at
 /// most the write in flight. Nothing here throws; every failure is logged and the run goes on.
+/// Not for use from two threads at once.
 class PreferencesStore {
     struct Token {
         explicit Token() = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -232,6 +233,22 @@ struct FieldCodec<std::vector<T>> {
         xs.clear();
         xs.resize(j.size());
         for (std::size_t i = 0; i < j.size() && !v.failed(); ++i) FieldCodec<T>::Load(j[i], xs[i], v);
+    }
+};
+
+template <class T, std::size_t N>
+struct FieldCodec<std::array<T, N>> {
+    static Json Save(const std::array<T, N>& xs) {
+        Json out = Json::array();
+        for (auto& x : xs) out.push_back(FieldCodec<T>::Save(x));
+        return out;
+    }
+    static void Load(const Json& j, std::array<T, N>& xs, FieldVisitor& v) {
+        if (!j.is_array() || j.size() != N) {
+            v.Error("expected a list of " + std::to_string(N) + ", got " + detail::Describe(j));
+            return;
+        }
+        for (std::size_t i = 0; i < N && !v.failed(); ++i) FieldCodec<T>::Load(j[i], xs[i], v);
     }
 };
 

@@ -106,6 +106,21 @@ void ExpectHolds(const PreferencesStore& store, const Entry& entry) {
 
 enum class Life { InMemory, OnDisk, AfterRestart };
 
+std::string Name(Life life) {
+    switch (life) {
+        case Life::InMemory:
+            return "InMemory";
+        case Life::OnDisk:
+            return "OnDisk";
+        case Life::AfterRestart:
+            return "AfterRestart";
+    }
+    return "";
+}
+void PrintTo(Life life, std::ostream* out) {
+    *out << Name(life);
+}
+
 class PreferencesStoreValues : public ::testing::TestWithParam<Life> {};
 
 TEST_P(PreferencesStoreValues, keepTheirTypeAndReadOtherTypesAsDefaults) {
@@ -139,17 +154,7 @@ TEST_P(PreferencesStoreValues, keepTheirTypeAndReadOtherTypesAsDefaults) {
 
 INSTANTIATE_TEST_SUITE_P(Preferences, PreferencesStoreValues,
                          ::testing::Values(Life::InMemory, Life::OnDisk, Life::AfterRestart),
-                         [](const auto& info) {
-                             switch (info.param) {
-                                 case Life::InMemory:
-                                     return "InMemory";
-                                 case Life::OnDisk:
-                                     return "OnDisk";
-                                 case Life::AfterRestart:
-                                     return "AfterRestart";
-                             }
-                             return "";
-                         });
+                         [](const auto& info) { return Name(info.param); });
 
 TEST(PreferencesStore, deletedKeysStayDeletedAfterRestart) {
     TempDir dir;
@@ -228,6 +233,9 @@ struct Damage {
     const char* name;
     void (*apply)(const fs::path& file);
 };
+void PrintTo(const Damage& damage, std::ostream* out) {
+    *out << damage.name;
+}
 
 void FillWithGarbage(const fs::path& file) {
     std::string garbage(8192, '\0');
@@ -351,6 +359,9 @@ struct Blocked {
     // Returns the store file to open, or "" when this user cannot be blocked that way.
     fs::path (*prepare)(const fs::path& dir);
 };
+void PrintTo(const Blocked& blocked, std::ostream* out) {
+    *out << blocked.name;
+}
 
 fs::path FolderIsAFile(const fs::path& dir) {
     WriteBytes(dir / "Maulgrim", "not a folder");

@@ -1,0 +1,43 @@
+#include "App/GameRuntime.h"
+
+#include "App/GameComponents.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/Random.h"
+#include "Platform/Files/Files.h"
+#include "Platform/PlatformSystems.h"
+#include "Platform/Preferences/Preferences.h"
+#include "Platform/SceneData/SceneLoader.h"
+#include "Platform/UI/UISystem.h"
+
+GameRuntime::GameRuntime(RuntimeOptions options) : _options(std::move(options)) {
+    mg::Files::SetContentFallback(MAULGRIM_SOURCE_CONTENT);
+    RegisterAllComponents();
+    if (_options.memoryPreferences) {
+        _preferences = mg::PreferencesStore::OpenInMemory();
+    } else {
+        _preferences = mg::PreferencesStore::Open(mg::Files::PersistentDataPath() / "preferences.db");
+    }
+    mg::Preferences::SetCurrent(_preferences.get());
+    mg::Random::Seed(_options.seed);
+    _engine = std::make_unique<mg::Engine>();
+    mg::InstallPlatformSystems(*_engine, _options.headless);
+    if (auto* ui = _engine->GetSystem<mg::UISystem>())
+        ui->SetScreenSize({_options.screenWidth, _options.screenHeight});
+    _engine->scenes().SetSource(std::make_unique<mg::SceneLoader>(mg::Files::ContentPath()));
+}
+
+GameRuntime::~GameRuntime() {
+    _engine.reset();
+    mg::Preferences::SetCurrent(nullptr);
+}
+
+bool GameRuntime::Start(std::string* error) {
+    _engine->scenes().LoadSceneImmediate(_options.startScene);
+    if (_engine->failed()) {
+        if (error) *error = _engine->failure();
+        return false;
+    }
+    return true;
+}
+
+void GameRuntime::Frame(float unscaledDelta) { _engine->Frame(unscaledDelta); }

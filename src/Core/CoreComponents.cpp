@@ -1,0 +1,33 @@
+#include "Core/CoreComponents.h"
+
+#include "Core/ApplicationStartPoint.h"
+#include "Core/FadeAnimation.h"
+#include "Core/FadeCanvas.h"
+#include "Core/FadeImage.h"
+#include "Core/LoadingController.h"
+#include "Core/LodingScreenUIController.h"
+#include "Core/RootController.h"
+#include "Core/SceneNameSaver.h"
+#include "Core/ScenesService.h"
+#include "Core/SimpleSceneManager.h"
+#include "Platform/SceneData/ComponentRegistry.h"
+
+void RegisterCoreComponents(mg::ComponentRegistry& r) {
+    r.Register<ApplicationStartPoint>();
+    r.Register<RootController>();
+    r.Register<FadeCanvas>();
+    r.Register<FadeImage>();
+    r.Register<FadeAnimation>();
+    r.Register<LodingScreenUIController>();
+    r.Register<LoadingController>();
+    r.Register<SceneNameSaver>();
+    static const bool resets = [] {
+        mg::Engine::RegisterStaticReset([] {
+            RootController::moduleControllers.clear();
+            SimpleSceneManager::ResetForNewEngine();
+            ScenesService::ResetForNewEngine();
+        });
+        return true;
+    }();
+    (void)resets;
+}

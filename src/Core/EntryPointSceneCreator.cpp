@@ -1,0 +1,3 @@
+#include "Core/EntryPointSceneCreator.h"
+
+ControllerMap EntryPointSceneCreator::CreateNeededControllers() { return {}; }

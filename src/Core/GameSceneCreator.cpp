@@ -1,0 +1,3 @@
+#include "Core/GameSceneCreator.h"
+
+ControllerMap GameSceneCreator::CreateNeededControllers() { return {}; }

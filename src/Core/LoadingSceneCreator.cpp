@@ -1,0 +1,3 @@
+#include "Core/LoadingSceneCreator.h"
+
+ControllerMap LoadingSceneCreator::CreateNeededControllers() { return {}; }

@@ -1,0 +1,3 @@
+#include "Core/MainMenuSceneCreator.h"
+
+ControllerMap MainMenuSceneCreator::CreateNeededControllers() { return {}; }

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace mg {
+
+/// What the game needs of the phone (or desktop) it runs on.
+class Device {
+public:
+    /// Lower-case ISO 639-1 code of the system language ("en", "ru"...), from the locale.
+    static std::string SystemLanguage();
+    /// For tests and the script driver: overrides the detected language ("" clears it).
+    static void OverrideSystemLanguage(const std::string& code);
+
+    /// A short buzz; hosts route it to the gamepad's rumble. Counted for tests.
+    static void Vibrate();
+    static int vibrationCount();
+    static void SetVibrationHandler(std::function<void()> handler);
+
+    /// Opens an http(s) address in the system browser without a shell. False when refused.
+    static bool OpenURL(const std::string& url);
+    static void Quit();
+    static bool quitRequested();
+    /// "Linux", "Android", "IPhonePlayer"...
+    static std::string Platform();
+    static void ResetForTests();
+};
+
+}  // namespace mg

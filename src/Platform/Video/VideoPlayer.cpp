@@ -1,0 +1,71 @@
+#include "Platform/Video/VideoPlayer.h"
+
+#include "Platform/Core/Log.h"
+#include "Platform/Files/Files.h"
+#include "Platform/SceneData/FieldVisitor.h"
+#include "Platform/Video/VideoProbe.h"
+#include "Platform/Video/VideoSystem.h"
+
+namespace mg {
+
+void VideoPlayer::Visit(FieldVisitor& v) {
+    v("clip", clip);
+    v("playOnAwake", playOnAwake);
+    v("isLooping", isLooping);
+    v.State("_playing", _playing);
+    v.State("_time", _time);
+}
+
+void VideoPlayer::OnEnable() {
+    if (auto* s = VideoSystem::Current()) s->Add(*this);
+    if (playOnAwake && !_playing) Play();
+}
+
+void VideoPlayer::OnDisable() {
+    if (auto* s = VideoSystem::Current()) s->Remove(*this);
+    _playing = false;
+}
+
+bool VideoPlayer::Open() {
+    if (_opened) return _length > 0.0;
+    _opened = true;
+    std::string error;
+    auto duration = VideoProbe::Duration(Files::ContentPath() / clip, &error);
+    if (!duration) {
+        Log::Error("VideoPlayer on '" + gameObject().name() + "': " + error);
+        return false;
+    }
+    _length = *duration;
+    if (auto* s = VideoSystem::Current()) s->OnOpened(*this);
+    return true;
+}
+
+void VideoPlayer::Play() {
+    _time = 0.0;
+    _playing = true;
+    if (!Open()) {
+        // A broken clip must not strand the player on a black screen: end at once.
+        _playing = false;
+        loopPointReached.Invoke(*this);
+    }
+}
+
+void VideoPlayer::Stop() {
+    _playing = false;
+    _time = 0.0;
+}
+
+void VideoPlayer::Advance(double seconds) {
+    if (!_playing) return;
+    _time += seconds;
+    if (_time + 1e-9 < _length) return;
+    if (isLooping) {
+        _time = 0.0;
+    } else {
+        _time = _length;
+        _playing = false;
+    }
+    loopPointReached.Invoke(*this);
+}
+
+}  // namespace mg
