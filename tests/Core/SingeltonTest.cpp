@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "Core/CrossSceneSingelton.h"
+#include "Core/RootController.h"
+#include "Core/SceneNameSaver.h"
+#include "Core/SceneSingelton.h"
+#include "Enemy/EnemyBehaviourController.h"
+#include "Platform/SceneData/ComponentRegistry.h"
+#include "Storage/PlayerData.h"
+#include "Support/TestWorld.h"
+
+namespace {
+
+class ProbeSceneController : public SceneSingelton<ProbeSceneController> {
+    MG_COMPONENT(ProbeSceneController)
+public:
+    void Awake() override { InitSingelton(); }
+};
+
+struct Registered {
+    Registered() { mg::ComponentRegistry::Instance().Register<ProbeSceneController>(); }
+} g_registered;
+
+mg::Json Scene(const char* extra = "") {
+    return mg::Json::parse(std::string(R"({"objects":[{"name":"RootController","components":[{"type":"RootController"}]})") +
+                           extra + "]}");
+}
+
+}  // namespace
+
+TEST(CrossSceneSingelton, FirstAccessCreatesOnePersistentNamedObject) {
+    mgtest::TestWorld w;
+    w.Load("SC_MainMenu", Scene());
+    PlayerData* first = PlayerData::Instance();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->gameObject().name(), "(singleton) PlayerData");
+    EXPECT_EQ(PlayerData::Instance(), first);
+    w.Load("SC_Loading", Scene());
+    w.Frames(1);
+    EXPECT_EQ(PlayerData::Instance(), first);
+    EXPECT_EQ(w.engine().Count<PlayerData>(), 1);
+    EXPECT_EQ(first->gameObject().scene(), &w.scenes().DontDestroyOnLoadScene());
+}
+
+TEST(CrossSceneSingelton, AnInstanceInASceneIsUsedButNotKept) {
+    mgtest::TestWorld w;
+    w.Load("SC_MainMenu", Scene(R"(,{"name":"Saver","components":[{"type":"SceneNameSaver"}]})"));
+    SceneNameSaver* found = SceneNameSaver::Instance();
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->gameObject().name(), "Saver");
+    // Unloading that scene destroys the service for the rest of the run.
+    w.Load("SC_Loading", Scene());
+    w.Frames(1);
+    EXPECT_EQ(SceneNameSaver::Instance(), nullptr);
+    w.Load("SC_MainMenu", Scene());
+    EXPECT_EQ(SceneNameSaver::Instance(), nullptr);
+    EXPECT_EQ(w.engine().Count<SceneNameSaver>(), 0);
+}
+
+TEST(SceneSingelton, LoadingTheGameSceneAgainReplacesTheInstance) {
+    mgtest::TestWorld w;
+    const char* probe = R"(,{"name":"Probe","components":[{"type":"ProbeSceneController"}]})";
+    w.Load("SC_Game", Scene(probe));
+    mg::Ref<ProbeSceneController> first(ProbeSceneController::Instance());
+    ASSERT_TRUE(first);
+    w.Load("SC_MainMenu", Scene());
+    EXPECT_TRUE(ProbeSceneController::InstanceRef().RefersToDestroyed());
+    w.Load("SC_Game", Scene(probe));
+    ASSERT_NE(ProbeSceneController::Instance(), nullptr);
+    EXPECT_NE(ProbeSceneController::Instance(), first.Raw());
+}
+
+TEST(RootController, KnownScenesBuildTheirModulesAndUnknownOnesLogRedButStillNotify) {
+    mgtest::TestWorld w;
+    int ready = 0;
+    auto sub = RootController::OnModuleAreReady.Subscribe([&] { ++ready; });
+    mg::LogCapture log;
+    w.Load("SC_Game", Scene());
+    EXPECT_EQ(ready, 1);
+    EXPECT_FALSE(log.Contains("No root module"));
+    w.Load("Basement", Scene());
+    EXPECT_EQ(ready, 2);
+    EXPECT_TRUE(log.Contains("<color=red>No root module created for this scene!</color>"));
+    EXPECT_EQ(RootController::GetControllerByType<int>(), nullptr);
+}
+
+TEST(EnemyBehaviourController, TheFirstOneAndItsModeSurviveReopeningItsScene) {
+    mgtest::TestWorld w;
+    const char* ebc = R"(,{"name":"EBC","components":[{"type":"EnemyBehaviourController"}]})";
+    w.Load("SC_MainMenu", Scene(ebc));
+    EnemyBehaviourController* first = EnemyBehaviourController::Current();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Mode, MaulgrimBehaviourEnum::Normal);
+    first->Mode = MaulgrimBehaviourEnum::Ghost;
+    w.Load("SC_Loading", Scene());
+    w.Load("SC_MainMenu", Scene(ebc));
+    w.Frames(1);
+    EXPECT_EQ(w.engine().Count<EnemyBehaviourController>(), 1);
+    EXPECT_EQ(EnemyBehaviourController::Current(), first);
+    EXPECT_EQ(EnemyBehaviourController::CurrentMode(), MaulgrimBehaviourEnum::Ghost);
+}
