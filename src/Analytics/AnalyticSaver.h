@@ -37,18 +37,21 @@ public:
     static void SetTimeCompleteQuestEvent(const std::string& d, const std::string& c, const std::string& q,
                                           int seconds);
     /// "DifficultyStart:Difficulty" + d + ":Chapter" + c + ":Quest" + q.
-    static void SetQuestDifficultyStartEvent(const std::string& d, const std::string& c, const std::string& q);
+    static void SetQuestDifficultyStartEvent(const std::string& d, const std::string& c,
+                                             const std::string& q);
     /// "DifficultyFinish:Difficulty" + d + ":Chapter" + c + ":Quest" + q.
-    static void SetQuestDifficultyFinishEvent(const std::string& d, const std::string& c, const std::string& q);
+    static void SetQuestDifficultyFinishEvent(const std::string& d, const std::string& c,
+                                              const std::string& q);
     /// "EnemyCaught:Difficulty" + d + ":Chapter" + c + ":Quest" + q + ":" + killerId, value seconds.
     static void SetEnemyCaughtEvent(const std::string& d, const std::string& c, const std::string& q,
                                     const std::string& killerId, int seconds);
 
     /// Progression start: "Difficulty" + d; "Chapter" + c; "Quest" + q.
-    static void SetStartDifficultyLevelEvent(const std::string& d, const std::string& c, const std::string& q);
+    static void SetStartDifficultyLevelEvent(const std::string& d, const std::string& c,
+                                             const std::string& q);
     /// Progression complete, as above, score seconds.
-    static void SetCompletedDifficultyLevelEvent(const std::string& d, const std::string& c, const std::string& q,
-                                                 int seconds);
+    static void SetCompletedDifficultyLevelEvent(const std::string& d, const std::string& c,
+                                                 const std::string& q, int seconds);
     /// Progression fail, as above, score seconds.
     static void SetFailDifficultyLevelEvent(const std::string& d, const std::string& c, const std::string& q,
                                             int seconds);

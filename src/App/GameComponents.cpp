@@ -3,17 +3,21 @@
 #include "Core/CoreComponents.h"
 #include "Enemy/EnemyBehaviourController.h"
 #include "Menu/Localization.h"
+#include "Menu/LocalizationComponents.h"
 #include "Menu/StartGameButton.h"
 #include "Platform/PlatformComponents.h"
 #include "Platform/SceneData/ComponentRegistry.h"
 #include "Storage/PlayerData.h"
+#include "Storage/StorageComponents.h"
 
 void RegisterAllComponents() {
     auto& r = mg::ComponentRegistry::Instance();
     mg::RegisterPlatformComponents(r);
     RegisterCoreComponents(r);
     r.Register<PlayerData>();
+    RegisterStorageComponents(r);
     r.Register<Localization>();
+    RegisterLocalizationComponents(r);
     r.Register<StartGameButton>();
     r.Register<EnemyBehaviourController>();
 }

@@ -20,6 +20,7 @@ GameRuntime::GameRuntime(RuntimeOptions options) : _options(std::move(options)) 
     mg::Preferences::SetCurrent(_preferences.get());
     mg::Random::Seed(_options.seed);
     _engine = std::make_unique<mg::Engine>();
+    if (_options.installHostSystems) _options.installHostSystems(*_engine);
     mg::InstallPlatformSystems(*_engine, _options.headless);
     if (auto* ui = _engine->GetSystem<mg::UISystem>())
         ui->SetScreenSize({_options.screenWidth, _options.screenHeight});
@@ -40,4 +41,7 @@ bool GameRuntime::Start(std::string* error) {
     return true;
 }
 
-void GameRuntime::Frame(float unscaledDelta) { _engine->Frame(unscaledDelta); }
+void GameRuntime::Frame(float unscaledDelta) {
+    _engine->Frame(unscaledDelta);
+    if (_afterFrame) _afterFrame();
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,8 @@ struct RuntimeOptions {
     std::string startScene = "SC_EntryPoint";
     float screenWidth = 1280.f;
     float screenHeight = 720.f;
+    /// A host's own systems (the desktop's video decoder), installed before the platform's defaults.
+    std::function<void(mg::Engine&)> installHostSystems;
 };
 
 /// One run of the game: the preferences store, the engine with its systems, the scenes.
@@ -26,6 +29,8 @@ public:
     /// Loads the start scene. False (with the content error) when it cannot start.
     bool Start(std::string* error);
     void Frame(float unscaledDelta);
+    /// Runs after every Frame (the desktop host draws and swaps there during a script).
+    void SetAfterFrame(std::function<void()> afterFrame) { _afterFrame = std::move(afterFrame); }
     mg::Engine& engine() { return *_engine; }
     const RuntimeOptions& options() const { return _options; }
 
@@ -33,4 +38,5 @@ private:
     RuntimeOptions _options;
     std::unique_ptr<mg::PreferencesStore> _preferences;
     std::unique_ptr<mg::Engine> _engine;
+    std::function<void()> _afterFrame;
 };

@@ -1,5 +1,7 @@
 #include "App/ScriptDriver.h"
 
+#include "App/AnalyticsCommands.h"
+
 #include <cmath>
 #include <functional>
 #include <iostream>
@@ -24,6 +26,7 @@ ScriptDriver::ScriptDriver(GameRuntime& runtime, std::ostream& out, float frameT
     _unloaded = scenes.sceneUnloaded.Subscribe(
         [this](mg::Scene& s) { Emit({{"type", "scene"}, {"event", "unloaded"}, {"name", s.name()}}); });
     AddBuiltins();
+    InstallAnalyticsOutput(*this);
 }
 
 ScriptDriver::~ScriptDriver() { mg::Log::RemoveSink(_logSink); }

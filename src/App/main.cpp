@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "App/DesktopHost.h"
 #include "App/GameRuntime.h"
 #include "App/ScriptDriver.h"
 
@@ -12,11 +13,19 @@ namespace {
 
 void Usage() {
     std::cerr << "usage: maulgrim [--headless] [--script FILE|-] [--seed N] [--frames N] [--scene NAME]\n"
+                 "                [--windowed | --fullscreen] [--size WxH] [--screenshot FILE]\n"
                  "  --headless        run without a window or sound device\n"
-                 "  --script FILE|-   read driver commands (JSON, one a line) from FILE or stdin\n"
+                 "  --script FILE|-   read driver commands (JSON, one a line) from FILE or stdin;\n"
+                 "                    with a window, {\"cmd\":\"screenshot\",\"file\":F} writes a PNG\n"
                  "  --seed N          seed of the random generator (a run is reproducible)\n"
-                 "  --frames N        without a script: run N frames and stop\n"
-                 "  --scene NAME      start in this scene instead of SC_EntryPoint\n";
+                 "  --frames N        without a script: run N frames and stop (with a window: print\n"
+                 "                    the average frame time)\n"
+                 "  --scene NAME      start in this scene instead of SC_EntryPoint\n"
+                 "  --windowed        a window (the default)\n"
+                 "  --fullscreen      fill the screen\n"
+                 "  --size WxH        window size in points (default 1280x720)\n"
+                 "  --screenshot FILE with --frames N: write a PNG of frame N and stop; frames then\n"
+                 "                    advance 1/60 s each, so the picture is reproducible\n";
 }
 
 bool ParseNumber(const char* text, unsigned long long& out) {
@@ -26,7 +35,18 @@ bool ParseNumber(const char* text, unsigned long long& out) {
     return errno == 0 && end && *end == '\0' && text[0] != '-';
 }
 
-// Until the window host exists, a plain start plays the scene flow headless and prints its trace.
+bool ParseSize(const std::string& text, int& w, int& h) {
+    auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    unsigned long long a = 0, b = 0;
+    if (!ParseNumber(text.substr(0, x).c_str(), a) || !ParseNumber(text.substr(x + 1).c_str(), b)) return false;
+    if (a < 64 || b < 64 || a > 16384 || b > 16384) return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
+
+// A headless start without a script plays the scene flow and prints its trace.
 const char* kWalkThrough = R"({"cmd":"seconds","s":6}
 {"cmd":"state"}
 {"cmd":"press","ref":"StartGameButton._button"}
@@ -45,6 +65,8 @@ int main(int argc, char** argv) {
     bool headless = false;
     std::string script;
     unsigned long long frames = 0;
+    DesktopOptions desktop;
+    std::string screenshot;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&](const char* what) -> const char* {
@@ -67,6 +89,15 @@ int main(int argc, char** argv) {
             frames = n;
         } else if (a == "--scene") {
             options.startScene = next("a scene name");
+        } else if (a == "--windowed") {
+            desktop.fullscreen = false;
+        } else if (a == "--fullscreen") {
+            desktop.fullscreen = true;
+        } else if (a == "--size") {
+            if (!ParseSize(next("WxH"), desktop.width, desktop.height))
+                return std::cerr << "maulgrim: --size needs WxH, for example 1280x720\n", 64;
+        } else if (a == "--screenshot") {
+            screenshot = next("a file name");
         } else if (a == "--help" || a == "-h") {
             Usage();
             return 0;
@@ -76,6 +107,31 @@ int main(int argc, char** argv) {
             return 64;
         }
     }
+    if (!headless) {
+        if (!screenshot.empty() && frames == 0) return std::cerr << "maulgrim: --screenshot needs --frames N\n", 64;
+        desktop.runtime = options;
+        desktop.frames = static_cast<int>(frames);
+        desktop.screenshot = screenshot;
+        desktop.reportFrameTime = frames > 0;
+        if (!screenshot.empty()) desktop.fixedFrameTime = 1.f / 60.f;
+        DesktopHost host(desktop);
+        std::string error;
+        if (!host.Start(&error)) {
+            std::cerr << "maulgrim: cannot start: " << error << "\n";
+            return 2;
+        }
+        if (!script.empty()) {
+            if (script == "-") return host.RunScript(std::cin, std::cout);
+            std::ifstream in(script);
+            if (!in) {
+                std::cerr << "maulgrim: cannot read script " << script << "\n";
+                return 66;
+            }
+            return host.RunScript(in, std::cout);
+        }
+        return host.Run();
+    }
+    if (!screenshot.empty()) return std::cerr << "maulgrim: --screenshot needs a window (drop --headless)\n", 64;
     options.headless = true;
 
     GameRuntime runtime(options);

@@ -4,6 +4,7 @@
 #include "Core/FadeAnimation.h"
 #include "Core/FadeCanvas.h"
 #include "Core/FadeImage.h"
+#include "Core/InOutAnimatedObject.h"
 #include "Core/LoadingController.h"
 #include "Core/LodingScreenUIController.h"
 #include "Core/RootController.h"
@@ -21,6 +22,7 @@ void RegisterCoreComponents(mg::ComponentRegistry& r) {
     r.Register<LodingScreenUIController>();
     r.Register<LoadingController>();
     r.Register<SceneNameSaver>();
+    r.Register<InOutAnimatedObject>();
     static const bool resets = [] {
         mg::Engine::RegisterStaticReset([] {
             RootController::moduleControllers.clear();

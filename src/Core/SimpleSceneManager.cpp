@@ -16,6 +16,17 @@ State& S() {
     static State s;
     return s;
 }
+
+// A pending request under this name is done: forget it, then call back (the callback may
+// start the next request for the same name).
+void Finish(std::map<std::string, SimpleSceneManager::Callback>& pending, const std::string& name) {
+    auto it = pending.find(name);
+    if (it == pending.end()) return;
+    SimpleSceneManager::Callback cb = std::move(it->second);
+    pending.erase(it);
+    S()._sceneProgrees.erase(name);
+    if (cb) cb();
+}
 }  // namespace
 
 void SimpleSceneManager::ResetForNewEngine() {
@@ -34,24 +45,10 @@ void SimpleSceneManager::EnsureSubscribed() {
     mg::Engine* e = mg::Engine::Current();
     if (!e) return;
     s.subscribed = true;
-    s.loaded = e->scenes().sceneLoaded.Subscribe([](mg::Scene& scene, mg::LoadSceneMode) {
-        auto& st = S();
-        auto it = st._loadedSceneCallbacks.find(scene.name());
-        if (it == st._loadedSceneCallbacks.end()) return;
-        Callback cb = std::move(it->second);
-        st._loadedSceneCallbacks.erase(it);
-        st._sceneProgrees.erase(scene.name());
-        if (cb) cb();
-    });
-    s.unloaded = e->scenes().sceneUnloaded.Subscribe([](mg::Scene& scene) {
-        auto& st = S();
-        auto it = st._unloadedSceneCallbacks.find(scene.name());
-        if (it == st._unloadedSceneCallbacks.end()) return;
-        Callback cb = std::move(it->second);
-        st._unloadedSceneCallbacks.erase(it);
-        st._sceneProgrees.erase(scene.name());
-        if (cb) cb();
-    });
+    s.loaded = e->scenes().sceneLoaded.Subscribe(
+        [](mg::Scene& scene, mg::LoadSceneMode) { Finish(S()._loadedSceneCallbacks, scene.name()); });
+    s.unloaded = e->scenes().sceneUnloaded.Subscribe(
+        [](mg::Scene& scene) { Finish(S()._unloadedSceneCallbacks, scene.name()); });
 }
 
 void SimpleSceneManager::LoadAdditively(const std::string& name, Callback callback) {

@@ -8,4 +8,6 @@ void LocalizatedText::Visit(mg::FieldVisitor& v) {
     v("_textRu", _textRu);
 }
 
-std::string LocalizatedText::ToString() const { return Localization::IsEnglish() ? _textEn : _textRu; }
+std::string LocalizatedText::ToString() const {
+    return Localization::IsEnglish() ? _textEn : _textRu;
+}

@@ -11,7 +11,8 @@ class LocalizatedText {
 public:
     LocalizatedText() = default;
     /// Russian first, then English.
-    LocalizatedText(std::string textRu, std::string textEn) : _textEn(std::move(textEn)), _textRu(std::move(textRu)) {}
+    LocalizatedText(std::string textRu, std::string textEn)
+        : _textEn(std::move(textEn)), _textRu(std::move(textRu)) {}
 
     void Visit(mg::FieldVisitor& v);
     std::string ToString() const;

@@ -1,21 +1,33 @@
 #include "Menu/Localization.h"
 
+#include <cctype>
+#include <string>
+
 #include "Platform/Device/Device.h"
 #include "Platform/Preferences/Preferences.h"
 #include "Platform/SceneData/FieldVisitor.h"
 
-void Localization::Visit(mg::FieldVisitor& v) { v.State("English", _english); }
+void Localization::Visit(mg::FieldVisitor& v) {
+    v.State("English", _english);
+}
 
 bool Localization::EnglishForSystemLanguage() {
-    std::string lang = mg::Device::SystemLanguage();
+    // Only the language part counts: "ru", "RU" and "ru_RU" are all Russian.
+    std::string lang;
+    for (char c : mg::Device::SystemLanguage()) {
+        if (!std::isalpha(static_cast<unsigned char>(c))) break;
+        lang += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
     return !(lang == "ru" || lang == "uk" || lang == "be");
 }
 
+bool Localization::EnglishFromProfile() {
+    if (mg::Preferences::HasKey(kKey)) return mg::Preferences::GetString(kKey) == "Yes";
+    return EnglishForSystemLanguage();
+}
+
 void Localization::Awake() {
-    if (mg::Preferences::HasKey(kKey))
-        _english = mg::Preferences::GetString(kKey) == "Yes";
-    else
-        _english = EnglishForSystemLanguage();
+    _english = EnglishFromProfile();
 }
 
 void Localization::ChangeLanguage(bool english) {
@@ -26,5 +38,5 @@ void Localization::ChangeLanguage(bool english) {
 
 bool Localization::IsEnglish() {
     if (auto* l = Instance()) return l->English();
-    return EnglishForSystemLanguage();
+    return EnglishFromProfile();
 }

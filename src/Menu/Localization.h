@@ -18,7 +18,10 @@ public:
 
     /// English unless the device speaks Russian, Ukrainian or Belarusian.
     static bool EnglishForSystemLanguage();
-    /// The current language, also when the service is gone (shutdown): then from the rule.
+    /// The stored choice when there is one ("Yes" is English, anything else Russian), else
+    /// the system language.
+    static bool EnglishFromProfile();
+    /// The current language, also when the service is gone (shutdown): then from the profile.
     static bool IsEnglish();
 
 private:

@@ -1,5 +1,10 @@
 #include "Platform/PlatformComponents.h"
 
+#include "Platform/Animation/AnimationComponents.h"
+#include "Platform/Audio/AudioComponents.h"
+#include "Platform/Physics/PhysicsComponents.h"
+#include "Platform/Rendering/RenderingComponents.h"
+#include "Platform/Rendering/SceneRenderingComponents.h"
 #include "Platform/SceneData/ComponentRegistry.h"
 #include "Platform/UI/UIComponents.h"
 #include "Platform/Video/VideoComponents.h"
@@ -7,6 +12,11 @@
 namespace mg {
 
 void RegisterPlatformComponents(ComponentRegistry& registry) {
+    RegisterAnimationComponents(registry);
+    RegisterAudioComponents(registry);
+    RegisterPhysicsComponents(registry);
+    RegisterRenderingComponents(registry);
+    RegisterSceneRenderingComponents(registry);
     RegisterUIComponents(registry);
     RegisterVideoComponents(registry);
 }

@@ -3,7 +3,9 @@
 #include "Platform/SceneData/FieldVisitor.h"
 #include "Storage/ItemDataController.h"
 
-ItemInfo::~ItemInfo() { ItemDataController::Forget(this); }
+ItemInfo::~ItemInfo() {
+    ItemDataController::Forget(this);
+}
 
 void ItemInfo::Visit(mg::FieldVisitor& v) {
     v("_id", _id);

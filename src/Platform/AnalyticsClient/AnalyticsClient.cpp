@@ -1,19 +1,177 @@
 #include "Platform/AnalyticsClient/AnalyticsClient.h"
 
+#include <chrono>
+#include <fstream>
+#include <system_error>
+
 #include "Platform/Core/Log.h"
+#include "Platform/Files/Files.h"
 
 namespace mg {
 namespace {
-bool g_initialized = false;
+constexpr std::size_t kDefaultLogLimit = 1024 * 1024;
+constexpr std::size_t kMinLogLimit = 256;
+constexpr std::size_t kRecorderLimit = 4096;
+
+struct ClientState {
+    bool initialized = false;
+    std::size_t logLimit = kDefaultLogLimit;
+    bool writeErrorReported = false;
+    std::vector<AnalyticsEvent> sent;
+};
+
+ClientState& S() {
+    static ClientState state;
+    return state;
 }
 
+void ReportWriteError(const std::string& message) {
+    // One line per run is enough: a full disk would otherwise flood the log.
+    if (S().writeErrorReported) return;
+    S().writeErrorReported = true;
+    Log::Error(message);
+}
+
+// Drops whole lines from the front until the log fits three quarters of the cap, so that a
+// full log is not rewritten on every event.
+void TrimLog(const std::filesystem::path& path) {
+    std::string error;
+    auto contents = Files::ReadFile(path, &error);
+    if (!contents) return ReportWriteError("Analytics log not trimmed: " + error);
+    std::size_t keep = S().logLimit * 3 / 4;
+    std::size_t start = 0;
+    while (contents->size() - start > keep) {
+        std::size_t end = contents->find('\n', start);
+        if (end == std::string::npos) {
+            start = contents->size();
+            break;
+        }
+        start = end + 1;
+    }
+    std::string_view rest(contents->data() + start, contents->size() - start);
+    if (!Files::WriteFileAtomic(path, rest, &error)) ReportWriteError("Analytics log not trimmed: " + error);
+}
+
+void Queue(const AnalyticsEvent& event) {
+    nlohmann::json line = event.ToJson();
+    line["ts"] = std::chrono::duration_cast<std::chrono::milliseconds>(
+                     std::chrono::system_clock::now().time_since_epoch())
+                     .count();
+    // Texts come from content and callers; a broken UTF-8 byte must not stop the game.
+    std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    std::filesystem::path path = AnalyticsClient::LogPath();
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::app);
+        if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.flush();
+        if (!out) return ReportWriteError("Analytics log not writable: " + path.string());
+    }
+    std::error_code ec;
+    auto size = std::filesystem::file_size(path, ec);
+    if (!ec && size > S().logLimit) TrimLog(path);
+}
+}  // namespace
+
 void AnalyticsClient::Initialize() {
-    if (g_initialized) return;
-    g_initialized = true;
+    if (S().initialized) return;
+    S().initialized = true;
     Log::Info("Analytics client initialised");
 }
 
-bool AnalyticsClient::initialized() { return g_initialized; }
-void AnalyticsClient::ResetForTests() { g_initialized = false; }
+bool AnalyticsClient::initialized() {
+    return S().initialized;
+}
+
+void AnalyticsClient::NewDesignEvent(const std::string& eventId) {
+    AnalyticsEvent e;
+    e.kind = AnalyticsEvent::Kind::Design;
+    e.eventId = eventId;
+    Send(e);
+}
+
+void AnalyticsClient::NewDesignEvent(const std::string& eventId, float value) {
+    AnalyticsEvent e;
+    e.kind = AnalyticsEvent::Kind::Design;
+    e.eventId = eventId;
+    e.value = value;
+    Send(e);
+}
+
+namespace {
+AnalyticsEvent Progression(AnalyticsClient::Status status, const std::string& p1, const std::string& p2,
+                           const std::string& p3) {
+    AnalyticsEvent e;
+    e.kind = AnalyticsEvent::Kind::Progression;
+    e.status = status;
+    e.progression.push_back(p1);
+    if (!p2.empty()) e.progression.push_back(p2);
+    if (!p2.empty() && !p3.empty()) e.progression.push_back(p3);
+    return e;
+}
+}  // namespace
+
+void AnalyticsClient::NewProgressionEvent(Status status, const std::string& progression01,
+                                          const std::string& progression02,
+                                          const std::string& progression03) {
+    Send(Progression(status, progression01, progression02, progression03));
+}
+
+void AnalyticsClient::NewProgressionEvent(Status status, const std::string& progression01,
+                                          const std::string& progression02, const std::string& progression03,
+                                          int score) {
+    AnalyticsEvent e = Progression(status, progression01, progression02, progression03);
+    e.score = score;
+    Send(e);
+}
+
+void AnalyticsClient::NewResourceEvent(Flow flow, const std::string& currency, float amount,
+                                       const std::string& itemType, const std::string& itemId) {
+    AnalyticsEvent e;
+    e.kind = AnalyticsEvent::Kind::Resource;
+    e.flow = flow;
+    e.currency = currency;
+    e.amount = amount;
+    e.itemType = itemType;
+    e.itemId = itemId;
+    Send(e);
+}
+
+void AnalyticsClient::Send(const AnalyticsEvent& event) {
+    Queue(event);
+    auto& sent = S().sent;
+    if (sent.size() >= kRecorderLimit) sent.erase(sent.begin());
+    sent.push_back(event);
+    OnEventSent().Invoke(event);
+}
+
+Event<const AnalyticsEvent&>& AnalyticsClient::OnEventSent() {
+    static Event<const AnalyticsEvent&> event;
+    return event;
+}
+
+const std::vector<AnalyticsEvent>& AnalyticsClient::SentEvents() {
+    return S().sent;
+}
+void AnalyticsClient::ClearSentEvents() {
+    S().sent.clear();
+}
+
+std::filesystem::path AnalyticsClient::LogPath() {
+    return Files::PersistentDataPath() / "analytics.log";
+}
+
+void AnalyticsClient::SetLogSizeLimit(std::size_t bytes) {
+    S().logLimit = bytes < kMinLogLimit ? kMinLogLimit : bytes;
+}
+std::size_t AnalyticsClient::LogSizeLimit() {
+    return S().logLimit;
+}
+
+void AnalyticsClient::ResetForTests() {
+    S().initialized = false;
+    S().logLimit = kDefaultLogLimit;
+    S().writeErrorReported = false;
+    S().sent.clear();
+}
 
 }  // namespace mg

@@ -26,11 +26,13 @@ public:
     static void NewDesignEvent(const std::string& eventId, float value);
     /// `progression02`/`progression03` are left out when empty.
     static void NewProgressionEvent(Status status, const std::string& progression01,
-                                    const std::string& progression02 = "", const std::string& progression03 = "");
+                                    const std::string& progression02 = "",
+                                    const std::string& progression03 = "");
     static void NewProgressionEvent(Status status, const std::string& progression01,
-                                    const std::string& progression02, const std::string& progression03, int score);
-    static void NewResourceEvent(Flow flow, const std::string& currency, float amount, const std::string& itemType,
-                                 const std::string& itemId);
+                                    const std::string& progression02, const std::string& progression03,
+                                    int score);
+    static void NewResourceEvent(Flow flow, const std::string& currency, float amount,
+                                 const std::string& itemType, const std::string& itemId);
     /// Queues, records and raises OnEventSent.
     static void Send(const AnalyticsEvent& event);
 

@@ -13,7 +13,11 @@ void SocialNetworkSdk::Initialize() {
     Log::Info("Social network SDK initialised");
 }
 
-bool SocialNetworkSdk::initialized() { return g_initialized; }
-void SocialNetworkSdk::ResetForTests() { g_initialized = false; }
+bool SocialNetworkSdk::initialized() {
+    return g_initialized;
+}
+void SocialNetworkSdk::ResetForTests() {
+    g_initialized = false;
+}
 
 }  // namespace mg

@@ -41,7 +41,8 @@ Vector3 AnimationClip::Curve::Evaluate(float time) const {
     if (keys.empty()) return Vector3{0.f};
     if (time <= keys.front().time) return keys.front().value;
     if (time >= keys.back().time) return keys.back().value;
-    auto next = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
+    auto next =
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
     auto prev = next - 1;
     float span = next->time - prev->time;
     float t = span > 0.f ? (time - prev->time) / span : 1.f;
@@ -72,13 +73,15 @@ std::shared_ptr<const AnimationClip> AnimationClip::Load(const std::string& path
     return clip;
 }
 
-std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& document, const std::string& name,
-                                                       const std::string& where, std::string& error) {
+std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& document,
+                                                       const std::string& name, const std::string& where,
+                                                       std::string& error) {
     using J = AnimationJson;
     if (!J::CheckKeys(document, {"name", "length", "loop", "curves", "events"}, where, error)) return nullptr;
     auto clip = std::make_shared<AnimationClip>(name);
     float length = -1.f;
-    if (!J::String(document, "name", clip->_name, where, error) || !J::Bool(document, "loop", clip->_loop, where, error) ||
+    if (!J::String(document, "name", clip->_name, where, error) ||
+        !J::Bool(document, "loop", clip->_loop, where, error) ||
         !J::Float(document, "length", length, where, error))
         return nullptr;
 
@@ -137,7 +140,8 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& doc
             std::string at = where + " event " + std::to_string(i);
             if (!J::CheckKeys(e, {"time", "function", "string", "float", "int"}, at, error)) return nullptr;
             AnimationEvent event;
-            if (!J::Float(e, "time", event.time, at, error) || !J::String(e, "function", event.function, at, error) ||
+            if (!J::Float(e, "time", event.time, at, error) ||
+                !J::String(e, "function", event.function, at, error) ||
                 !J::String(e, "string", event.stringParameter, at, error) ||
                 !J::Float(e, "float", event.floatParameter, at, error) ||
                 !J::Int(e, "int", event.intParameter, at, error))
@@ -185,6 +189,8 @@ void AnimationClip::Sample(Transform& root, float time, float weight, AnimationP
 void AnimationClip::CollectEvents(double from, double to, bool includeFrom, bool loop,
                                   std::vector<const AnimationEvent*>& out) const {
     if (_events.empty() || (from == to && !includeFrom)) return;
+    // Only a forward start counts its own moment: played backwards from the end, the clip is
+    // leaving its end event, not reaching it.
     const double length = passLength();
     auto position = [&](long k, const AnimationEvent& e) { return static_cast<double>(k) + e.time / length; };
     if (to >= from) {
@@ -209,7 +215,7 @@ void AnimationClip::CollectEvents(double from, double to, bool includeFrom, bool
         for (long k = first; k >= last; --k)
             for (auto it = _events.rbegin(); it != _events.rend(); ++it) {
                 double p = position(k, *it);
-                if ((p < from || (includeFrom && p == from)) && p >= to) out.push_back(&*it);
+                if (p < from && p >= to) out.push_back(&*it);
             }
     }
 }

@@ -69,8 +69,8 @@ public:
     void Sample(Transform& root, float time, float weight, AnimationPose& pose) const;
     /// Events whose pass positions lie between two unbounded normalised positions, in play
     /// order: (from, to] going forwards, [to, from) backwards; `includeFrom` also takes an
-    /// event exactly at `from` (a state that has just been entered). Looping clips repeat their
-    /// events every pass, others have one pass.
+    /// event exactly at `from` going forwards (a state that has just been entered). Looping clips repeat
+    /// their events every pass, others have one pass.
     void CollectEvents(double from, double to, bool includeFrom, bool loop,
                        std::vector<const AnimationEvent*>& out) const;
 

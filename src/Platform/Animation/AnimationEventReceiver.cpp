@@ -12,12 +12,14 @@ void AnimationEventReceiver::Dispatch(GameObject& target, const AnimationEvent& 
                                       std::set<std::string>& reported) {
     // Handlers may add or remove components, so walk a snapshot.
     std::vector<Ref<Component>> components;
-    for (auto& c : target.components()) components.emplace_back(c.get());
+    for (auto& c : target.components())
+        components.emplace_back(c.get());
     bool handled = false;
     for (auto& ref : components) {
         Component* c = ref.Get();
         if (!c || c->IsDestroyRequested()) continue;
-        if (auto* receiver = dynamic_cast<AnimationEventReceiver*>(c)) handled = receiver->OnAnimationEvent(event) || handled;
+        if (auto* receiver = dynamic_cast<AnimationEventReceiver*>(c))
+            handled = receiver->OnAnimationEvent(event) || handled;
     }
     if (!handled && reported.insert(event.function).second)
         Log::Error("Animation event '" + event.function + "' on '" + target.transform().Path() +

@@ -34,7 +34,8 @@ bool AnimationJson::CheckKeys(const Json& object, std::initializer_list<std::str
     }
     for (auto& [key, value] : object.items()) {
         bool known = false;
-        for (auto a : allowed) known = known || a == key;
+        for (auto a : allowed)
+            known = known || a == key;
         if (!known) {
             error = where + ": unknown field '" + key + "'";
             return false;

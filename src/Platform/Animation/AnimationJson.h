@@ -26,8 +26,10 @@ public:
                           const std::string& where, std::string& error);
     static bool Float(const Json& object, const char* key, float& out, const std::string& where,
                       std::string& error);
-    static bool Int(const Json& object, const char* key, int& out, const std::string& where, std::string& error);
-    static bool Bool(const Json& object, const char* key, bool& out, const std::string& where, std::string& error);
+    static bool Int(const Json& object, const char* key, int& out, const std::string& where,
+                    std::string& error);
+    static bool Bool(const Json& object, const char* key, bool& out, const std::string& where,
+                     std::string& error);
     static bool String(const Json& object, const char* key, std::string& out, const std::string& where,
                        std::string& error);
     /// A list of three numbers.

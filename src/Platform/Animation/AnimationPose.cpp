@@ -4,7 +4,8 @@
 
 namespace mg {
 
-void AnimationPose::Add(Transform& target, AnimationClip::Property property, const Vector3& value, float weight) {
+void AnimationPose::Add(Transform& target, AnimationClip::Property property, const Vector3& value,
+                        float weight) {
     if (weight <= 0.f) return;
     Entry* entry = nullptr;
     for (auto& e : _entries)

@@ -59,7 +59,7 @@ public:
     double normalizedTime() const;
     /// Seconds one pass of the current state takes at speed 1.
     float currentStateLength() const;
-    bool IsInTransition() const { return _transition >= 0; }
+    bool IsInTransition() const;
     /// The state being faded to, empty when not in a transition.
     std::string_view nextStateName() const;
 
@@ -79,6 +79,7 @@ private:
     };
 
     bool Ready();
+    bool Bound() const;
     void Reset();
     int Parameter(std::string_view name, AnimatorController::ParameterType type, bool quiet) const;
     void Step(Playback& p, float step, std::vector<const AnimationEvent*>& events) const;

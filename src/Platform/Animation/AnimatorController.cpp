@@ -17,38 +17,56 @@ using Type = AnimatorController::ParameterType;
 using Mode = AnimatorController::ConditionMode;
 
 bool ParseType(const std::string& s, Type& out) {
-    if (s == "float") out = Type::Float;
-    else if (s == "int") out = Type::Int;
-    else if (s == "bool") out = Type::Bool;
-    else if (s == "trigger") out = Type::Trigger;
-    else return false;
+    if (s == "float")
+        out = Type::Float;
+    else if (s == "int")
+        out = Type::Int;
+    else if (s == "bool")
+        out = Type::Bool;
+    else if (s == "trigger")
+        out = Type::Trigger;
+    else
+        return false;
     return true;
 }
 
 bool ParseMode(const std::string& s, Mode& out) {
-    if (s == "If") out = Mode::If;
-    else if (s == "IfNot") out = Mode::IfNot;
-    else if (s == "Greater") out = Mode::Greater;
-    else if (s == "Less") out = Mode::Less;
-    else if (s == "Equals") out = Mode::Equals;
-    else if (s == "NotEqual") out = Mode::NotEqual;
-    else return false;
+    if (s == "If")
+        out = Mode::If;
+    else if (s == "IfNot")
+        out = Mode::IfNot;
+    else if (s == "Greater")
+        out = Mode::Greater;
+    else if (s == "Less")
+        out = Mode::Less;
+    else if (s == "Equals")
+        out = Mode::Equals;
+    else if (s == "NotEqual")
+        out = Mode::NotEqual;
+    else
+        return false;
     return true;
 }
 
 bool ModeFits(Type type, Mode mode) {
     switch (type) {
-        case Type::Bool: return mode == Mode::If || mode == Mode::IfNot;
-        case Type::Trigger: return mode == Mode::If;
-        case Type::Float: return mode == Mode::Greater || mode == Mode::Less;
-        case Type::Int: return mode == Mode::Greater || mode == Mode::Less || mode == Mode::Equals || mode == Mode::NotEqual;
+        case Type::Bool:
+            return mode == Mode::If || mode == Mode::IfNot;
+        case Type::Trigger:
+            return mode == Mode::If;
+        case Type::Float:
+            return mode == Mode::Greater || mode == Mode::Less;
+        case Type::Int:
+            return mode == Mode::Greater || mode == Mode::Less || mode == Mode::Equals ||
+                   mode == Mode::NotEqual;
     }
     return false;
 }
 
 }  // namespace
 
-std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::string& path, std::string* error) {
+std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::string& path,
+                                                                   std::string* error) {
     auto file = AnimationJson::Resolve(path);
     std::string key = file.lexically_normal().string();
     if (auto it = Cache().find(key); it != Cache().end()) return it->second;
@@ -57,7 +75,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::st
     std::shared_ptr<AnimatorController> controller;
     AnimationJson::Json document;
     if (AnimationJson::ReadFile(file, document, why))
-        controller = FromJson(document, file.parent_path().string(), "animator controller '" + path + "'", why);
+        controller =
+            FromJson(document, file.parent_path().string(), "animator controller '" + path + "'", why);
     else
         why = "animator controller: " + why;
     if (!controller) {
@@ -73,10 +92,12 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::st
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann::json& document,
-                                                                 const std::string& folder, const std::string& where,
+                                                                 const std::string& folder,
+                                                                 const std::string& where,
                                                                  std::string& error) {
     using J = AnimationJson;
-    if (!J::CheckKeys(document, {"parameters", "defaultState", "states", "transitions"}, where, error)) return nullptr;
+    if (!J::CheckKeys(document, {"parameters", "defaultState", "states", "transitions"}, where, error))
+        return nullptr;
     auto c = std::make_shared<AnimatorController>();
     auto list = [&](const char* key) -> const nlohmann::json* {
         auto it = document.find(key);
@@ -95,13 +116,15 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
             if (!J::CheckKeys(pj, {"name", "type", "default"}, at, error)) return nullptr;
             Parameter p;
             std::string type;
-            if (!J::String(pj, "name", p.name, at, error) || !J::String(pj, "type", type, at, error)) return nullptr;
+            if (!J::String(pj, "name", p.name, at, error) || !J::String(pj, "type", type, at, error))
+                return nullptr;
             if (p.name.empty()) {
                 error = at + ": 'name' is required";
                 return nullptr;
             }
             if (!ParseType(type, p.type)) {
-                error = at + " '" + p.name + "': type must be float, int, bool or trigger, got '" + type + "'";
+                error =
+                    at + " '" + p.name + "': type must be float, int, bool or trigger, got '" + type + "'";
                 return nullptr;
             }
             if (c->FindParameter(p.name) >= 0) {
@@ -155,7 +178,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
         if (auto clip = sj.find("clip"); clip != sj.end()) {
             if (clip->is_string()) {
                 std::string clipPath = clip->get<std::string>();
-                std::string full = folder.empty() ? clipPath : (std::filesystem::path(folder) / clipPath).string();
+                std::string full =
+                    folder.empty() ? clipPath : (std::filesystem::path(folder) / clipPath).string();
                 std::string why;
                 s.clip = AnimationClip::Load(full, &why);
                 if (!s.clip) {
@@ -189,15 +213,17 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
         for (std::size_t i = 0; i < transitions->size(); ++i) {
             const auto& tj = (*transitions)[i];
             std::string at = where + " transition " + std::to_string(i);
-            if (!J::CheckKeys(tj, {"from", "to", "conditions", "hasExitTime", "exitTime", "duration", "offset",
-                                   "canTransitionToSelf"},
+            if (!J::CheckKeys(tj,
+                              {"from", "to", "conditions", "hasExitTime", "exitTime", "duration", "offset",
+                               "canTransitionToSelf"},
                               at, error))
                 return nullptr;
             Transition t;
             std::string from, to;
             if (!J::String(tj, "from", from, at, error) || !J::String(tj, "to", to, at, error) ||
                 !J::Bool(tj, "hasExitTime", t.hasExitTime, at, error) ||
-                !J::Float(tj, "exitTime", t.exitTime, at, error) || !J::Float(tj, "duration", t.duration, at, error) ||
+                !J::Float(tj, "exitTime", t.exitTime, at, error) ||
+                !J::Float(tj, "duration", t.duration, at, error) ||
                 !J::Float(tj, "offset", t.offset, at, error) ||
                 !J::Bool(tj, "canTransitionToSelf", t.canTransitionToSelf, at, error))
                 return nullptr;
@@ -225,7 +251,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
                     if (!J::CheckKeys(cj, {"parameter", "mode", "threshold"}, at, error)) return nullptr;
                     Condition cond;
                     std::string name, mode = "If";
-                    if (!J::String(cj, "parameter", name, at, error) || !J::String(cj, "mode", mode, at, error) ||
+                    if (!J::String(cj, "parameter", name, at, error) ||
+                        !J::String(cj, "mode", mode, at, error) ||
                         !J::Float(cj, "threshold", cond.threshold, at, error))
                         return nullptr;
                     cond.parameter = c->FindParameter(name);
@@ -233,7 +260,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
                         error = at + ": no parameter '" + name + "'";
                         return nullptr;
                     }
-                    if (!ParseMode(mode, cond.mode) || !ModeFits(c->_parameters[cond.parameter].type, cond.mode)) {
+                    if (!ParseMode(mode, cond.mode) ||
+                        !ModeFits(c->_parameters[cond.parameter].type, cond.mode)) {
                         error = at + ": mode '" + mode + "' does not fit parameter '" + name + "'";
                         return nullptr;
                     }

@@ -63,10 +63,12 @@ public:
 
     /// The controller at `path` (content-relative or absolute), cached. Null when it cannot
     /// be read; the reason goes to `error`, or to the log when no `error` is given.
-    static std::shared_ptr<const AnimatorController> Load(const std::string& path, std::string* error = nullptr);
+    static std::shared_ptr<const AnimatorController> Load(const std::string& path,
+                                                          std::string* error = nullptr);
     /// A controller from a parsed document. Clip paths are resolved against `folder`.
-    static std::shared_ptr<AnimatorController> FromJson(const nlohmann::json& document, const std::string& folder,
-                                                        const std::string& where, std::string& error);
+    static std::shared_ptr<AnimatorController> FromJson(const nlohmann::json& document,
+                                                        const std::string& folder, const std::string& where,
+                                                        std::string& error);
 
     const std::string& path() const { return _path; }
     const std::vector<Parameter>& parameters() const { return _parameters; }

@@ -13,6 +13,7 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(const Vector3& p) {
     _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
+    Touch();
 }
 
 Quaternion Transform::rotation() const {
@@ -21,6 +22,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(const Quaternion& q) {
     _localRotation = glm::normalize(_parent ? glm::inverse(_parent->rotation()) * q : q);
+    Touch();
 }
 
 Vector3 Transform::lossyScale() const { return _parent ? _parent->lossyScale() * _localScale : _localScale; }
@@ -36,7 +38,7 @@ void Transform::Rotate(const Vector3& eulerDegrees, bool worldSpace) {
     if (worldSpace)
         SetRotation(q * rotation());
     else
-        _localRotation = glm::normalize(_localRotation * q);
+        SetLocalRotation(_localRotation * q);
 }
 
 void Transform::Translate(const Vector3& delta, bool worldSpace) {
@@ -63,6 +65,7 @@ void Transform::DetachFromParent() {
     if (!_parent) return;
     std::erase(_parent->_children, this);
     _parent = nullptr;
+    Touch();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -81,6 +84,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         _localScale = Vector3(ps.x != 0.f ? s.x / ps.x : s.x, ps.y != 0.f ? s.y / ps.y : s.y,
                               ps.z != 0.f ? s.z / ps.z : s.z);
     }
+    Touch();
     _owner->OnParentChanged();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -19,13 +20,25 @@ public:
     GameObject& gameObject() const { return *_owner; }
 
     Vector3 localPosition() const { return _localPosition; }
-    void SetLocalPosition(const Vector3& p) { _localPosition = p; }
+    void SetLocalPosition(const Vector3& p) {
+        _localPosition = p;
+        Touch();
+    }
     Quaternion localRotation() const { return _localRotation; }
-    void SetLocalRotation(const Quaternion& q) { _localRotation = glm::normalize(q); }
+    void SetLocalRotation(const Quaternion& q) {
+        _localRotation = glm::normalize(q);
+        Touch();
+    }
     Vector3 localScale() const { return _localScale; }
-    void SetLocalScale(const Vector3& s) { _localScale = s; }
+    void SetLocalScale(const Vector3& s) {
+        _localScale = s;
+        Touch();
+    }
     Vector3 localEulerAngles() const { return Math::EulerAngles(_localRotation); }
-    void SetLocalEulerAngles(const Vector3& e) { _localRotation = Math::Euler(e); }
+    void SetLocalEulerAngles(const Vector3& e) {
+        _localRotation = Math::Euler(e);
+        Touch();
+    }
 
     Vector3 position() const;
     void SetPosition(const Vector3& worldPosition);
@@ -69,11 +82,20 @@ public:
     /// Path of names from the root, separated by '/'.
     std::string Path() const;
 
+    /// Changes whenever this transform's local pose or parent changes (not its ancestors').
+    std::uint32_t version() const { return _version; }
+    /// Counts every pose or parent change of any transform; caches skip work while it stands still.
+    static std::uint64_t changeCount() { return s_changeCount; }
+
 private:
     friend class GameObject;
     friend class Scene;
     friend class Engine;
     void DetachFromParent();
+    void Touch() {
+        ++_version;
+        ++s_changeCount;
+    }
 
     GameObject* _owner;
     Transform* _parent = nullptr;
@@ -81,6 +103,8 @@ private:
     Vector3 _localPosition{0.f};
     Quaternion _localRotation{1.f, 0.f, 0.f, 0.f};
     Vector3 _localScale{1.f};
+    std::uint32_t _version = 0;
+    inline static std::uint64_t s_changeCount = 0;
 };
 
 }  // namespace mg

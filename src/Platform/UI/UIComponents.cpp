@@ -6,10 +6,13 @@
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/CanvasGroup.h"
 #include "Platform/UI/Image.h"
+#include "Platform/UI/OnScreenJoystick.h"
 #include "Platform/UI/RectTransform.h"
 #include "Platform/UI/Slider.h"
+#include "Platform/UI/SliderFill.h"
 #include "Platform/UI/Text.h"
 #include "Platform/UI/Toggle.h"
+#include "Platform/UI/TouchDragArea.h"
 #include "Platform/UI/UISystem.h"
 
 namespace mg {
@@ -23,6 +26,9 @@ void RegisterUIComponents(ComponentRegistry& r) {
     r.Register<Button>();
     r.Register<Toggle>();
     r.Register<Slider>();
+    r.Register<SliderFill>();
+    r.Register<OnScreenJoystick>();
+    r.Register<TouchDragArea>();
 }
 
 void InstallUI(Engine& engine) {

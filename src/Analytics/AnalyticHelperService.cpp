@@ -1,0 +1,57 @@
+#include "Analytics/AnalyticHelperService.h"
+
+namespace {
+struct HelperState {
+    std::string currentQuestId;
+    AnalyticHelperService::TimePoint startTimeQuest{};
+    AnalyticHelperService::TimePoint startTimeChapter{};
+    std::optional<AnalyticHelperService::TimePoint> pinnedNow;
+};
+
+HelperState& S() {
+    static HelperState state;
+    return state;
+}
+}  // namespace
+
+const std::string& AnalyticHelperService::CurrentQuestId() {
+    return S().currentQuestId;
+}
+AnalyticHelperService::TimePoint AnalyticHelperService::StartTimeQuest() {
+    return S().startTimeQuest;
+}
+AnalyticHelperService::TimePoint AnalyticHelperService::StartTimeChapter() {
+    return S().startTimeChapter;
+}
+void AnalyticHelperService::SetStartTimeChapter(TimePoint time) {
+    S().startTimeChapter = time;
+}
+
+void AnalyticHelperService::SetQuestInfo(const std::string& questId, TimePoint startTimeQuest) {
+    S().currentQuestId = questId;
+    S().startTimeQuest = startTimeQuest;
+}
+
+int AnalyticHelperService::GetConvertedDateTimeToSeconds(TimePoint startTime, TimePoint endTime) {
+    // duration_cast truncates toward zero, as the reports want.
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(endTime - startTime).count());
+}
+
+AnalyticHelperService::TimePoint AnalyticHelperService::Now() {
+    return S().pinnedNow ? *S().pinnedNow : Clock::now();
+}
+
+void AnalyticHelperService::SetNowForTests(std::optional<TimePoint> now) {
+    S().pinnedNow = now;
+}
+
+int AnalyticHelperService::SecondsSinceQuestStart() {
+    return GetConvertedDateTimeToSeconds(S().startTimeQuest, Now());
+}
+int AnalyticHelperService::SecondsSinceChapterStart() {
+    return GetConvertedDateTimeToSeconds(S().startTimeChapter, Now());
+}
+
+void AnalyticHelperService::ResetForTests() {
+    S() = HelperState{};
+}

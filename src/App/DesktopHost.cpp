@@ -1,0 +1,207 @@
+#include "App/DesktopHost.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+#include "App/ScriptDriver.h"
+#include "Platform/Core/Engine.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Device/Device.h"
+#include "Platform/Input/InputSystem.h"
+#include "Platform/Rendering/GLUtil.h"
+#include "Platform/Rendering/UIRenderer.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/UISystem.h"
+#include "Platform/Video/FFmpegVideoSystem.h"
+#include "Platform/Window/DesktopInput.h"
+#include "Platform/Window/Window.h"
+
+#if __has_include("Platform/Rendering/Renderer3D.h")
+#include "Platform/Rendering/Renderer3D.h"
+#define MAULGRIM_HAS_RENDERER3D 1
+#else
+namespace mg {
+class Renderer3D {};
+}  // namespace mg
+#endif
+
+namespace {
+
+// A frame longer than this (a stall, a breakpoint, dragging the window) is played as this long,
+// so the game never leaps a whole second at once.
+constexpr float kLongestFrame = 0.1f;
+// Shader compiles and first texture uploads are not part of a measured frame rate.
+constexpr std::uint64_t kWarmUpFrames = 10;
+
+}  // namespace
+
+DesktopHost::DesktopHost(DesktopOptions options) : _options(std::move(options)) {}
+
+DesktopHost::~DesktopHost() {
+    // GL objects go before the context, the game before the window's input.
+    if (_ui) _ui->ReleaseGL();
+    _ui.reset();
+#ifdef MAULGRIM_HAS_RENDERER3D
+    if (_scene) _scene->Release();
+#endif
+    _scene.reset();
+    _runtime.reset();
+    _input.reset();
+    _window.reset();
+}
+
+bool DesktopHost::Start(std::string* error) {
+    mg::WindowOptions w;
+    w.width = _options.width;
+    w.height = _options.height;
+    w.fullscreen = _options.fullscreen;
+    // Counted runs measure the game, not the display's refresh.
+    w.vsync = _options.frames == 0;
+    std::string windowError;
+    _window = mg::Window::Open(w, &windowError);
+    if (!_window) {
+        if (error) *error = windowError + " (use --headless on a machine without a display)";
+        return false;
+    }
+    mg::Log::Info("Window: " + _window->Describe());
+
+    RuntimeOptions runtime = _options.runtime;
+    runtime.headless = false;
+    runtime.screenWidth = float(_window->drawableWidth());
+    runtime.screenHeight = float(_window->drawableHeight());
+    runtime.installHostSystems = [](mg::Engine& engine) {
+        engine.AddSystem<mg::VideoSystem>(std::make_unique<mg::FFmpegVideoSystem>());
+    };
+    _runtime = std::make_unique<GameRuntime>(std::move(runtime));
+
+    _input = std::make_unique<mg::DesktopInput>();
+    _input->OpenGamepads();
+    mg::DesktopInput::Hooks hooks;
+    hooks.quit = [this] { _quit = true; };
+    hooks.resized = [this] { SyncScreenSize(); };
+    hooks.toggleFullscreen = [this] { _window->SetFullscreen(!_window->fullscreen()); };
+    hooks.context = [this] { PressContextButton(); };
+    hooks.back = [this] {
+        if (_back) _back();
+    };
+    _input->SetHooks(std::move(hooks));
+
+    _ui = std::make_unique<mg::UIRenderer>();
+#ifdef MAULGRIM_HAS_RENDERER3D
+    _scene = std::make_unique<mg::Renderer3D>();
+    _scene->Initialize();
+#endif
+    SyncScreenSize();
+    return _runtime->Start(error);
+}
+
+void DesktopHost::SyncScreenSize() {
+    if (!_window || !_runtime) return;
+    int w = _window->drawableWidth(), h = _window->drawableHeight();
+    if (auto* ui = _runtime->engine().GetSystem<mg::UISystem>()) ui->SetScreenSize({float(w), float(h)});
+    _input->SetViewport(_window->pointWidth(), _window->pointHeight(), w, h);
+    // The look area sits on a 1920x1080 canvas matched half by width, half by height.
+    _input->SetLookScale(std::sqrt(float(w) / 1920.f * float(h) / 1080.f));
+}
+
+void DesktopHost::PressContextButton() {
+    if (!_contextButton) return;
+    mg::Button* button = _contextButton();
+    auto* ui = _runtime->engine().GetSystem<mg::UISystem>();
+    if (button && ui && button->gameObject().activeInHierarchy()) ui->PressWidget(button->gameObject());
+}
+
+void DesktopHost::Render() {
+    int w = _window->drawableWidth(), h = _window->drawableHeight();
+#ifdef MAULGRIM_HAS_RENDERER3D
+    if (_scene && _scene->initialized())
+        _scene->Render(w, h);
+    else
+        mg::GLUtil::ClearScreen(w, h, 0.02f, 0.015f, 0.018f);
+#else
+    mg::GLUtil::ClearScreen(w, h, 0.02f, 0.015f, 0.018f);
+#endif
+    if (auto* ui = _runtime->engine().GetSystem<mg::UISystem>()) _ui->Draw(*ui, w, h);
+}
+
+bool DesktopHost::Screenshot(const std::filesystem::path& file) {
+    Render();
+    int w = _window->drawableWidth(), h = _window->drawableHeight();
+    bool ok = mg::GLUtil::WritePng(file, w, h, mg::GLUtil::ReadPixels(w, h));
+    if (ok) mg::Log::Info("Screenshot: " + file.string() + " (" + std::to_string(w) + "x" + std::to_string(h) + ")");
+    return ok;
+}
+
+void DesktopHost::ShowFrame() {
+    Render();
+    _window->Swap();
+}
+
+void DesktopHost::ReportFrameTime() const {
+    if (!_options.reportFrameTime || !_framesRun) return;
+    double avg = averageFrameTime();
+    std::cerr << "maulgrim: " << _framesRun << " frames measured, average frame time " << avg * 1000.0 << " ms ("
+              << (avg > 0.0 ? 1.0 / avg : 0.0) << " frames per second) at " << _window->drawableWidth() << "x"
+              << _window->drawableHeight() << "\n";
+}
+
+int DesktopHost::Run() {
+    mg::Engine& engine = _runtime->engine();
+    auto* input = engine.GetSystem<mg::InputSystem>();
+    double last = mg::Window::Now();
+    float previous = 1.f / 60.f;
+    for (std::uint64_t frame = 1; !_quit; ++frame) {
+        double start = mg::Window::Now();
+        float real = static_cast<float>(start - last);
+        last = start;
+        float dt = _options.fixedFrameTime > 0.f ? _options.fixedFrameTime : std::clamp(real, 1e-4f, kLongestFrame);
+        if (input) {
+            _input->Poll(*input);
+            _input->BeforeFrame(*input, previous);
+        }
+        previous = dt;
+        _runtime->Frame(dt);
+        if (engine.failed()) {
+            std::cerr << "maulgrim: " << engine.failure() << "\n";
+            return 2;
+        }
+        bool last_frame = _options.frames > 0 && frame >= static_cast<std::uint64_t>(_options.frames);
+        if (last_frame && !_options.screenshot.empty()) {
+            if (!Screenshot(_options.screenshot)) return 2;
+            _window->Swap();
+        } else {
+            ShowFrame();
+        }
+        if (frame > kWarmUpFrames) {
+            _frameSeconds += mg::Window::Now() - start;
+            ++_framesRun;
+        }
+        if (last_frame || engine.quitRequested() || mg::Device::quitRequested()) break;
+    }
+    ReportFrameTime();
+    return 0;
+}
+
+int DesktopHost::RunScript(std::istream& in, std::ostream& out) {
+    ScriptDriver driver(*_runtime, out);
+    driver.AddCommand("screenshot", [this, &driver](const nlohmann::json& command) {
+        if (!command.contains("file") || !command["file"].is_string()) {
+            driver.Error("screenshot needs a \"file\"");
+            return;
+        }
+        std::string file = command["file"].get<std::string>();
+        bool ok = Screenshot(file);
+        driver.Result("screenshot", {{"file", file}, {"ok", ok}});
+    });
+    auto* input = _runtime->engine().GetSystem<mg::InputSystem>();
+    // Each frame the script runs shows in the window, and the window stays responsive.
+    _runtime->SetAfterFrame([this, input] {
+        if (input) _input->Poll(*input);
+        if (_quit) _runtime->engine().RequestQuit();
+        ShowFrame();
+    });
+    int code = driver.Run(in);
+    _runtime->SetAfterFrame(nullptr);
+    return code;
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "App/GameRuntime.h"
+
+namespace mg {
+class Button;
+class DesktopInput;
+class Renderer3D;
+class UIRenderer;
+class Window;
+}  // namespace mg
+
+class ScriptDriver;
+
+struct DesktopOptions {
+    RuntimeOptions runtime;
+    /// Window size in points. [Limits: > 0]
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    /// Stop after this many frames (0: run until the window closes).
+    int frames = 0;
+    /// With `frames`: write a PNG of the last frame here.
+    std::filesystem::path screenshot;
+    /// Advance the game by this many seconds a frame instead of real time (reproducible
+    /// screenshots); 0 runs on the real clock.
+    float fixedFrameTime = 0.f;
+    /// Print the average frame time on exit (frame-rate measurements).
+    bool reportFrameTime = false;
+};
+
+/// The game in a window: SDL events in, the engine's frame, the 3D view, the interface, swap.
+/// The same game code as headless; only the input, the picture, the sound and the video decoder
+/// are the desktop's.
+class DesktopHost {
+public:
+    explicit DesktopHost(DesktopOptions options);
+    ~DesktopHost();
+    DesktopHost(const DesktopHost&) = delete;
+    DesktopHost& operator=(const DesktopHost&) = delete;
+
+    /// Opens the window and starts the game. False with the reason in `error`.
+    bool Start(std::string* error);
+    /// The main loop: until the window closes, the game quits or `frames` have run. Returns the
+    /// process exit code.
+    int Run();
+    /// Runs driver commands (as headless) with the window showing each frame; adds the
+    /// {"cmd":"screenshot","file":F} command. Returns the process exit code.
+    int RunScript(std::istream& in, std::ostream& out);
+
+    /// E (or the pad's X) presses the button this returns, through the same hit test a touch
+    /// uses, so a hidden or covered button is not pressed. Null: nothing to press.
+    void SetContextButtonResolver(std::function<mg::Button*()> resolver) { _contextButton = std::move(resolver); }
+    /// Escape (or the pad's B / Start): back out of the open window or open the options.
+    void SetBackHandler(std::function<void()> handler) { _back = std::move(handler); }
+
+    /// Draws the current state (3D view, then the interface) without swapping.
+    void Render();
+    /// Draws the current state and writes it as a PNG.
+    bool Screenshot(const std::filesystem::path& file);
+
+    GameRuntime& runtime() { return *_runtime; }
+    /// Frames run and their average wall-clock time, seconds.
+    std::uint64_t framesRun() const { return _framesRun; }
+    double averageFrameTime() const { return _framesRun ? _frameSeconds / double(_framesRun) : 0.0; }
+
+private:
+    void SyncScreenSize();
+    void PressContextButton();
+    void ShowFrame();
+    void ReportFrameTime() const;
+
+    DesktopOptions _options;
+    std::unique_ptr<mg::Window> _window;
+    std::unique_ptr<GameRuntime> _runtime;
+    std::unique_ptr<mg::DesktopInput> _input;
+    std::unique_ptr<mg::UIRenderer> _ui;
+    std::unique_ptr<mg::Renderer3D> _scene;
+    std::function<mg::Button*()> _contextButton;
+    std::function<void()> _back;
+    bool _quit = false;
+    std::uint64_t _framesRun = 0;
+    double _frameSeconds = 0.0;
+};

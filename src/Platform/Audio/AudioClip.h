@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Platform/Audio/PcmBuffer.h"
+#include "Platform/SceneData/FieldVisitor.h"
+
+namespace mg {
+
+/// A sound decoded whole into memory (OGG Vorbis or WAV), shared by every source that plays it.
+class AudioClip {
+public:
+    /// The clip at a content path ("sounds/door_open.ogg") or an absolute path, decoded once
+    /// and cached. Never null: a file that is missing or unreadable logs one error naming the
+    /// path and gives an empty clip, which plays as silence of length 0.
+    static std::shared_ptr<const AudioClip> Load(const std::string& path);
+    /// A clip made in code (generated tones, decoded video sound).
+    static std::shared_ptr<const AudioClip> FromPcm(std::string name, PcmBuffer pcm);
+    /// Forgets the cache (tests that rewrite files).
+    static void ClearCache();
+
+    /// The file name without folder and extension, as the sound designers name clips.
+    const std::string& name() const { return _name; }
+    /// The path it was loaded by; empty for clips made in code.
+    const std::string& path() const { return _path; }
+    int channels() const { return _pcm.channels; }
+    /// Samples per second.
+    int frequency() const { return _pcm.sampleRate; }
+    /// Sample frames (one sample per channel).
+    std::size_t frames() const { return _pcm.frames(); }
+    /// Seconds at pitch 1.
+    double length() const { return _pcm.sampleRate > 0 ? double(_pcm.frames()) / _pcm.sampleRate : 0.0; }
+    bool empty() const { return frames() == 0; }
+    const std::vector<std::int16_t>& samples() const { return _pcm.samples; }
+
+private:
+    std::string _name;
+    std::string _path;
+    PcmBuffer _pcm;
+};
+
+using AudioClipHandle = std::shared_ptr<const AudioClip>;
+
+/// Scene data names clips by content path, or null for none.
+template <>
+struct FieldCodec<AudioClipHandle> {
+    static Json Save(const AudioClipHandle& clip) {
+        if (!clip) return nullptr;
+        return clip->path().empty() ? Json(clip->name()) : Json(clip->path());
+    }
+    static void Load(const Json& j, AudioClipHandle& clip, FieldVisitor& v) {
+        if (j.is_null()) {
+            clip.reset();
+        } else if (j.is_string()) {
+            clip = AudioClip::Load(j.get<std::string>());
+        } else {
+            v.Error("expected a sound path or null, got " + detail::Describe(j));
+        }
+    }
+};
+
+}  // namespace mg

@@ -1,0 +1,226 @@
+#include "Platform/Audio/AudioMixer.h"
+
+#include <filesystem>
+#include <map>
+
+#include "Platform/Core/Engine.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Files/Files.h"
+
+namespace mg {
+namespace {
+
+std::map<std::string, std::shared_ptr<AudioMixer>>& Cache() {
+    static std::map<std::string, std::shared_ptr<AudioMixer>> cache;
+    // Mixer settings belong to one run: a new engine (a new test) starts from the files.
+    static bool resetRegistered = [] {
+        Engine::RegisterStaticReset([] { AudioMixer::ClearCache(); });
+        return true;
+    }();
+    (void)resetRegistered;
+    return cache;
+}
+
+std::filesystem::path ResolveMixer(const std::string& resourcePath) {
+    namespace fs = std::filesystem;
+    fs::path p(resourcePath);
+    if (p.is_absolute()) return p.has_extension() ? p : fs::path(resourcePath + ".json");
+    if (p.extension() == ".json") return Files::ContentPath() / p;
+    std::string rest = resourcePath;
+    for (const char* prefix : {"Mixers/", "mixers/"})
+        if (rest.rfind(prefix, 0) == 0) rest = rest.substr(7);
+    return Files::ContentPath() / "audio" / "mixers" / (rest + ".json");
+}
+
+}  // namespace
+
+void AudioMixer::ClearCache() {
+    Cache().clear();
+}
+
+std::shared_ptr<AudioMixer> AudioMixer::Load(const std::string& resourcePath, std::string* error) {
+    auto file = ResolveMixer(resourcePath);
+    std::string key = file.lexically_normal().string();
+    if (auto it = Cache().find(key); it != Cache().end()) return it->second;
+
+    std::string why;
+    std::shared_ptr<AudioMixer> mixer;
+    if (auto text = Files::ReadFile(file, &why)) {
+        Json document;
+        try {
+            document = Json::parse(*text);
+        } catch (const Json::parse_error& e) {
+            why = "'" + file.string() + "' is not valid JSON: " + e.what();
+        }
+        if (why.empty())
+            mixer = FromJson(document, file.stem().string(), "audio mixer '" + resourcePath + "'", why);
+    }
+    if (!mixer) {
+        if (why.rfind("audio mixer", 0) != 0) why = "audio mixer '" + resourcePath + "': " + why;
+        if (error)
+            *error = why;
+        else
+            Log::Error(why);
+        return nullptr;
+    }
+    mixer->_path = resourcePath;
+    Cache()[key] = mixer;
+    return mixer;
+}
+
+bool AudioMixer::ReadGroup(const Json& j, AudioMixerGroup* parent, const std::string& where,
+                           std::string& error) {
+    if (!j.is_object()) {
+        error = where + ": a group must be an object";
+        return false;
+    }
+    for (auto& [key, value] : j.items())
+        if (key != "name" && key != "volume" && key != "children") {
+            error = where + ": unknown field '" + key + "'";
+            return false;
+        }
+    std::string name = parent ? "" : "Master";
+    if (auto it = j.find("name"); it != j.end()) {
+        if (!it->is_string() || it->get<std::string>().empty() ||
+            it->get<std::string>().find('/') != std::string::npos) {
+            error = where + ": 'name' must be a non-empty text without '/'";
+            return false;
+        }
+        name = it->get<std::string>();
+    }
+    if (name.empty()) {
+        error = where + ": a group needs a name";
+        return false;
+    }
+    auto group = std::make_unique<AudioMixerGroup>(*this, name, parent);
+    std::string at = where + " group '" + group->path() + "'";
+    if (FindGroup(group->path())) {
+        error = at + " appears twice";
+        return false;
+    }
+    if (auto it = j.find("volume"); it != j.end()) {
+        if (!it->is_number()) {
+            error = at + ": 'volume' must be a number of decibels";
+            return false;
+        }
+        group->SetVolume(it->get<float>());
+    }
+    AudioMixerGroup* raw = group.get();
+    _groups.push_back(std::move(group));
+    if (auto it = j.find("children"); it != j.end()) {
+        if (!it->is_array()) {
+            error = at + ": 'children' must be a list";
+            return false;
+        }
+        for (const auto& child : *it)
+            if (!ReadGroup(child, raw, at, error)) return false;
+    }
+    return true;
+}
+
+std::shared_ptr<AudioMixer> AudioMixer::FromJson(const Json& document, std::string name,
+                                                 const std::string& where, std::string& error) {
+    if (!document.is_object()) {
+        error = where + ": expected an object";
+        return nullptr;
+    }
+    for (auto& [key, value] : document.items())
+        if (key != "master" && key != "exposedParameters") {
+            error = where + ": unknown field '" + key + "'";
+            return nullptr;
+        }
+    auto mixer = std::make_shared<AudioMixer>();
+    mixer->_name = std::move(name);
+    static const Json kDefaultMaster = Json::object();
+    auto master = document.find("master");
+    if (!mixer->ReadGroup(master != document.end() ? *master : kDefaultMaster, nullptr, where, error))
+        return nullptr;
+
+    if (auto exposed = document.find("exposedParameters"); exposed != document.end()) {
+        if (!exposed->is_array()) {
+            error = where + ": 'exposedParameters' must be a list";
+            return nullptr;
+        }
+        for (const auto& e : *exposed) {
+            if (!e.is_object() || e.size() != 2 || !e.contains("name") || !e.contains("group") ||
+                !e["name"].is_string() || !e["group"].is_string()) {
+                error = where + ": an exposed parameter is {\"name\": text, \"group\": group path}";
+                return nullptr;
+            }
+            std::string paramName = e["name"].get<std::string>();
+            std::string groupPath = e["group"].get<std::string>();
+            if (mixer->FindExposed(paramName)) {
+                error = where + ": parameter '" + paramName + "' is exposed twice";
+                return nullptr;
+            }
+            auto group = mixer->FindGroup(groupPath);
+            if (!group) {
+                error = where + ": parameter '" + paramName + "' names no group '" + groupPath + "'";
+                return nullptr;
+            }
+            mixer->_exposed.push_back(Exposed{paramName, group.get(), group->volume()});
+        }
+    }
+    return mixer;
+}
+
+std::shared_ptr<AudioMixerGroup> AudioMixer::Share(AudioMixerGroup* group) {
+    // The group lives as long as its mixer; handing out the mixer's ownership keeps it so.
+    return group ? std::shared_ptr<AudioMixerGroup>(shared_from_this(), group) : nullptr;
+}
+
+std::shared_ptr<AudioMixerGroup> AudioMixer::master() {
+    return _groups.empty() ? nullptr : Share(_groups[0].get());
+}
+
+std::vector<std::shared_ptr<AudioMixerGroup>> AudioMixer::FindMatchingGroups(std::string_view subPath) {
+    std::vector<std::shared_ptr<AudioMixerGroup>> out;
+    for (auto& g : _groups)
+        if (g->path().find(subPath) != std::string::npos) out.push_back(Share(g.get()));
+    return out;
+}
+
+std::shared_ptr<AudioMixerGroup> AudioMixer::FindGroup(std::string_view path) {
+    for (auto& g : _groups)
+        if (g->path() == path) return weak_from_this().expired() ? nullptr : Share(g.get());
+    return nullptr;
+}
+
+const AudioMixer::Exposed* AudioMixer::FindExposed(std::string_view name) const {
+    for (auto& e : _exposed)
+        if (e.name == name) return &e;
+    return nullptr;
+}
+
+bool AudioMixer::SetFloat(std::string_view name, float decibels) {
+    const Exposed* e = FindExposed(name);
+    if (!e) {
+        Log::Error("Audio mixer '" + _name + "' exposes no parameter '" + std::string(name) + "'");
+        return false;
+    }
+    e->group->SetVolume(decibels);
+    return true;
+}
+
+bool AudioMixer::GetFloat(std::string_view name, float& decibels) const {
+    const Exposed* e = FindExposed(name);
+    if (!e) return false;
+    decibels = e->group->volume();
+    return true;
+}
+
+bool AudioMixer::ClearFloat(std::string_view name) {
+    const Exposed* e = FindExposed(name);
+    if (!e) return false;
+    e->group->SetVolume(e->authored);
+    return true;
+}
+
+std::vector<std::string> AudioMixer::exposedParameters() const {
+    std::vector<std::string> out;
+    for (auto& e : _exposed)
+        out.push_back(e.name);
+    return out;
+}
+
+}  // namespace mg

@@ -1,0 +1,64 @@
+#include "Platform/Audio/AudioSystem.h"
+
+#include <algorithm>
+
+#include "Platform/Audio/AudioListener.h"
+#include "Platform/Audio/AudioSource.h"
+#include "Platform/Core/Engine.h"
+#include "Platform/Core/Time.h"
+
+namespace mg {
+namespace {
+
+template <class T>
+void AddUnique(std::vector<Ref<T>>& list, T& item) {
+    for (auto& r : list)
+        if (r.Get() == &item) return;
+    list.emplace_back(&item);
+}
+
+template <class T>
+void RemoveItem(std::vector<Ref<T>>& list, T& item) {
+    std::erase_if(list, [&](const Ref<T>& r) { return r.Get() == &item || !r.Get(); });
+}
+
+}  // namespace
+
+AudioSystem::AudioSystem(std::unique_ptr<AudioOutput> output) : _output(std::move(output)) {}
+
+AudioSystem* AudioSystem::Current() {
+    return Engine::Current() ? Engine::Current()->GetSystem<AudioSystem>() : nullptr;
+}
+
+void AudioSystem::Add(AudioSource& source) {
+    AddUnique(_sources, source);
+}
+void AudioSystem::Remove(AudioSource& source) {
+    RemoveItem(_sources, source);
+}
+void AudioSystem::Add(AudioListener& listener) {
+    AddUnique(_listeners, listener);
+}
+void AudioSystem::Remove(AudioListener& listener) {
+    RemoveItem(_listeners, listener);
+}
+
+AudioListener* AudioSystem::listener() const {
+    for (auto& r : _listeners)
+        if (auto* l = r.Get(); l && l->isActiveAndEnabled()) return l;
+    return nullptr;
+}
+
+void AudioSystem::Animate(float) {
+    // Sound does not stop for a paused game: the loading screen's music plays on at time scale 0.
+    const double dt = Time::unscaledDeltaTime();
+    if (AudioListener* l = listener())
+        _output->SetListener(l->transform().position(), l->transform().rotation());
+    auto sources = _sources;
+    for (auto& r : sources)
+        if (auto* s = r.Get()) s->Advance(dt, *_output);
+    std::erase_if(_sources, [](const Ref<AudioSource>& r) { return !r.Get(); });
+    std::erase_if(_listeners, [](const Ref<AudioListener>& r) { return !r.Get(); });
+}
+
+}  // namespace mg

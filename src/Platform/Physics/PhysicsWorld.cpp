@@ -1,0 +1,673 @@
+#include "Platform/Physics/PhysicsWorld.h"
+
+#include <btBulletCollisionCommon.h>
+
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "Platform/Core/Engine.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Physics/Collider.h"
+#include "Platform/Physics/TriangleMesh.h"
+
+namespace mg {
+
+namespace {
+
+PhysicsWorld* g_current = nullptr;
+const Engine* g_reportedFor = nullptr;
+
+// Bullet keeps a thin shell of margin around convex shapes; boxes keep it inside their faces.
+constexpr float kBoxMargin = 0.04f;
+// Queries without a length still need a finite ray: past the world's box plus this much.
+constexpr float kRayPastWorld = 1.f;
+// Hits whose normal does not face the motion are surfaces we slide along or leave.
+constexpr float kFacingEpsilon = 1e-4f;
+
+btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
+Vector3 ToMg(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+
+bool InMask(int layer, int mask) { return layer >= 0 && layer < 32 && (mask & (1 << layer)) != 0; }
+
+}  // namespace
+
+/// One collider's collision object and what it was built from.
+struct PhysicsBody {
+    struct Link {
+        const Transform* transform;
+        std::uint32_t version;
+    };
+
+    Collider* collider = nullptr;
+    std::uint64_t id = 0;
+    std::size_t index = 0;
+    bool trigger = false;
+    btCollisionObject object;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleIndexVertexArray> meshArrays;
+    std::vector<btScalar> meshVertices;
+    std::vector<int> meshIndices;
+    std::shared_ptr<const TriangleMesh> mesh;
+    Vector3 builtScale{0.f};
+    bool shapeDirty = true;
+    std::vector<Link> chain;
+};
+
+namespace {
+
+PhysicsBody* BodyOf(const btCollisionObject* o) {
+    return o ? static_cast<PhysicsBody*>(o->getUserPointer()) : nullptr;
+}
+PhysicsBody* BodyOf(const btBroadphaseProxy* p) {
+    return p ? BodyOf(static_cast<const btCollisionObject*>(p->m_clientObject)) : nullptr;
+}
+
+// Trigger pairs are the only ones the pair cache needs to hold; queries walk the broadphase
+// themselves, so static level geometry never pays for overlapping its neighbours.
+struct TriggerPairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        PhysicsBody* a = BodyOf(p0);
+        PhysicsBody* b = BodyOf(p1);
+        if (!a || !b || !(a->trigger || b->trigger)) return false;
+        return &a->collider->gameObject() != &b->collider->gameObject();
+    }
+};
+
+struct QueryFilter {
+    int mask = -1;
+    bool hitTriggers = false;
+    const GameObject* ignore = nullptr;
+
+    bool Accepts(const PhysicsBody* b) const {
+        if (!b || !b->collider) return false;
+        if (b->trigger && !hitTriggers) return false;
+        const GameObject& g = b->collider->gameObject();
+        if (&g == ignore) return false;
+        return InMask(g.layer(), mask);
+    }
+};
+
+struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
+    ClosestRay(const btVector3& from, const btVector3& to, QueryFilter f)
+        : ClosestRayResultCallback(from, to), filter(f) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(BodyOf(proxy)); }
+    QueryFilter filter;
+};
+
+// One hit per collider (the nearest of its triangles), unlike Bullet's own all-hits callback.
+struct AllRays : btCollisionWorld::RayResultCallback {
+    struct Hit {
+        const btCollisionObject* object;
+        btScalar fraction;
+        btVector3 normal;
+    };
+    explicit AllRays(QueryFilter f) : filter(f) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(BodyOf(proxy)); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        m_collisionObject = r.m_collisionObject;
+        for (Hit& h : hits)
+            if (h.object == r.m_collisionObject) {
+                if (r.m_hitFraction < h.fraction) h = {r.m_collisionObject, r.m_hitFraction, n};
+                return m_closestHitFraction;
+            }
+        hits.push_back({r.m_collisionObject, r.m_hitFraction, n});
+        return m_closestHitFraction;
+    }
+    QueryFilter filter;
+    std::vector<Hit> hits;
+};
+
+struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
+    ClosestSweep(const btVector3& from, const btVector3& to, QueryFilter f, bool skipStartOverlaps)
+        : ClosestConvexResultCallback(from, to), filter(f), direction((to - from).normalized()),
+          skipStart(skipStartOverlaps) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(BodyOf(proxy)); }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (n.dot(direction) > -kFacingEpsilon) return m_closestHitFraction;
+        if (skipStart && r.m_hitFraction <= btScalar(0)) return m_closestHitFraction;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+    QueryFilter filter;
+    btVector3 direction;
+    bool skipStart;
+};
+
+struct OverlapCollector : btCollisionWorld::ContactResultCallback {
+    OverlapCollector(const btCollisionObject* q, QueryFilter f) : query(q), filter(f) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(BodyOf(proxy)); }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+        if (cp.getDistance() > 0) return 0;
+        bool queryIsFirst = w0->getCollisionObject() == query;
+        const btCollisionObject* other = queryIsFirst ? w1->getCollisionObject() : w0->getCollisionObject();
+        // The normal points from the second object to the first; turn it to push the query out.
+        btVector3 out = queryIsFirst ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+        float depth = -cp.getDistance();
+        if (PhysicsBody* b = BodyOf(other)) {
+            if (std::find(bodies.begin(), bodies.end(), b) == bodies.end()) bodies.push_back(b);
+            push += out * depth;
+            deepest = std::max(deepest, depth);
+        }
+        return 0;
+    }
+    const btCollisionObject* query;
+    QueryFilter filter;
+    std::vector<PhysicsBody*> bodies;
+    btVector3 push{0, 0, 0};
+    float deepest = 0.f;
+};
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    struct Pair {
+        std::uint64_t a, b;  // a < b
+        Collider* ca;
+        Collider* cb;
+        bool delivered;
+    };
+    enum class EventKind { Exit, Enter, Stay };
+    struct Event {
+        EventKind kind;
+        std::uint64_t a, b;
+        Ref<Collider> ca, cb;  // exits only: the pair has already left the overlap set
+    };
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world{&dispatcher, &broadphase, &config};
+    TriggerPairFilter pairFilter;
+    std::vector<std::unique_ptr<PhysicsBody>> bodies;
+    std::vector<PhysicsBody*> shapeDirty;
+    std::uint64_t syncedChangeCount = std::numeric_limits<std::uint64_t>::max();
+    std::vector<Pair> pairs;  // sorted by (a, b)
+    std::vector<Pair> scratchPairs;
+    std::vector<Event> events;
+    std::vector<Event> enterEvents;
+    std::vector<Event> stayEvents;
+    btManifoldArray manifolds;
+    bool delivering = false;
+
+    Impl() {
+        world.getPairCache()->setOverlapFilterCallback(&pairFilter);
+        world.setForceUpdateAllAabbs(false);
+    }
+
+    ~Impl() {
+        for (auto& b : bodies) {
+            world.removeCollisionObject(&b->object);
+            if (b->collider) b->collider->_body = nullptr;
+        }
+    }
+
+    static bool ChainChanged(const PhysicsBody& b) {
+        std::size_t i = 0;
+        for (const Transform* t = &b.collider->transform(); t; t = t->parent(), ++i)
+            if (i >= b.chain.size() || b.chain[i].transform != t || b.chain[i].version != t->version()) return true;
+        return i != b.chain.size();
+    }
+
+    static void RecordChain(PhysicsBody& b) {
+        b.chain.clear();
+        for (const Transform* t = &b.collider->transform(); t; t = t->parent()) b.chain.push_back({t, t->version()});
+    }
+
+    void BuildShape(PhysicsBody& b, const ColliderShape& s, const Vector3& signedScale) {
+        Vector3 scale = glm::abs(signedScale);
+        b.meshArrays.reset();
+        b.mesh.reset();
+        switch (s.kind) {
+            case ColliderShape::Kind::Box: {
+                Vector3 half = glm::max(s.size * scale * 0.5f, Vector3(1e-4f));
+                float margin = std::min(kBoxMargin, 0.25f * std::min({half.x, half.y, half.z}));
+                auto box = std::make_unique<btBoxShape>(ToBt(half));
+                box->setMargin(margin);
+                b.shape = std::move(box);
+                break;
+            }
+            case ColliderShape::Kind::Sphere:
+                b.shape = std::make_unique<btSphereShape>(std::max(1e-4f, s.radius * std::max({scale.x, scale.y, scale.z})));
+                break;
+            case ColliderShape::Kind::Capsule: {
+                int d = std::clamp(s.direction, 0, 2);
+                float r = std::max(1e-4f, s.radius * std::max(scale[(d + 1) % 3], scale[(d + 2) % 3]));
+                float cylinder = s.height * scale[d] - 2.f * r;
+                if (cylinder <= 0.f)
+                    b.shape = std::make_unique<btSphereShape>(r);
+                else if (d == 0)
+                    b.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+                else if (d == 2)
+                    b.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+                else
+                    b.shape = std::make_unique<btCapsuleShape>(r, cylinder);
+                break;
+            }
+            case ColliderShape::Kind::Mesh: {
+                if (!s.mesh || s.mesh->empty()) {
+                    b.shape = std::make_unique<btEmptyShape>();
+                    break;
+                }
+                b.mesh = s.mesh;
+                b.meshVertices.clear();
+                for (const Vector3& v : s.mesh->vertices()) {
+                    Vector3 p = v * signedScale;
+                    b.meshVertices.insert(b.meshVertices.end(), {p.x, p.y, p.z});
+                }
+                b.meshIndices = s.mesh->indices();
+                b.meshArrays = std::make_unique<btTriangleIndexVertexArray>(
+                    s.mesh->triangleCount(), b.meshIndices.data(), 3 * static_cast<int>(sizeof(int)),
+                    static_cast<int>(s.mesh->vertices().size()), b.meshVertices.data(),
+                    3 * static_cast<int>(sizeof(btScalar)));
+                auto shape = std::make_unique<btBvhTriangleMeshShape>(b.meshArrays.get(), true);
+                shape->setMargin(0.f);
+                b.shape = std::move(shape);
+                break;
+            }
+        }
+        b.builtScale = signedScale;
+        b.shapeDirty = false;
+    }
+
+    void UpdatePose(PhysicsBody& b, bool forceShape) {
+        Transform& t = b.collider->transform();
+        ColliderShape s = b.collider->shape();
+        Vector3 scale = t.lossyScale();
+        bool rebuild = forceShape || b.shapeDirty || scale != b.builtScale;
+        if (rebuild) {
+            // Shape-specific pair algorithms would outlive the old shape.
+            if (b.object.getBroadphaseHandle())
+                broadphase.getOverlappingPairCache()->cleanProxyFromPairs(b.object.getBroadphaseHandle(), &dispatcher);
+            BuildShape(b, s, scale);
+            b.object.setCollisionShape(b.shape.get());
+        }
+        Quaternion q = t.rotation();
+        Vector3 origin = t.TransformPoint(s.center);
+        b.object.setWorldTransform(btTransform(ToBt(q), ToBt(origin)));
+        if (b.object.getBroadphaseHandle()) world.updateSingleAabb(&b.object);
+        RecordChain(b);
+    }
+
+    void Sync() {
+        if (!shapeDirty.empty()) {
+            auto dirty = std::move(shapeDirty);
+            shapeDirty.clear();
+            for (PhysicsBody* b : dirty)
+                if (b->shapeDirty) UpdatePose(*b, true);
+        }
+        std::uint64_t now = Transform::changeCount();
+        if (now == syncedChangeCount) return;
+        for (auto& b : bodies)
+            if (ChainChanged(*b)) UpdatePose(*b, false);
+        syncedChangeCount = now;
+    }
+
+    void AddToWorld(PhysicsBody& b) {
+        b.trigger = b.collider->isTrigger();
+        int flags = btCollisionObject::CF_STATIC_OBJECT;
+        if (b.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        b.object.setCollisionFlags(flags);
+        world.addCollisionObject(&b.object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    }
+
+    float RayLength(const Vector3& origin, float maxDistance) {
+        btVector3 lo, hi;
+        broadphase.getBroadphaseAabb(lo, hi);
+        Vector3 far = glm::max(glm::abs(ToMg(lo) - origin), glm::abs(ToMg(hi) - origin));
+        float reach = Math::Magnitude(far) + kRayPastWorld;
+        return std::min(maxDistance, reach);
+    }
+
+    bool Touching(btBroadphasePair& pair) {
+        auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        if (!TestAabbAgainstAabb2(pair.m_pProxy0->m_aabbMin, pair.m_pProxy0->m_aabbMax, pair.m_pProxy1->m_aabbMin,
+                                  pair.m_pProxy1->m_aabbMax))
+            return false;
+        btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1, -1);
+        btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1, -1);
+        if (!pair.m_algorithm) pair.m_algorithm = dispatcher.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+        if (!pair.m_algorithm) return false;
+        btManifoldResult result(&w0, &w1);
+        pair.m_algorithm->processCollision(&w0, &w1, world.getDispatchInfo(), &result);
+        manifolds.resize(0);
+        pair.m_algorithm->getAllContactManifolds(manifolds);
+        for (int m = 0; m < manifolds.size(); ++m) {
+            btPersistentManifold* pm = manifolds[m];
+            for (int c = 0; c < pm->getNumContacts(); ++c)
+                if (pm->getContactPoint(c).getDistance() < 0) return true;
+        }
+        return false;
+    }
+
+    Pair* FindPair(std::uint64_t a, std::uint64_t b) {
+        auto it = std::lower_bound(pairs.begin(), pairs.end(), std::make_pair(a, b),
+                                   [](const Pair& p, const std::pair<std::uint64_t, std::uint64_t>& k) {
+                                       return p.a < k.first || (p.a == k.first && p.b < k.second);
+                                   });
+        return (it != pairs.end() && it->a == a && it->b == b) ? &*it : nullptr;
+    }
+
+    static void Deliver(EventKind kind, Collider& self, Collider& other) {
+        GameObject& g = self.gameObject();
+        if (!g.activeInHierarchy() || g.IsDestroyRequested()) return;
+        // By index: a handler may add components while we walk the list.
+        const auto& components = g.components();
+        for (std::size_t i = 0; i < components.size(); ++i) {
+            Component* c = components[i].get();
+            if (c->IsDestroyRequested()) continue;
+            switch (kind) {
+                case EventKind::Enter:
+                    c->OnTriggerEnter(other);
+                    break;
+                case EventKind::Stay:
+                    c->OnTriggerStay(other);
+                    break;
+                case EventKind::Exit:
+                    c->OnTriggerExit(other);
+                    break;
+            }
+            if (!g.activeInHierarchy()) return;
+        }
+    }
+
+    void DeliverToBoth(EventKind kind, Collider& a, Collider& b, const Ref<Collider>& ra, const Ref<Collider>& rb) {
+        Deliver(kind, a, b);
+        if (ra.Get() && rb.Get()) Deliver(kind, b, a);
+    }
+
+    void UpdateTriggers() {
+        if (delivering) return;  // a handler cannot start another round inside this one
+        Sync();
+        broadphase.calculateOverlappingPairs(&dispatcher);
+        std::vector<Pair>& current = scratchPairs;
+        current.clear();
+        btBroadphasePairArray& cache = world.getPairCache()->getOverlappingPairArray();
+        for (int i = 0; i < cache.size(); ++i) {
+            btBroadphasePair& p = cache[i];
+            PhysicsBody* b0 = BodyOf(p.m_pProxy0);
+            PhysicsBody* b1 = BodyOf(p.m_pProxy1);
+            if (!b0 || !b1 || !(b0->trigger || b1->trigger)) continue;
+            if (!Touching(p)) continue;
+            if (b0->id > b1->id) std::swap(b0, b1);
+            current.push_back({b0->id, b1->id, b0->collider, b1->collider, false});
+        }
+        auto less = [](const Pair& x, const Pair& y) { return x.a < y.a || (x.a == y.a && x.b < y.b); };
+        std::sort(current.begin(), current.end(), less);
+
+        events.clear();
+        enterEvents.clear();
+        stayEvents.clear();
+        std::size_t i = 0, j = 0;
+        while (i < pairs.size() || j < current.size()) {
+            if (j == current.size() || (i < pairs.size() && less(pairs[i], current[j]))) {
+                if (pairs[i].delivered)
+                    events.push_back({EventKind::Exit, pairs[i].a, pairs[i].b, pairs[i].ca, pairs[i].cb});
+                ++i;
+            } else if (i == pairs.size() || less(current[j], pairs[i])) {
+                enterEvents.push_back({EventKind::Enter, current[j].a, current[j].b, {}, {}});
+                ++j;
+            } else {
+                current[j].delivered = pairs[i].delivered;
+                if (pairs[i].delivered) stayEvents.push_back({EventKind::Stay, current[j].a, current[j].b, {}, {}});
+                ++i;
+                ++j;
+            }
+        }
+        events.insert(events.end(), enterEvents.begin(), enterEvents.end());
+        events.insert(events.end(), stayEvents.begin(), stayEvents.end());
+        std::swap(pairs, current);
+
+        delivering = true;
+        for (std::size_t e = 0; e < events.size(); ++e) {
+            Event& ev = events[e];
+            if (ev.kind == EventKind::Exit) {
+                if (Collider* a = ev.ca.Get())
+                    if (ev.cb.Get()) DeliverToBoth(EventKind::Exit, *a, *ev.cb.Get(), ev.ca, ev.cb);
+                continue;
+            }
+            Pair* p = FindPair(ev.a, ev.b);
+            if (!p) continue;  // one side left the world during an earlier handler
+            if (ev.kind == EventKind::Enter) p->delivered = true;
+            Collider* a = p->ca;
+            Collider* b = p->cb;
+            Deliver(ev.kind, *a, *b);
+            // A handler may have removed either side; its exit has then been reported.
+            if (FindPair(ev.a, ev.b)) Deliver(ev.kind, *b, *a);
+        }
+        delivering = false;
+    }
+
+    void RemoveBody(PhysicsBody& b) {
+        Collider& c = *b.collider;
+        std::uint64_t id = b.id;
+        world.removeCollisionObject(&b.object);
+        std::erase(shapeDirty, &b);
+        std::size_t index = b.index;
+        if (index != bodies.size() - 1) {
+            std::swap(bodies[index], bodies.back());
+            bodies[index]->index = index;
+        }
+        bodies.pop_back();  // frees b
+        c._body = nullptr;
+
+        std::vector<Event> exits;
+        for (auto it = pairs.begin(); it != pairs.end();) {
+            if (it->a == id || it->b == id) {
+                if (it->delivered) exits.push_back({EventKind::Exit, it->a, it->b, it->ca, it->cb});
+                it = pairs.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (Event& ev : exits)
+            if (Collider* a = ev.ca.Get())
+                if (ev.cb.Get()) DeliverToBoth(EventKind::Exit, *a, *ev.cb.Get(), ev.ca, ev.cb);
+    }
+};
+
+PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>()) {
+    if (!g_current) g_current = this;
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    _impl.reset();
+    if (g_current == this) g_current = nullptr;
+}
+
+PhysicsWorld* PhysicsWorld::Current() { return g_current; }
+
+void PhysicsWorld::ReportMissing() {
+    const Engine* e = Engine::Current();
+    if (g_reportedFor == e) return;
+    g_reportedFor = e;
+    Log::Error("Colliders need the collision world, and none is installed");
+}
+
+void PhysicsWorld::FixedStep(float) { UpdateTriggers(); }
+
+void PhysicsWorld::Add(Collider& collider) {
+    if (collider._body) return;
+    auto body = std::make_unique<PhysicsBody>();
+    PhysicsBody& b = *body;
+    b.collider = &collider;
+    b.id = collider.InstanceId();
+    b.index = _impl->bodies.size();
+    b.object.setUserPointer(&b);
+    _impl->UpdatePose(b, true);
+    _impl->AddToWorld(b);
+    collider._body = &b;
+    _impl->bodies.push_back(std::move(body));
+}
+
+void PhysicsWorld::Remove(Collider& collider) {
+    if (!collider._body) return;
+    _impl->RemoveBody(*collider._body);
+}
+
+void PhysicsWorld::OnTriggerFlagChanged(Collider& collider) {
+    PhysicsBody* b = collider._body;
+    if (!b) return;
+    // Re-adding runs the pair filter again, so pairs appear or vanish with the new flag.
+    _impl->world.removeCollisionObject(&b->object);
+    _impl->AddToWorld(*b);
+}
+
+void PhysicsWorld::OnShapeChanged(Collider& collider) {
+    PhysicsBody* b = collider._body;
+    if (!b || b->shapeDirty) return;
+    b->shapeDirty = true;
+    _impl->shapeDirty.push_back(b);
+}
+
+void PhysicsWorld::Sync() { _impl->Sync(); }
+
+void PhysicsWorld::UpdateTriggers() { _impl->UpdateTriggers(); }
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+                           RaycastHit& hit, bool hitTriggers, const GameObject* ignore) {
+    float len = Math::Magnitude(direction);
+    if (len < Math::kEpsilon || !(maxDistance > 0.f)) return false;
+    Sync();
+    Vector3 dir = direction / len;
+    float length = _impl->RayLength(origin, maxDistance);
+    btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
+    ClosestRay cb(from, to, QueryFilter{layerMask, hitTriggers, ignore});
+    _impl->world.rayTest(from, to, cb);
+    if (!cb.hasHit()) return false;
+    PhysicsBody* b = BodyOf(cb.m_collisionObject);
+    if (!b) return false;
+    hit.collider = Ref<Collider>(b->collider);
+    hit.gameObject = Ref<GameObject>(&b->collider->gameObject());
+    hit.distance = cb.m_closestHitFraction * length;
+    hit.point = origin + dir * hit.distance;
+    hit.normal = Math::Normalized(ToMg(cb.m_hitNormalWorld));
+    return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                                 float maxDistance, int layerMask, bool hitTriggers) {
+    std::vector<RaycastHit> out;
+    float len = Math::Magnitude(direction);
+    if (len < Math::kEpsilon || !(maxDistance > 0.f)) return out;
+    Sync();
+    Vector3 dir = direction / len;
+    float length = _impl->RayLength(origin, maxDistance);
+    AllRays cb(QueryFilter{layerMask, hitTriggers, nullptr});
+    _impl->world.rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
+    std::sort(cb.hits.begin(), cb.hits.end(), [](auto& x, auto& y) { return x.fraction < y.fraction; });
+    for (auto& h : cb.hits) {
+        PhysicsBody* b = BodyOf(h.object);
+        if (!b) continue;
+        RaycastHit r;
+        r.collider = Ref<Collider>(b->collider);
+        r.gameObject = Ref<GameObject>(&b->collider->gameObject());
+        r.distance = h.fraction * length;
+        r.point = origin + dir * r.distance;
+        r.normal = Math::Normalized(ToMg(h.normal));
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
+                              float maxDistance, int layerMask, bool hitTriggers) {
+    float len = Math::Magnitude(direction);
+    if (len < Math::kEpsilon || !(maxDistance > 0.f) || !(radius > 0.f)) return false;
+    Sync();
+    Vector3 dir = direction / len;
+    float length = _impl->RayLength(origin, maxDistance);
+    btSphereShape sphere(radius);
+    btTransform from(btQuaternion::getIdentity(), ToBt(origin));
+    btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * length));
+    ClosestSweep cb(from.getOrigin(), to.getOrigin(), QueryFilter{layerMask, hitTriggers, nullptr}, true);
+    _impl->world.convexSweepTest(&sphere, from, to, cb);
+    if (!cb.hasHit()) return false;
+    PhysicsBody* b = BodyOf(cb.m_hitCollisionObject);
+    if (!b) return false;
+    hit.collider = Ref<Collider>(b->collider);
+    hit.gameObject = Ref<GameObject>(&b->collider->gameObject());
+    hit.distance = cb.m_closestHitFraction * length;
+    hit.point = ToMg(cb.m_hitPointWorld);
+    hit.normal = Math::Normalized(ToMg(cb.m_hitNormalWorld));
+    return true;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int layerMask,
+                                                   bool hitTriggers) {
+    std::vector<Collider*> out;
+    if (!(radius > 0.f)) return out;
+    Sync();
+    btSphereShape sphere(radius);
+    btCollisionObject query;
+    query.setCollisionShape(&sphere);
+    query.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+    OverlapCollector cb(&query, QueryFilter{layerMask, hitTriggers, nullptr});
+    _impl->world.contactTest(&query, cb);
+    std::sort(cb.bodies.begin(), cb.bodies.end(), [](auto* x, auto* y) { return x->id < y->id; });
+    for (PhysicsBody* b : cb.bodies) out.push_back(b->collider);
+    return out;
+}
+
+namespace {
+std::unique_ptr<btConvexShape> UprightCapsule(float radius, float height) {
+    float cylinder = height - 2.f * radius;
+    if (cylinder <= 0.f) return std::make_unique<btSphereShape>(radius);
+    return std::make_unique<btCapsuleShape>(radius, cylinder);
+}
+}  // namespace
+
+bool PhysicsWorld::CapsuleCast(const Vector3& center, float radius, float height, const Vector3& direction,
+                               float distance, const GameObject* ignore, RaycastHit& hit) {
+    float len = Math::Magnitude(direction);
+    if (len < Math::kEpsilon || !(distance > 0.f) || !(radius > 0.f)) return false;
+    Sync();
+    Vector3 dir = direction / len;
+    auto shape = UprightCapsule(radius, height);
+    btTransform from(btQuaternion::getIdentity(), ToBt(center));
+    btTransform to(btQuaternion::getIdentity(), ToBt(center + dir * distance));
+    ClosestSweep cb(from.getOrigin(), to.getOrigin(), QueryFilter{-1, false, ignore}, false);
+    _impl->world.convexSweepTest(shape.get(), from, to, cb);
+    if (!cb.hasHit()) return false;
+    PhysicsBody* b = BodyOf(cb.m_hitCollisionObject);
+    if (!b) return false;
+    hit.collider = Ref<Collider>(b->collider);
+    hit.gameObject = Ref<GameObject>(&b->collider->gameObject());
+    hit.distance = cb.m_closestHitFraction * distance;
+    hit.point = ToMg(cb.m_hitPointWorld);
+    hit.normal = Math::Normalized(ToMg(cb.m_hitNormalWorld));
+    return true;
+}
+
+bool PhysicsWorld::CapsulePenetration(const Vector3& center, float radius, float height, const GameObject* ignore,
+                                      Vector3& push) {
+    push = Vector3(0.f);
+    if (!(radius > 0.f)) return false;
+    Sync();
+    auto shape = UprightCapsule(radius, height);
+    btCollisionObject query;
+    query.setCollisionShape(shape.get());
+    query.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+    OverlapCollector cb(&query, QueryFilter{-1, false, ignore});
+    _impl->world.contactTest(&query, cb);
+    if (cb.bodies.empty() || cb.deepest <= 0.f) return false;
+    push = ToMg(cb.push);
+    // Several contacts on one face add up; never push further than the deepest one.
+    float m = Math::Magnitude(push);
+    if (m > cb.deepest) push *= cb.deepest / m;
+    return m > 0.f;
+}
+
+int PhysicsWorld::colliderCount() const { return static_cast<int>(_impl->bodies.size()); }
+
+int PhysicsWorld::triggerPairCount() const { return static_cast<int>(_impl->pairs.size()); }
+
+}  // namespace mg

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Platform/Core/Math.h"
+
+namespace mg {
+
+/// A half-line: an origin and a unit direction.
+struct Ray {
+    Vector3 origin{0.f};
+    Vector3 direction{0.f, 0.f, 1.f};
+
+    Ray() = default;
+    /// The direction is normalised; a zero direction stays zero.
+    Ray(const Vector3& o, const Vector3& d) : origin(o), direction(Math::Normalized(d)) {}
+    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+}  // namespace mg

@@ -1,0 +1,10 @@
+#include "Platform/Physics/RaycastHit.h"
+
+namespace mg {
+
+Transform* RaycastHit::transform() const {
+    GameObject* g = gameObject.Get();
+    return g ? &g->transform() : nullptr;
+}
+
+}  // namespace mg

@@ -1,0 +1,608 @@
+#include "Platform/Rendering/Renderer3D.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "Platform/Core/Engine.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/Time.h"
+#include "Platform/Core/Transform.h"
+#include "Platform/Rendering/BrightnessOverlay.h"
+#include "Platform/Rendering/Camera.h"
+#include "Platform/Rendering/FilmGrain.h"
+#include "Platform/Rendering/Frustum.h"
+#include "Platform/Rendering/Light.h"
+#include "Platform/Rendering/Material.h"
+#include "Platform/Rendering/Mesh.h"
+#include "Platform/Rendering/MeshFilter.h"
+#include "Platform/Rendering/MeshRenderer.h"
+#include "Platform/Rendering/ParticleSystem.h"
+#include "Platform/Rendering/RenderSettings.h"
+#include "Platform/Rendering/RendererShaders.h"
+#include "Platform/Rendering/ShaderGlobals.h"
+#include "Platform/Rendering/Vignette.h"
+
+namespace mg {
+
+struct Renderer3D::LightData {
+    Vector3 position{0.f};
+    Vector3 direction{0.f, 0.f, 1.f};
+    Vector3 radiance{0.f};
+    float range = 1.f;
+    float cosInner = -1.f;  // -1 marks a point light
+    float cosOuter = -1.f;
+};
+
+struct Renderer3D::DrawItem {
+    Matrix4 model{1.f};
+    Bounds bounds;
+    const GpuMesh* mesh = nullptr;
+    float distance = 0.f;
+    Color color;
+    Vector3 emission{0.f};
+    Vector4 rim{0.f};
+    float specular = 0.f;
+    GLuint texture = 0;
+    Vector2 uvScale{1.f};
+    bool doubleSided = false;
+    bool mirrored = false;
+    int triangles = 0;
+};
+
+struct Renderer3D::Frame {
+    View view;
+    int width = 0, height = 0;
+    Matrix4 viewProjection{1.f};
+    Frustum frustum{Matrix4(1.f)};
+    Vector3 ambient{0.f};
+    Vector4 fog{0.f};
+    float exposure = 1.f;
+    double time = 0.0;
+    std::vector<LightData> lights;
+    std::vector<DrawItem> opaque, transparent;
+};
+
+namespace {
+
+// The same curve as the shaders' ToScreen, for the clear colour.
+float ToScreen(float c, float exposure) {
+    c *= exposure;
+    c = std::clamp((c * (2.51f * c + 0.03f)) / (c * (2.43f * c + 0.59f) + 0.14f), 0.f, 1.f);
+    return std::pow(c, 1.f / 2.2f);
+}
+
+Bounds WorldBounds(const Bounds& local, const Matrix4& m) {
+    Vector3 center = Vector3(m * Vector4(local.center, 1.f));
+    Vector3 e = local.extents;
+    Vector3 extents{0.f};
+    for (int axis = 0; axis < 3; ++axis) extents += glm::abs(Vector3(m[axis])) * e[axis];
+    return {center, extents};
+}
+
+float DistanceToBox(const Vector3& p, const Bounds& box) {
+    Vector3 d = glm::max(glm::abs(p - box.center) - box.extents, Vector3(0.f));
+    return glm::length(d);
+}
+
+bool Contains(const std::string& text, const char* word) { return text.find(word) != std::string::npos; }
+
+Vector3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+}  // namespace
+
+GLint Renderer3D::Program::operator[](const char* name) {
+    auto it = uniforms.find(name);
+    if (it != uniforms.end()) return it->second;
+    GLint location = glGetUniformLocation(id, name);
+    uniforms.emplace(name, location);
+    return location;
+}
+
+Renderer3D::Renderer3D() = default;
+
+Renderer3D::~Renderer3D() { Release(); }
+
+bool Renderer3D::Initialize() {
+    if (_ready) return true;
+    using namespace RendererShaders;
+    _scene.id = GLUtil::CompileProgram("scene", kSceneVertex, kSceneFragment);
+    _particles.id = GLUtil::CompileProgram("particles", kParticleVertex, kParticleFragment);
+    _post.id = GLUtil::CompileProgram("screen effects", kPostVertex, kPostFragment);
+    if (!_scene.id || !_particles.id || !_post.id) {
+        Log::Error("Renderer3D: shaders unavailable, the 3D view stays black");
+        Release();
+        return false;
+    }
+    glGenVertexArrays(1, &_emptyVao);
+    glGenVertexArrays(1, &_particleVao);
+    glGenBuffers(1, &_particleVbo);
+    glGenBuffers(1, &_particleIbo);
+    glBindVertexArray(_particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _particleVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _particleIbo);
+    const GLsizei stride = 10 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glBindVertexArray(0);
+    _ready = !GLUtil::CheckError("Renderer3D::Initialize");
+    return _ready;
+}
+
+void Renderer3D::Release() {
+    for (auto& [key, m] : _meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    _meshes.clear();
+    _textures.Clear();
+    _repeating.clear();
+    for (Program* p : {&_scene, &_particles, &_post}) {
+        if (p->id) glDeleteProgram(p->id);
+        *p = Program{};
+    }
+    if (_fbo) glDeleteFramebuffers(1, &_fbo);
+    if (_colorTex) glDeleteTextures(1, &_colorTex);
+    if (_depthRb) glDeleteRenderbuffers(1, &_depthRb);
+    _fbo = _colorTex = _depthRb = 0;
+    _targetWidth = _targetHeight = 0;
+    for (GLuint* vao : {&_emptyVao, &_particleVao})
+        if (*vao) glDeleteVertexArrays(1, vao), *vao = 0;
+    for (GLuint* buffer : {&_particleVbo, &_particleIbo})
+        if (*buffer) glDeleteBuffers(1, buffer), *buffer = 0;
+    _ready = false;
+}
+
+const Renderer3D::GpuMesh* Renderer3D::Upload(const std::shared_ptr<const Mesh>& mesh) {
+    auto it = _meshes.find(mesh.get());
+    if (it != _meshes.end()) {
+        // Same address, different mesh: the old one died and its memory was reused.
+        if (it->second.source.lock() == mesh) return &it->second;
+        glDeleteVertexArrays(1, &it->second.vao);
+        glDeleteBuffers(1, &it->second.vbo);
+        glDeleteBuffers(1, &it->second.ibo);
+        _meshes.erase(it);
+    }
+    // Now and then forget meshes nobody holds any more.
+    if (_meshes.size() > 64 && (_frame % 600) == 0) {
+        for (auto i = _meshes.begin(); i != _meshes.end();) {
+            if (i->second.source.expired()) {
+                glDeleteVertexArrays(1, &i->second.vao);
+                glDeleteBuffers(1, &i->second.vbo);
+                glDeleteBuffers(1, &i->second.ibo);
+                i = _meshes.erase(i);
+            } else {
+                ++i;
+            }
+        }
+    }
+    std::vector<float> vertices;
+    vertices.reserve(mesh->positions().size() * 8);
+    for (int i = 0; i < mesh->vertexCount(); ++i) {
+        const Vector3& p = mesh->positions()[i];
+        const Vector3& n = mesh->normals()[i];
+        const Vector2& t = mesh->uvs()[i];
+        vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y});
+    }
+    GpuMesh g;
+    g.source = mesh;
+    g.indexCount = static_cast<int>(mesh->indices().size());
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices().size() * sizeof(std::uint32_t)),
+                 mesh->indices().data(), GL_STATIC_DRAW);
+    const GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glBindVertexArray(0);
+    return &(_meshes[mesh.get()] = g);
+}
+
+GLuint Renderer3D::TextureFor(const std::string& path) {
+    if (path.empty()) return _textures.White().id;
+    GLuint id = _textures.Get(path).id;
+    // Surface textures tile; the shared cache clamps for the interface's sake.
+    if (_repeating.insert(id).second) {
+        glBindTexture(GL_TEXTURE_2D, id);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    }
+    return id;
+}
+
+bool Renderer3D::EnsureTarget(int width, int height) {
+    if (_fbo && width == _targetWidth && height == _targetHeight) return true;
+    if (!_fbo) {
+        glGenFramebuffers(1, &_fbo);
+        glGenTextures(1, &_colorTex);
+        glGenRenderbuffers(1, &_depthRb);
+    }
+    glBindTexture(GL_TEXTURE_2D, _colorTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindRenderbuffer(GL_RENDERBUFFER, _depthRb);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _colorTex, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depthRb);
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Error("Renderer3D: the scene framebuffer is incomplete (" + std::to_string(status) + ")");
+        _targetWidth = _targetHeight = 0;
+        return false;
+    }
+    _targetWidth = width;
+    _targetHeight = height;
+    return true;
+}
+
+void Renderer3D::Render(int width, int height) {
+    if (Camera* camera = Camera::main()) {
+        Render(*camera, width, height);
+        return;
+    }
+    _stats = {};
+    // No camera (menus, loading): a black backdrop for the interface.
+    glViewport(0, 0, width, height);
+    glClearColor(0.f, 0.f, 0.f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void Renderer3D::Render(const Camera& camera, int width, int height) {
+    View view;
+    view.position = camera.transform().position();
+    view.rotation = camera.transform().rotation();
+    view.fieldOfView = camera.fieldOfView;
+    view.nearClip = camera.nearClipPlane;
+    view.farClip = camera.farClipPlane;
+    view.effects = &camera.gameObject();
+    Render(view, width, height);
+}
+
+void Renderer3D::Render(const View& view, int width, int height) {
+    _stats = {};
+    ++_frame;
+    if (!_ready || width <= 0 || height <= 0) return;
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    if (!EnsureTarget(width, height)) {
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        return;
+    }
+
+    Frame f;
+    f.view = view;
+    f.width = width;
+    f.height = height;
+    f.time = Time::time();
+    float nearClip = std::max(view.nearClip, 1e-3f);
+    float farClip = std::max(view.farClip, nearClip + 1e-2f);
+    Matrix4 cameraPose = glm::translate(Matrix4(1.f), view.position) * glm::mat4_cast(view.rotation);
+    Matrix4 projection = glm::perspectiveLH_NO(std::clamp(view.fieldOfView, 1.f, 179.f) * Math::kDeg2Rad,
+                                               static_cast<float>(width) / static_cast<float>(height), nearClip,
+                                               farClip);
+    f.viewProjection = projection * glm::inverse(cameraPose);
+    f.frustum = Frustum(f.viewProjection);
+    Collect(f);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+    glViewport(0, 0, width, height);
+    glClearColor(ToScreen(f.fog.x, f.exposure), ToScreen(f.fog.y, f.exposure), ToScreen(f.fog.z, f.exposure), 1.f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+
+    // Solid things near to far, so the depth test throws away hidden pixels early.
+    std::sort(f.opaque.begin(), f.opaque.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
+    DrawMeshes(f, f.opaque, false);
+
+    std::sort(f.transparent.begin(), f.transparent.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawMeshes(f, f.transparent, true);
+    glDisable(GL_CULL_FACE);
+    DrawParticles(f);
+
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glFrontFace(GL_CCW);
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    glViewport(0, 0, width, height);
+    PostPass(f);
+    GLUtil::CheckError("Renderer3D::Render");
+}
+
+void Renderer3D::Collect(Frame& f) {
+    Engine* engine = Engine::Current();
+    RenderSettings defaults;
+    const RenderSettings* settings = &defaults;
+    if (engine)
+        for (RenderSettings* s : engine->FindAll<RenderSettings>())
+            if (s->isActiveAndEnabled()) {
+                settings = s;
+                break;
+            }
+    f.ambient = Rgb(settings->ambientColor);
+    // A scene may tint what lies in shadow through the global shadow colour.
+    Color shadow = ShaderGlobals::GetGlobalColor("_UNOShaderShadowColor");
+    if (shadow.a > 0.f) f.ambient = glm::mix(f.ambient, f.ambient * Rgb(shadow) * 2.f, Math::Clamp01(shadow.a));
+    f.fog = Vector4(Rgb(settings->fogColor), settings->fog ? std::max(settings->fogDensity, 0.f) : 0.f);
+    f.exposure = std::max(settings->exposure, 1e-3f);
+    if (!engine) return;
+
+    for (Light* light : engine->FindAll<Light>()) {
+        if (!light->isActiveAndEnabled()) continue;
+        float intensity = light->IntensityAt(f.time);
+        Vector3 radiance = Rgb(light->color) * intensity;
+        if (intensity <= 0.f || glm::length(radiance) <= 1e-5f) continue;
+        LightData d;
+        d.position = light->transform().position();
+        d.range = std::max(light->range, 1e-2f);
+        if (!f.frustum.Intersects(d.position, d.range)) continue;
+        d.radiance = radiance;
+        if (light->type == LightType::Spot) {
+            d.direction = Math::Normalized(light->transform().forward());
+            float half = std::clamp(light->spotAngle, 1.f, 179.f) * 0.5f;
+            float innerHalf = half * (1.f - std::clamp(light->spotBlend, 0.f, 1.f));
+            d.cosOuter = std::cos(half * Math::kDeg2Rad);
+            // smoothstep needs its edges apart.
+            d.cosInner = std::max(std::cos(innerHalf * Math::kDeg2Rad), d.cosOuter + 1e-3f);
+        }
+        f.lights.push_back(d);
+    }
+    _stats.visibleLights = static_cast<int>(f.lights.size());
+
+    for (MeshRenderer* r : engine->FindAll<MeshRenderer>()) {
+        if (!r->isActiveAndEnabled()) continue;
+        MeshFilter* filter = r->filter();
+        if (!filter) continue;
+        auto mesh = filter->sharedMesh();
+        if (!mesh || mesh->empty()) continue;
+        ++_stats.renderers;
+        DrawItem item;
+        item.model = r->transform().localToWorldMatrix();
+        item.bounds = WorldBounds(mesh->localBounds(), item.model);
+        if (!f.frustum.Intersects(item.bounds)) {
+            ++_stats.culled;
+            continue;
+        }
+        item.mesh = Upload(mesh);
+        item.triangles = mesh->triangleCount();
+        item.distance = glm::length(item.bounds.center - f.view.position);
+        item.color = r->color;
+        item.emission = Rgb(r->emission);
+        item.specular = std::clamp(r->specular, 0.f, 1.f);
+        item.uvScale = r->textureScale;
+        item.doubleSided = r->doubleSided;
+        item.mirrored = glm::determinant(glm::mat3(item.model)) < 0.f;
+        std::string texture = r->texture;
+        bool transparent = r->transparent;
+        if (const auto& m = r->material) {
+            if (m->colors().count("_Color")) item.color = m->GetColor("_Color");
+            if (m->textures().count("_MainTex")) texture = m->GetTexture("_MainTex");
+            if (m->colors().count("_EmissionColor")) item.emission = Rgb(m->GetColor("_EmissionColor"));
+            if (m->colors().count("_OutlineColor")) {
+                Color o = m->GetColor("_OutlineColor");
+                item.rim = {o.r, o.g, o.b, o.a};
+            }
+            if (m->floats().count("_Specular")) item.specular = Math::Clamp01(m->GetFloat("_Specular"));
+            transparent = transparent || Contains(m->shader(), "Transparent") || Contains(m->shader(), "Fade");
+        }
+        item.texture = TextureFor(texture);
+        if (item.color.a < 0.999f) transparent = true;
+        if (transparent && item.color.a <= 0.f && item.rim.w <= 0.f) continue;
+        (transparent ? f.transparent : f.opaque).push_back(item);
+    }
+}
+
+void Renderer3D::DrawMeshes(Frame& f, std::vector<DrawItem>& items, bool transparent) {
+    if (items.empty()) return;
+    constexpr int kMax = RendererShaders::kMaxLights;
+    Program& p = _scene;
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p["u_viewProjection"], 1, GL_FALSE, &f.viewProjection[0][0]);
+    glUniform3fv(p["u_cameraPos"], 1, &f.view.position.x);
+    glUniform3fv(p["u_ambient"], 1, &f.ambient.x);
+    glUniform4fv(p["u_fog"], 1, &f.fog.x);
+    glUniform1f(p["u_exposure"], f.exposure);
+    glUniform1i(p["u_albedo"], 0);
+    glActiveTexture(GL_TEXTURE0);
+
+    std::vector<std::pair<float, int>> nearest;
+    float posRange[kMax * 4], color[kMax * 4], spot[kMax * 4];
+    GLuint boundTexture = 0;
+    for (const DrawItem& item : items) {
+        nearest.clear();
+        for (int i = 0; i < static_cast<int>(f.lights.size()); ++i) {
+            float d = DistanceToBox(f.lights[i].position, item.bounds);
+            if (d <= f.lights[i].range) nearest.push_back({d, i});
+        }
+        int count = std::min(static_cast<int>(nearest.size()), kMax);
+        std::partial_sort(nearest.begin(), nearest.begin() + count, nearest.end());
+        for (int k = 0; k < count; ++k) {
+            const LightData& l = f.lights[nearest[k].second];
+            std::memcpy(&posRange[4 * k], &l.position.x, 3 * sizeof(float));
+            posRange[4 * k + 3] = l.range;
+            std::memcpy(&color[4 * k], &l.radiance.x, 3 * sizeof(float));
+            color[4 * k + 3] = l.cosInner;
+            std::memcpy(&spot[4 * k], &l.direction.x, 3 * sizeof(float));
+            spot[4 * k + 3] = l.cosOuter;
+        }
+        glUniform1i(p["u_lightCount"], count);
+        if (count > 0) {
+            glUniform4fv(p["u_lightPosRange[0]"], count, posRange);
+            glUniform4fv(p["u_lightColor[0]"], count, color);
+            glUniform4fv(p["u_lightSpot[0]"], count, spot);
+        }
+        glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+        glUniformMatrix4fv(p["u_model"], 1, GL_FALSE, &item.model[0][0]);
+        glUniformMatrix3fv(p["u_normalMatrix"], 1, GL_FALSE, &normalMatrix[0][0]);
+        glUniform2fv(p["u_uvScale"], 1, &item.uvScale.x);
+        glUniform4f(p["u_color"], item.color.r, item.color.g, item.color.b, transparent ? item.color.a : 1.f);
+        glUniform3fv(p["u_emission"], 1, &item.emission.x);
+        glUniform4fv(p["u_rim"], 1, &item.rim.x);
+        glUniform1f(p["u_specular"], item.specular);
+        if (item.texture != boundTexture) {
+            glBindTexture(GL_TEXTURE_2D, item.texture);
+            boundTexture = item.texture;
+        }
+        if (item.doubleSided)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
+        // Our front faces wind clockwise on screen (left-handed world); a mirroring scale flips that.
+        glFrontFace(item.mirrored ? GL_CCW : GL_CW);
+        glBindVertexArray(item.mesh->vao);
+        glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++_stats.meshDraws;
+        ++_stats.drawCalls;
+        _stats.triangles += item.triangles;
+        if (transparent) ++_stats.transparentDraws;
+    }
+}
+
+void Renderer3D::DrawParticles(Frame& f) {
+    Engine* engine = Engine::Current();
+    if (!engine) return;
+    Vector3 right = f.view.rotation * Math::Right();
+    Vector3 up = f.view.rotation * Math::Up();
+    bool programSet = false;
+    for (ParticleSystem* system : engine->FindAll<ParticleSystem>()) {
+        if (!system->isActiveAndEnabled() || system->particles().empty()) continue;
+        Color tint = Color::White();
+        std::string texture;
+        bool additive = false;
+        if (const auto& m = system->material) {
+            if (m->colors().count("_TintColor"))
+                tint = m->GetColor("_TintColor");
+            else if (m->colors().count("_Color"))
+                tint = m->GetColor("_Color");
+            texture = m->GetTexture("_MainTex");
+            additive = Contains(m->shader(), "Additive");
+        }
+        _particleVertices.clear();
+        _particleIndices.clear();
+        const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (const auto& particle : system->particles()) {
+            if (!f.frustum.Intersects(particle.position, particle.size)) continue;
+            float age = particle.lifetime > 0.f ? Math::Clamp01(particle.age / particle.lifetime) : 1.f;
+            // Fade in quickly and out slowly, so nothing pops.
+            float fade = Math::Clamp01(age / 0.1f) * (1.f - Math::Clamp01((age - 0.6f) / 0.4f));
+            Color c{particle.color.r * tint.r, particle.color.g * tint.g, particle.color.b * tint.b,
+                    particle.color.a * tint.a * fade};
+            auto base = static_cast<std::uint32_t>(_particleVertices.size() / 10);
+            for (const auto& corner : corners)
+                _particleVertices.insert(_particleVertices.end(),
+                                         {particle.position.x, particle.position.y, particle.position.z, corner[0],
+                                          corner[1], particle.size, c.r, c.g, c.b, c.a});
+            _particleIndices.insert(_particleIndices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+            ++_stats.particles;
+        }
+        if (_particleIndices.empty()) continue;
+        Program& p = _particles;
+        if (!programSet) {
+            glUseProgram(p.id);
+            glUniformMatrix4fv(p["u_viewProjection"], 1, GL_FALSE, &f.viewProjection[0][0]);
+            glUniform3fv(p["u_cameraRight"], 1, &right.x);
+            glUniform3fv(p["u_cameraUp"], 1, &up.x);
+            glUniform3fv(p["u_cameraPos"], 1, &f.view.position.x);
+            glUniform4fv(p["u_fog"], 1, &f.fog.x);
+            glUniform1f(p["u_exposure"], f.exposure);
+            glUniform1i(p["u_texture"], 0);
+            programSet = true;
+        }
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture.empty() ? _textures.White().id : _textures.Get(texture).id);
+        glUniform1f(p["u_textured"], texture.empty() ? 0.f : 1.f);
+        if (additive)
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        else
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glBindVertexArray(_particleVao);
+        glBindBuffer(GL_ARRAY_BUFFER, _particleVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_particleVertices.size() * sizeof(float)),
+                     _particleVertices.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(_particleIndices.size() * sizeof(std::uint32_t)),
+                     _particleIndices.data(), GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(_particleIndices.size()), GL_UNSIGNED_INT, nullptr);
+        ++_stats.drawCalls;
+    }
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void Renderer3D::PostPass(Frame& f) {
+    Program& p = _post;
+    glUseProgram(p.id);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _colorTex);
+    glUniform1i(p["u_scene"], 0);
+    glUniform1i(p["u_overlay"], 1);
+    // The grain pattern moves every frame but repeats exactly for the same frame number.
+    glUniform1f(p["u_seed"], static_cast<float>(Time::frameCount() % 977) * 7.31f);
+
+    const GameObject* on = f.view.effects;
+    auto active = [](auto* c) { return c && c->isActiveAndEnabled(); };
+    FilmGrain* grain = on ? on->GetComponent<FilmGrain>() : nullptr;
+    if (active(grain))
+        glUniform2f(p["u_grain"], grain->intensity, std::max(grain->size, 1.f));
+    else
+        glUniform2f(p["u_grain"], 0.f, 1.f);
+
+    Vignette* vignette = on ? on->GetComponent<Vignette>() : nullptr;
+    if (active(vignette)) {
+        glUniform4f(p["u_vignette"], Math::Clamp01(vignette->intensity), vignette->smoothness, vignette->center.x,
+                    vignette->center.y);
+        glUniform4f(p["u_vignetteColor"], vignette->color.r, vignette->color.g, vignette->color.b,
+                    vignette->color.a);
+    } else {
+        glUniform4f(p["u_vignette"], 0.f, 0.f, 0.5f, 0.5f);
+    }
+
+    BrightnessOverlay* overlay = on ? on->GetComponent<BrightnessOverlay>() : nullptr;
+    glActiveTexture(GL_TEXTURE1);
+    if (active(overlay)) {
+        bool textured = !overlay->texture.empty();
+        glBindTexture(GL_TEXTURE_2D, textured ? _textures.Get(overlay->texture).id : _textures.White().id);
+        glUniform3f(p["u_overlayParams"], static_cast<float>(overlay->blendMode), std::max(overlay->intensity, 0.f),
+                    textured ? 1.f : 0.f);
+    } else {
+        glBindTexture(GL_TEXTURE_2D, _textures.White().id);
+        glUniform3f(p["u_overlayParams"], -1.f, 0.f, 0.f);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(_emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    ++_stats.drawCalls;
+}
+
+}  // namespace mg

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "Platform/Core/Color.h"
+#include "Platform/Core/Math.h"
+#include "Platform/Rendering/GLUtil.h"
+#include "Platform/Rendering/RenderStats.h"
+#include "Platform/Rendering/TextureCache.h"
+
+namespace mg {
+
+class Camera;
+class Engine;
+class GameObject;
+class Mesh;
+
+/// Draws the current engine's scenes as the camera sees them into the GL framebuffer that is
+/// bound when Render is called: lit meshes, see-through meshes, particles, then the camera's
+/// screen effects (brightness overlay, vignette, film grain). Knows nothing of windows; every
+/// call needs the same GL context current. Leaves depth test, face culling and blending off and
+/// the caller's framebuffer bound with the full viewport, ready for the interface on top.
+class Renderer3D {
+public:
+    /// Where the view is from; a camera supplies one, tests may build their own.
+    struct View {
+        Vector3 position{0.f};
+        Quaternion rotation{1.f, 0.f, 0.f, 0.f};
+        /// Vertical, degrees.
+        float fieldOfView = 60.f;
+        float nearClip = 0.05f;
+        float farClip = 100.f;
+        /// Screen effects come from components on this object (the camera's); may be null.
+        const GameObject* effects = nullptr;
+    };
+
+    Renderer3D();
+    ~Renderer3D();
+    Renderer3D(const Renderer3D&) = delete;
+    Renderer3D& operator=(const Renderer3D&) = delete;
+
+    /// Compiles the shaders in the current context. False (logged) when it cannot; Render then
+    /// draws nothing.
+    bool Initialize();
+    bool initialized() const { return _ready; }
+
+    /// The main camera's view at `width` x `height` pixels; clears to black without a camera.
+    void Render(int width, int height);
+    void Render(const Camera& camera, int width, int height);
+    void Render(const View& view, int width, int height);
+
+    const RenderStats& stats() const { return _stats; }
+    /// Frees every GL object (before the context goes away); Initialize makes them again.
+    void Release();
+
+private:
+    struct GpuMesh {
+        std::weak_ptr<const Mesh> source;
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        int indexCount = 0;
+    };
+    struct Program {
+        GLuint id = 0;
+        std::unordered_map<std::string, GLint> uniforms;
+        GLint operator[](const char* name);
+    };
+    struct LightData;
+    struct DrawItem;
+    struct Frame;
+
+    const GpuMesh* Upload(const std::shared_ptr<const Mesh>& mesh);
+    GLuint TextureFor(const std::string& path);
+    bool EnsureTarget(int width, int height);
+    void Collect(Frame& frame);
+    void DrawMeshes(Frame& frame, std::vector<DrawItem>& items, bool transparent);
+    void DrawParticles(Frame& frame);
+    void PostPass(Frame& frame);
+
+    bool _ready = false;
+    Program _scene, _particles, _post;
+    std::unordered_map<const Mesh*, GpuMesh> _meshes;
+    TextureCache _textures;
+    std::unordered_set<GLuint> _repeating;
+    GLuint _fbo = 0, _colorTex = 0, _depthRb = 0;
+    int _targetWidth = 0, _targetHeight = 0;
+    GLuint _emptyVao = 0;
+    GLuint _particleVao = 0, _particleVbo = 0, _particleIbo = 0;
+    std::vector<float> _particleVertices;
+    std::vector<std::uint32_t> _particleIndices;
+    RenderStats _stats;
+    std::uint64_t _frame = 0;
+};
+
+}  // namespace mg

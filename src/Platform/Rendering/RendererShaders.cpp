@@ -1,0 +1,197 @@
+#include "Platform/Rendering/RendererShaders.h"
+
+namespace mg::RendererShaders {
+
+// Shared by every pass that writes scene colour: light is added up linearly, then squeezed into
+// the screen's range with a filmic curve so bright lamp pools roll off instead of clipping.
+#define MG_SCENE_COMMON                                                                   \
+    "uniform vec4 u_fog;\n" /* rgb colour, w density */                                   \
+    "uniform float u_exposure;\n"                                                        \
+    "float Hash(vec2 p) {\n"                                                             \
+    "    p = fract(p * vec2(443.897, 441.423));\n"                                       \
+    "    p += dot(p, p.yx + 19.19);\n"                                                   \
+    "    return fract((p.x + p.y) * p.x);\n"                                             \
+    "}\n"                                                                                \
+    "vec3 ToScreen(vec3 c) {\n"                                                          \
+    "    c *= u_exposure;\n"                                                             \
+    "    c = clamp((c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0);\n" \
+    "    c = pow(c, vec3(1.0 / 2.2));\n"                                                 \
+    "    return c + (Hash(gl_FragCoord.xy) - 0.5) / 255.0;\n"                            \
+    "}\n"                                                                                \
+    "float FogKeep(float dist) { return exp(-u_fog.w * dist); }\n"
+
+const char* const kSceneVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+uniform mat4 u_model;
+uniform mat3 u_normalMatrix;
+uniform mat4 u_viewProjection;
+uniform vec2 u_uvScale;
+out vec3 v_worldPos;
+out vec3 v_normal;
+out vec2 v_uv;
+void main() {
+    vec4 world = u_model * vec4(a_position, 1.0);
+    v_worldPos = world.xyz;
+    v_normal = u_normalMatrix * a_normal;
+    v_uv = a_uv * u_uvScale;
+    gl_Position = u_viewProjection * world;
+}
+)";
+
+const char* const kSceneFragment = MG_SCENE_COMMON R"(
+#define MAX_LIGHTS 8
+in vec3 v_worldPos;
+in vec3 v_normal;
+in vec2 v_uv;
+uniform sampler2D u_albedo;
+uniform vec4 u_color;
+uniform vec3 u_emission;
+uniform vec4 u_rim;
+uniform float u_specular;
+uniform vec3 u_cameraPos;
+uniform vec3 u_ambient;
+uniform int u_lightCount;
+uniform vec4 u_lightPosRange[MAX_LIGHTS];
+uniform vec4 u_lightColor[MAX_LIGHTS];  // rgb premultiplied by intensity; w: cos of the inner cone, -1 for a point
+uniform vec4 u_lightSpot[MAX_LIGHTS];   // xyz: spot direction, w: cos of the outer cone
+out vec4 o_color;
+void main() {
+    vec4 tex = texture(u_albedo, vec2(v_uv.x, 1.0 - v_uv.y));
+    vec3 albedo = pow(tex.rgb, vec3(2.2)) * u_color.rgb;
+    float alpha = tex.a * u_color.a;
+    vec3 n = normalize(v_normal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 toEye = u_cameraPos - v_worldPos;
+    float eyeDist = length(toEye);
+    vec3 v = toEye / max(eyeDist, 1e-4);
+    // A faint sky-versus-floor tilt keeps the unlit side from reading as a flat cut-out.
+    vec3 diffuse = u_ambient * (0.8 + 0.2 * n.y);
+    vec3 highlight = vec3(0.0);
+    for (int i = 0; i < MAX_LIGHTS; ++i) {
+        if (i >= u_lightCount) break;
+        vec3 toLight = u_lightPosRange[i].xyz - v_worldPos;
+        float d = length(toLight);
+        vec3 l = toLight / max(d, 1e-4);
+        float f = d / u_lightPosRange[i].w;
+        float window = clamp(1.0 - f * f * f * f, 0.0, 1.0);
+        float falloff = window * window / (1.0 + d * d);
+        if (u_lightColor[i].w > -0.5)
+            falloff *= smoothstep(u_lightSpot[i].w, u_lightColor[i].w, dot(-l, u_lightSpot[i].xyz));
+        float ndl = dot(n, l);
+        if (ndl <= 0.0 || falloff <= 0.0) continue;
+        vec3 radiance = u_lightColor[i].rgb * falloff;
+        diffuse += radiance * ndl;
+        vec3 h = normalize(l + v);
+        highlight += radiance * pow(max(dot(n, h), 0.0), 40.0) * ndl;
+    }
+    vec3 c = albedo * diffuse + highlight * u_specular + u_emission;
+    c = mix(u_fog.rgb, c, FogKeep(eyeDist));
+    // Outline glow of hinted objects shows through the fog on purpose.
+    float rim = 1.0 - max(dot(n, v), 0.0);
+    c += u_rim.rgb * (u_rim.a * rim * rim * rim);
+    o_color = vec4(ToScreen(c), alpha);
+}
+)";
+
+const char* const kParticleVertex = R"(
+layout(location = 0) in vec3 a_center;
+layout(location = 1) in vec3 a_cornerSize;
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_viewProjection;
+uniform vec3 u_cameraRight;
+uniform vec3 u_cameraUp;
+uniform vec3 u_cameraPos;
+out vec2 v_corner;
+out vec4 v_color;
+out float v_dist;
+void main() {
+    vec3 world = a_center + (u_cameraRight * a_cornerSize.x + u_cameraUp * a_cornerSize.y) * (0.5 * a_cornerSize.z);
+    v_corner = a_cornerSize.xy;
+    v_color = a_color;
+    v_dist = length(world - u_cameraPos);
+    gl_Position = u_viewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* const kParticleFragment = MG_SCENE_COMMON R"(
+in vec2 v_corner;
+in vec4 v_color;
+in float v_dist;
+uniform sampler2D u_texture;
+uniform float u_textured;
+out vec4 o_color;
+void main() {
+    vec4 tex = texture(u_texture, v_corner * vec2(0.5, -0.5) + 0.5);
+    float disc = 1.0 - smoothstep(0.15, 1.0, length(v_corner));
+    vec4 shape = mix(vec4(1.0, 1.0, 1.0, disc), vec4(pow(tex.rgb, vec3(2.2)), tex.a), u_textured);
+    vec3 c = v_color.rgb * shape.rgb;
+    float keep = FogKeep(v_dist);
+    c = mix(u_fog.rgb, c, keep);
+    o_color = vec4(ToScreen(c), v_color.a * shape.a * keep);
+}
+)";
+
+const char* const kPostVertex = R"(
+out vec2 v_uv;
+void main() {
+    // One triangle that covers the screen.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    v_uv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kPostFragment = R"(
+in vec2 v_uv;
+uniform sampler2D u_scene;
+uniform sampler2D u_overlay;
+uniform float u_seed;
+uniform vec2 u_grain;          // intensity (signed), size in pixels
+uniform vec4 u_vignette;       // intensity, smoothness, centre
+uniform vec4 u_vignetteColor;
+uniform vec3 u_overlayParams;  // mode (-1 off), intensity, textured
+out vec4 o_color;
+float Noise(vec2 p) {
+    p = fract(p * vec2(0.1031, 0.1030));
+    p += dot(p, p.yx + 33.33);
+    return fract((p.x + p.y) * p.x);
+}
+vec3 Blend(vec3 c, vec4 m, int mode, float k) {
+    vec3 layer = clamp(m.rgb * k, 0.0, 1.0);
+    if (mode == 0) return c + layer;
+    if (mode == 1) return 1.0 - (1.0 - c) * (1.0 - layer);
+    if (mode == 2) return c * layer * 2.0;
+    if (mode == 3) {
+        vec3 low = 2.0 * c * layer;
+        vec3 high = 1.0 - 2.0 * (1.0 - c) * (1.0 - layer);
+        return mix(low, high, step(0.5, c));
+    }
+    return mix(c, m.rgb, clamp(m.a * k, 0.0, 1.0));
+}
+void main() {
+    vec3 c = texture(u_scene, v_uv).rgb;
+    if (u_overlayParams.x >= 0.0) {
+        vec4 m = u_overlayParams.z > 0.5 ? texture(u_overlay, vec2(v_uv.x, 1.0 - v_uv.y)) : vec4(0.5);
+        c = clamp(Blend(c, m, int(u_overlayParams.x + 0.5), u_overlayParams.y), 0.0, 1.0);
+    }
+    if (u_vignette.x > 0.0) {
+        float r = length((v_uv - u_vignette.zw) * 2.0);
+        float inner = 0.8 - 0.6 * clamp(u_vignette.y, 0.0, 1.0);
+        float amount = clamp(u_vignette.x * 1.6 * smoothstep(inner, 1.25, r), 0.0, 1.0);
+        c = mix(c, u_vignetteColor.rgb, amount * u_vignetteColor.a);
+    }
+    if (u_grain.x != 0.0) {
+        vec2 cell = floor(gl_FragCoord.xy / max(u_grain.y, 1.0));
+        // Two samples make the grain cluster around zero, like film rather than static.
+        float n = Noise(cell + u_seed) + Noise(cell * 1.37 + u_seed * 1.91 + 17.0) - 1.0;
+        c += n * u_grain.x * 0.045;
+    }
+    o_color = vec4(clamp(c, 0.0, 1.0), 1.0);
+}
+)";
+
+#undef MG_SCENE_COMMON
+
+}  // namespace mg::RendererShaders

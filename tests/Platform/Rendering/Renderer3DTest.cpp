@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Platform/Core/GameObject.h"
+#include "Platform/Rendering/BrightnessOverlay.h"
+#include "Platform/Rendering/Camera.h"
+#include "Platform/Rendering/FilmGrain.h"
+#include "Platform/Rendering/OffscreenGLContext.h"
+#include "Platform/Rendering/Renderer3D.h"
+#include "Platform/Rendering/RenderSettings.h"
+#include "Support/TestWorld.h"
+
+namespace {
+
+using mg::Json;
+
+constexpr int kWidth = 160;
+constexpr int kHeight = 120;
+
+Json Camera(Json components = Json::array()) {
+    components.insert(components.begin(), Json::object({{"type", "Camera"},
+                                                        {"fieldOfView", 60},
+                                                        {"nearClipPlane", 0.1},
+                                                        {"farClipPlane", 60}}));
+    return {{"name", "Camera"}, {"tag", "MainCamera"}, {"position", {0, 0, 0}}, {"components", components}};
+}
+
+Json Box(const std::string& name, std::vector<float> position, std::vector<float> size, Json renderer = Json::object()) {
+    renderer["type"] = "MeshRenderer";
+    return {{"name", name},
+            {"position", position},
+            {"components", {{{"type", "MeshFilter"}, {"primitive", "Box"}, {"size", size}}, renderer}}};
+}
+
+struct Picture {
+    std::vector<std::uint8_t> rgba;
+    // Screen pixels with the origin at the bottom-left, like the camera's.
+    const std::uint8_t* At(int x, int y) const { return &rgba[((kHeight - 1 - y) * kWidth + x) * 4]; }
+    float Luma(int x, int y) const {
+        const std::uint8_t* p = At(x, y);
+        return 0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2];
+    }
+    float MeanLuma(int x0, int y0, int x1, int y1) const {
+        float sum = 0.f;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) sum += Luma(x, y);
+        return sum / static_cast<float>((x1 - x0) * (y1 - y0));
+    }
+    float MeanLuma() const { return MeanLuma(0, 0, kWidth, kHeight); }
+};
+
+// One context for the whole suite: making one costs more than a frame.
+class Renderer3DTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_context = mg::OffscreenGLContext::Create(kWidth, kHeight, &s_why).release(); }
+    static void TearDownTestSuite() {
+        delete s_context;
+        s_context = nullptr;
+    }
+
+    void SetUp() override {
+        if (!s_context) GTEST_SKIP() << "no GL context on this machine, rendering not tested: " << s_why;
+        ASSERT_TRUE(s_context->MakeCurrent());
+        _renderer = std::make_unique<mg::Renderer3D>();
+        ASSERT_TRUE(_renderer->Initialize());
+    }
+    void TearDown() override {
+        if (s_context) s_context->MakeCurrent();
+        _renderer.reset();
+    }
+
+    void Load(Json objects) { world.Load("RenderFixture", {{"objects", std::move(objects)}}); }
+    Picture Render() {
+        world.Frames(1);
+        s_context->MakeCurrent();
+        _renderer->Render(kWidth, kHeight);
+        return {s_context->ReadPixels()};
+    }
+    const mg::RenderStats& stats() const { return _renderer->stats(); }
+    mg::Vector2 ScreenOf(const mg::Vector3& world) const {
+        mg::Vector3 p = mg::Camera::main()->WorldToScreenPoint(world, {kWidth, kHeight});
+        return {p.x, p.y};
+    }
+
+    mgtest::TestWorld world;
+
+private:
+    static inline mg::OffscreenGLContext* s_context = nullptr;
+    static inline std::string s_why;
+    std::unique_ptr<mg::Renderer3D> _renderer;
+};
+
+TEST_F(Renderer3DTest, aWallIsLitNearThePointLightAndDarkAwayFromIt) {
+    Load({Camera(),
+          Box("Wall", {0, 0, 4}, {12, 8, 0.2f}, {{"color", {0.7, 0.7, 0.7}}}),
+          {{"name", "Bulb"},
+           {"position", {-2.2, 0, 3.4}},
+           {"components", {{{"type", "Light"}, {"intensity", 3}, {"range", 2.5}}}}}});
+    Picture p = Render();
+    float nearLight = p.MeanLuma(10, 50, 40, 70);
+    float awayFromLight = p.MeanLuma(120, 50, 150, 70);
+    EXPECT_GT(nearLight, 90.f);
+    EXPECT_LT(awayFromLight, 25.f);
+    EXPECT_EQ(stats().meshDraws, 1);
+    EXPECT_EQ(stats().visibleLights, 1);
+
+    // The same wall with the light switched off is dark everywhere.
+    world.Find("Bulb")->SetActive(false);
+    EXPECT_LT(Render().MeanLuma(10, 50, 40, 70), 25.f);
+}
+
+TEST_F(Renderer3DTest, fogTurnsDistantThingsIntoTheFogColour) {
+    Json glow = {{"color", {0, 0, 0}}, {"emission", {0.6, 0.6, 0.6}}};
+    for (bool fog : {false, true}) {
+        SCOPED_TRACE(fog ? "fog" : "no fog");
+        Load({Camera(),
+              {{"name", "Settings"},
+               {"components",
+                {{{"type", "RenderSettings"}, {"fog", fog}, {"fogColor", {0.5, 0.04, 0.02}}, {"fogDensity", 0.12}}}}},
+              Box("Near", {-1.2f, 0, 3}, {1, 1, 1}, glow), Box("Far", {9, 0, 30}, {8, 8, 8}, glow)});
+        Picture p = Render();
+        mg::Vector2 nearPx = ScreenOf({-1.2f, 0, 2.5f}), farPx = ScreenOf({9, 0, 26});
+        const std::uint8_t* nearColour = p.At(int(nearPx.x), int(nearPx.y));
+        const std::uint8_t* farColour = p.At(int(farPx.x), int(farPx.y));
+        if (!fog) {
+            EXPECT_NEAR(farColour[0], nearColour[0], 3);
+            EXPECT_NEAR(farColour[1], nearColour[1], 3);
+        } else {
+            // Near stays nearly grey, far has become the reddish fog.
+            EXPECT_LT(nearColour[0] - nearColour[1], 40);
+            EXPECT_GT(farColour[0] - farColour[1], 80);
+            EXPECT_LT(farColour[1], nearColour[1] / 2);
+        }
+    }
+}
+
+TEST_F(Renderer3DTest, onlyWhatTheCameraCanSeeIsDrawn) {
+    Load({Camera(), Box("Front", {0, 0, 5}, {1, 1, 1}),
+          Box("Glass", {0.5, 0, 4}, {1, 1, 1}, {{"color", {1, 1, 1, 0.5}}}), Box("Behind", {0, 0, -5}, {1, 1, 1}),
+          Box("FarToTheSide", {40, 0, 5}, {1, 1, 1}), Box("BeyondFarClip", {0, 0, 80}, {1, 1, 1}),
+          {{"name", "Switched off"},
+           {"active", false},
+           {"components", {{{"type", "MeshFilter"}}, {{"type", "MeshRenderer"}}}}}});
+    Render();
+    EXPECT_EQ(stats().renderers, 5);
+    EXPECT_EQ(stats().culled, 3);
+    EXPECT_EQ(stats().meshDraws, 2);
+    EXPECT_EQ(stats().transparentDraws, 1);
+}
+
+TEST_F(Renderer3DTest, filmGrainChangesPixelsOnlyWhenItsIntensityIsNotZero) {
+    Load({Camera({{{"type", "FilmGrain"}, {"intensity", 0}}}),
+          Box("Wall", {0, 0, 4}, {12, 8, 0.2f}, {{"color", {0, 0, 0}}, {"emission", {0.2, 0.2, 0.2}}})});
+    auto* grain = mg::Camera::main()->gameObject().GetComponent<mg::FilmGrain>();
+    Picture clean = Render();
+    struct Case {
+        float intensity;
+        bool changes;
+    };
+    for (Case c : {Case{0.f, false}, Case{2.f, true}, Case{-2.f, true}}) {
+        SCOPED_TRACE(c.intensity);
+        grain->intensity = c.intensity;
+        Picture p = Render();
+        int changed = 0;
+        for (std::size_t i = 0; i < p.rgba.size(); ++i) changed += p.rgba[i] != clean.rgba[i];
+        if (c.changes)
+            EXPECT_GT(changed, static_cast<int>(p.rgba.size() / 4));
+        else
+            EXPECT_EQ(changed, 0);
+    }
+}
+
+TEST_F(Renderer3DTest, theBrightnessOverlayRaisesAndLowersTheMean) {
+    Load({Camera({{{"type", "BrightnessOverlay"}, {"blendMode", "Overlay"}, {"intensity", 1}}}),
+          Box("Wall", {0, 0, 4}, {12, 8, 0.2f}, {{"color", {0, 0, 0}}, {"emission", {0.15, 0.12, 0.1}}})});
+    auto* overlay = mg::Camera::main()->gameObject().GetComponent<mg::BrightnessOverlay>();
+    float neutral = Render().MeanLuma();
+    overlay->intensity = 1.5f;
+    float brighter = Render().MeanLuma();
+    overlay->intensity = 0.5f;
+    float darker = Render().MeanLuma();
+    EXPECT_GT(brighter, neutral + 10.f);
+    EXPECT_LT(darker, neutral - 10.f);
+    // Mid-grey at intensity 1 leaves the picture as it was.
+    overlay->SetEnabled(false);
+    EXPECT_NEAR(Render().MeanLuma(), neutral, 1.f);
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include "Platform/Core/Ref.h"
+#include "Platform/Preferences/Preferences.h"
+#include "Platform/Preferences/PreferencesStore.h"
+#include "Storage/MidChapterSaveStorage.h"
+#include "Storage/SaveGameProgress.h"
+#include "Support/TestWorld.h"
+
+namespace {
+const char* kGameScene = R"({"objects":[
+    {"name":"QuestSystem","components":[{"type":"MidChapterSaveStorage"},{"type":"SaveGameProgress"}]}]})";
+
+struct GameScene {
+    std::unique_ptr<mg::PreferencesStore> store = mg::PreferencesStore::OpenInMemory();
+    mgtest::TestWorld w;
+    GameScene() {
+        mg::Preferences::SetCurrent(store.get());
+        w.source().Add("SC_Loading", mg::Json::parse(R"({"objects":[]})"));
+        w.Load("SC_Game", mg::Json::parse(kGameScene));
+    }
+    ~GameScene() { mg::Preferences::SetCurrent(nullptr); }
+};
+}  // namespace
+
+TEST(SaveGameProgress, ResumeGameLoadsTheLoadingSceneAloneAndKeepsTheDoneMarks) {
+    GameScene g;
+    mg::Preferences::SetString("ChapterOne", "Done");
+    ASSERT_NE(SaveGameProgress::Instance(), nullptr);
+    SaveGameProgress::Instance()->OnGameOver();
+    SaveGameProgress::Instance()->ResumeGame();
+    g.w.Frames(1);
+    EXPECT_EQ(g.w.scenes().LoadedSceneNames(), std::vector<std::string>{"SC_Loading"});
+    EXPECT_EQ(SaveGameProgress::Instance(), nullptr);  // it went with the game scene
+    EXPECT_EQ(mg::Preferences::GetString("ChapterOne"), "Done");
+}
+
+TEST(SaveGameProgress, AReloadedGameSceneHasFreshMidChapterFlagsAndANewInstance) {
+    GameScene g;
+    auto* flags = g.w.Find("QuestSystem")->GetComponent<MidChapterSaveStorage>();
+    EXPECT_FALSE(flags->HasOpenedFarCorridor);
+    EXPECT_FALSE(flags->HasOpenedSecondCodeDoor);
+    flags->HasOpenedFarCorridor = flags->HasOpenedSecondCodeDoor = true;
+    mg::Ref<SaveGameProgress> first(SaveGameProgress::Instance());
+
+    g.w.LoadNamed("SC_Game");
+    flags = g.w.Find("QuestSystem")->GetComponent<MidChapterSaveStorage>();
+    EXPECT_FALSE(flags->HasOpenedFarCorridor);
+    EXPECT_FALSE(flags->HasOpenedSecondCodeDoor);
+    EXPECT_TRUE(first.RefersToDestroyed());
+    EXPECT_NE(SaveGameProgress::Instance(), nullptr);
+}
