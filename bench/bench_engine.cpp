@@ -59,7 +59,8 @@ static void BM_FrameWith1000UpdatingObjects(benchmark::State& state) {
     w.source->Add("Many", ManyObjects(1000));
     w.engine->scenes().LoadSceneImmediate("Many");
     w.engine->Frame(1.f / 60.f);
-    for (auto _ : state) w.engine->Frame(1.f / 60.f);
+    for (auto _ : state)
+        w.engine->Frame(1.f / 60.f);
 }
 BENCHMARK(BM_FrameWith1000UpdatingObjects)->Unit(benchmark::kMicrosecond);
 
@@ -74,7 +75,8 @@ static void BM_RoutineResumeCycle(benchmark::State& state) {
         auto* waiter = g->AddComponent<Waiter>();
         waiter->StartRoutine(waiter->Loop());
     }
-    for (auto _ : state) w.engine->Frame(1.f / 60.f);
+    for (auto _ : state)
+        w.engine->Frame(1.f / 60.f);
     state.SetItemsProcessed(state.iterations() * routines);
 }
 BENCHMARK(BM_RoutineResumeCycle)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);

@@ -23,30 +23,39 @@ ScriptDriver::ScriptDriver(GameRuntime& runtime, std::ostream& out, float frameT
     _loaded = scenes.sceneLoaded.Subscribe([this](mg::Scene& s, mg::LoadSceneMode) {
         Emit({{"type", "scene"}, {"event", "loaded"}, {"name", s.name()}});
     });
-    _unloaded = scenes.sceneUnloaded.Subscribe(
-        [this](mg::Scene& s) { Emit({{"type", "scene"}, {"event", "unloaded"}, {"name", s.name()}}); });
+    _unloaded = scenes.sceneUnloaded.Subscribe([this](mg::Scene& s) {
+        Emit({{"type", "scene"}, {"event", "unloaded"}, {"name", s.name()}});
+    });
     AddBuiltins();
     InstallAnalyticsOutput(*this);
 }
 
-ScriptDriver::~ScriptDriver() { mg::Log::RemoveSink(_logSink); }
+ScriptDriver::~ScriptDriver() {
+    mg::Log::RemoveSink(_logSink);
+}
 
 void ScriptDriver::Emit(json line) {
     json out = {{"frame", mg::Time::frameCount()}};
-    for (auto& [k, v] : line.items()) out[k] = v;
+    for (auto& [k, v] : line.items())
+        out[k] = v;
     _out << out.dump(-1, ' ', false, json::error_handler_t::replace) << "\n";
     _out.flush();
 }
 
 void ScriptDriver::Result(const std::string& cmd, json fields) {
     json line = {{"type", "result"}, {"cmd", cmd}};
-    for (auto& [k, v] : fields.items()) line[k] = v;
+    for (auto& [k, v] : fields.items())
+        line[k] = v;
     Emit(line);
 }
 
-void ScriptDriver::Error(const std::string& message) { Emit({{"type", "error"}, {"msg", message}}); }
+void ScriptDriver::Error(const std::string& message) {
+    Emit({{"type", "error"}, {"msg", message}});
+}
 
-bool ScriptDriver::failed() const { return _runtime.engine().failed(); }
+bool ScriptDriver::failed() const {
+    return _runtime.engine().failed();
+}
 
 void ScriptDriver::RunFrames(int n) {
     for (int i = 0; i < n && !_runtime.engine().failed() && !_runtime.engine().quitRequested(); ++i)
@@ -120,23 +129,29 @@ mg::GameObject* ScriptDriver::FindObjectPath(const std::string& path) const {
     if (colon == std::string::npos) return nullptr;
     auto& scenes = _runtime.engine().scenes();
     std::string sceneName = path.substr(0, colon);
-    mg::Scene* s = sceneName == "DontDestroyOnLoad" ? &scenes.DontDestroyOnLoadScene() : scenes.GetSceneByName(sceneName);
+    mg::Scene* s = sceneName == "DontDestroyOnLoad" ? &scenes.DontDestroyOnLoadScene()
+                                                    : scenes.GetSceneByName(sceneName);
     return s ? s->FindObject(path.substr(colon + 1)) : nullptr;
 }
 
 json ScriptDriver::Tree(const std::string& sceneName) const {
     auto& scenes = _runtime.engine().scenes();
-    mg::Scene* s = sceneName == "DontDestroyOnLoad" ? &scenes.DontDestroyOnLoadScene() : scenes.GetSceneByName(sceneName);
+    mg::Scene* s = sceneName == "DontDestroyOnLoad" ? &scenes.DontDestroyOnLoadScene()
+                                                    : scenes.GetSceneByName(sceneName);
     if (!s) return nullptr;
     std::function<json(mg::GameObject&)> node = [&](mg::GameObject& g) {
         json comps = json::array();
-        for (auto& c : g.components()) comps.push_back(std::string(c->TypeName()));
+        for (auto& c : g.components())
+            comps.push_back(std::string(c->TypeName()));
         json children = json::array();
-        for (mg::Transform* t : g.transform().children()) children.push_back(node(t->gameObject()));
-        return json{{"name", g.name()}, {"active", g.activeSelf()}, {"components", comps}, {"children", children}};
+        for (mg::Transform* t : g.transform().children())
+            children.push_back(node(t->gameObject()));
+        return json{
+            {"name", g.name()}, {"active", g.activeSelf()}, {"components", comps}, {"children", children}};
     };
     json roots = json::array();
-    for (auto* g : s->GetRootGameObjects()) roots.push_back(node(*g));
+    for (auto* g : s->GetRootGameObjects())
+        roots.push_back(node(*g));
     return roots;
 }
 

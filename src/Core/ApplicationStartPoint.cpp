@@ -18,7 +18,9 @@ void ApplicationStartPoint::Awake() {
     mg::Preferences::DeleteKey("RateShown");
 }
 
-void ApplicationStartPoint::Start() { StartRoutine(StartUp()); }
+void ApplicationStartPoint::Start() {
+    StartRoutine(StartUp());
+}
 
 mg::Routine ApplicationStartPoint::StartUp() {
     mg::AnalyticsClient::Initialize();

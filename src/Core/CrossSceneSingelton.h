@@ -21,8 +21,9 @@ public:
         if (!_instance) {
             _instance.Reset(engine->FindFirst<T>());
             if (engine->Count<T>() < 2 && !_instance) {
-                mg::GameObject* object = engine->CreateGameObject(std::string("(singleton) ") + std::string(T::kTypeName),
-                                                                  &engine->scenes().DontDestroyOnLoadScene());
+                mg::GameObject* object =
+                    engine->CreateGameObject(std::string("(singleton) ") + std::string(T::kTypeName),
+                                             &engine->scenes().DontDestroyOnLoadScene());
                 _instance.Reset(object->AddComponent<T>());
                 mg::DontDestroyOnLoad(object);
             }

@@ -1,3 +1,5 @@
 #include "Core/EntryPointSceneCreator.h"
 
-ControllerMap EntryPointSceneCreator::CreateNeededControllers() { return {}; }
+ControllerMap EntryPointSceneCreator::CreateNeededControllers() {
+    return {};
+}

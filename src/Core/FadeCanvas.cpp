@@ -9,7 +9,9 @@ void FadeCanvas::Visit(mg::FieldVisitor& v) {
     v("_disableOnFadeOut", _disableOnFadeOut);
 }
 
-void FadeCanvas::Awake() { _thisCanvasGroup.Reset(GetComponent<mg::CanvasGroup>()); }
+void FadeCanvas::Awake() {
+    _thisCanvasGroup.Reset(GetComponent<mg::CanvasGroup>());
+}
 
 void FadeCanvas::In(Callback callback) {
     if (!gameObject().activeSelf()) gameObject().SetActive(true);

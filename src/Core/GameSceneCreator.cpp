@@ -1,3 +1,5 @@
 #include "Core/GameSceneCreator.h"
 
-ControllerMap GameSceneCreator::CreateNeededControllers() { return {}; }
+ControllerMap GameSceneCreator::CreateNeededControllers() {
+    return {};
+}

@@ -1,3 +1,5 @@
 #include "Core/LoadingSceneCreator.h"
 
-ControllerMap LoadingSceneCreator::CreateNeededControllers() { return {}; }
+ControllerMap LoadingSceneCreator::CreateNeededControllers() {
+    return {};
+}

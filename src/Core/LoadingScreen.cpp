@@ -15,7 +15,9 @@ std::shared_ptr<LoadingScreen> LoadingScreen::Create() {
     return screen;
 }
 
-std::string LoadingScreen::Scene() const { return GameData::SceneNaming::LOADING_SCENE; }
+std::string LoadingScreen::Scene() const {
+    return GameData::SceneNaming::LOADING_SCENE;
+}
 
 bool LoadingScreen::Init() {
     if (_inited) return true;

@@ -1,3 +1,5 @@
 #include "Core/MainMenuSceneCreator.h"
 
-ControllerMap MainMenuSceneCreator::CreateNeededControllers() { return {}; }
+ControllerMap MainMenuSceneCreator::CreateNeededControllers() {
+    return {};
+}

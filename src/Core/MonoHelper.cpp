@@ -18,7 +18,8 @@ void MonoHelper::Init(mg::GameObject& from) {
     _audioSources.clear();
     auto own = from.GetComponents<mg::AudioSource>();
     if (own.empty()) own = from.GetComponentsInChildren<mg::AudioSource>(true);
-    for (auto* s : own) _audioSources.emplace_back(s);
+    for (auto* s : own)
+        _audioSources.emplace_back(s);
     _audioSource.Reset(OwnOrChild<mg::AudioSource>(from));
     _collider.Reset(nullptr);
     for (auto& c : from.components())

@@ -4,7 +4,9 @@
 #include "Platform/Preferences/Preferences.h"
 #include "Platform/SceneData/FieldVisitor.h"
 
-void SceneNameSaver::Visit(mg::FieldVisitor& v) { v.State("previosScene", previosScene); }
+void SceneNameSaver::Visit(mg::FieldVisitor& v) {
+    v.State("previosScene", previosScene);
+}
 
 std::string SceneNameSaver::PreviosScene() {
     previosScene = mg::Preferences::GetString(kKey);

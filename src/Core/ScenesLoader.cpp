@@ -2,7 +2,8 @@
 
 #include "Core/SimpleSceneManager.h"
 
-void ScenesLoader::LoadScene(const std::string& scene, std::shared_ptr<ILoadingScreen> screen, Callback onLoaded) {
+void ScenesLoader::LoadScene(const std::string& scene, std::shared_ptr<ILoadingScreen> screen,
+                             Callback onLoaded) {
     if (!screen) {
         SimpleSceneManager::LoadAdditively(scene, [onLoaded] {
             if (onLoaded) onLoaded();
@@ -20,7 +21,8 @@ void ScenesLoader::LoadScene(const std::string& scene, std::shared_ptr<ILoadingS
     });
 }
 
-void ScenesLoader::ReLoadScene(const std::string& scene, std::shared_ptr<ILoadingScreen> screen, Callback onLoaded) {
+void ScenesLoader::ReLoadScene(const std::string& scene, std::shared_ptr<ILoadingScreen> screen,
+                               Callback onLoaded) {
     if (!screen) {
         SimpleSceneManager::Unload(scene, [scene, onLoaded] {
             SimpleSceneManager::LoadAdditively(scene, [onLoaded] {

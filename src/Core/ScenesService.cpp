@@ -11,7 +11,9 @@ void ScenesService::Init(std::shared_ptr<IScenesLoader> scenesLoader) {
     if (scenesLoader) Loader() = std::move(scenesLoader);
 }
 
-void ScenesService::ResetForNewEngine() { Loader() = std::make_shared<ScenesLoader>(); }
+void ScenesService::ResetForNewEngine() {
+    Loader() = std::make_shared<ScenesLoader>();
+}
 
 void ScenesService::LoadScene(const std::string& scene, std::shared_ptr<ILoadingScreen> screen,
                               IScenesLoader::Callback onLoaded) {

@@ -91,4 +91,6 @@ std::shared_ptr<mg::AsyncOperation> SimpleSceneManager::GetLoadingAsyncOperation
     return it == s._sceneProgrees.end() ? nullptr : it->second;
 }
 
-bool SimpleSceneManager::IsLoadPending(const std::string& name) { return S()._loadedSceneCallbacks.count(name) != 0; }
+bool SimpleSceneManager::IsLoadPending(const std::string& name) {
+    return S()._loadedSceneCallbacks.count(name) != 0;
+}

@@ -3,7 +3,9 @@
 #include "Platform/Core/Engine.h"
 #include "Platform/SceneData/FieldVisitor.h"
 
-void EnemyBehaviourController::Visit(mg::FieldVisitor& v) { v.State("Mode", Mode); }
+void EnemyBehaviourController::Visit(mg::FieldVisitor& v) {
+    v.State("Mode", Mode);
+}
 
 void EnemyBehaviourController::Awake() {
     for (auto* other : mg::FindObjectsOfType<EnemyBehaviourController>()) {

@@ -14,11 +14,20 @@ enum class HidenObjectName { Bad = 0, Table = 1, Shelf = 2 };
 enum class FearState { InFear = 0, inRelax = 1, TransitionToFear = 2, TransitionToRelax = 3 };
 enum class TrackName { Player = 0, Enemy = 1 };
 enum class FearWardRewardType { Hope = 0, Aegis = 1, DieHard = 2, Immortal = 3 };
-enum class ItemId { Main = 0, EvilClown = 1, JackOLantern = 2, PlagueDoctor = 3, EvilSanta = 4, Krampus = 5, Scrooge = 6 };
+enum class ItemId {
+    Main = 0,
+    EvilClown = 1,
+    JackOLantern = 2,
+    PlagueDoctor = 3,
+    EvilSanta = 4,
+    Krampus = 5,
+    Scrooge = 6
+};
 
 MG_ENUM_NAMES(ChapterNumber, {"One", ChapterNumber::One}, {"Two", ChapterNumber::Two},
-              {"Three", ChapterNumber::Three}, {"Fourth", ChapterNumber::Fourth}, {"Five", ChapterNumber::Five},
-              {"Continue", ChapterNumber::Continue}, {"Ghost", ChapterNumber::Ghost});
+              {"Three", ChapterNumber::Three}, {"Fourth", ChapterNumber::Fourth},
+              {"Five", ChapterNumber::Five}, {"Continue", ChapterNumber::Continue},
+              {"Ghost", ChapterNumber::Ghost});
 MG_ENUM_NAMES(GameQuality, {"Normal", GameQuality::Normal}, {"Hard", GameQuality::Hard},
               {"Insane", GameQuality::Insane});
 MG_ENUM_NAMES(MaulgrimBehaviourEnum, {"Ghost", MaulgrimBehaviourEnum::Ghost},

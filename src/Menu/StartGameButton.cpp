@@ -4,7 +4,9 @@
 #include "Platform/Core/Engine.h"
 #include "Platform/SceneData/FieldVisitor.h"
 
-void StartGameButton::Visit(mg::FieldVisitor& v) { v("_button", _button); }
+void StartGameButton::Visit(mg::FieldVisitor& v) {
+    v("_button", _button);
+}
 
 void StartGameButton::Awake() {
     if (!_button) _button.Reset(GetComponent<mg::Button>());

@@ -2,6 +2,7 @@
 
 #include "Platform/Animation/AnimationComponents.h"
 #include "Platform/Audio/AudioComponents.h"
+#include "Platform/Navigation/NavigationComponents.h"
 #include "Platform/Physics/PhysicsComponents.h"
 #include "Platform/Rendering/RenderingComponents.h"
 #include "Platform/Rendering/SceneRenderingComponents.h"
@@ -14,6 +15,7 @@ namespace mg {
 void RegisterPlatformComponents(ComponentRegistry& registry) {
     RegisterAnimationComponents(registry);
     RegisterAudioComponents(registry);
+    RegisterNavigationComponents(registry);
     RegisterPhysicsComponents(registry);
     RegisterRenderingComponents(registry);
     RegisterSceneRenderingComponents(registry);

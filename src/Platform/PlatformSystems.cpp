@@ -4,6 +4,7 @@
 #include "Platform/Audio/AudioComponents.h"
 #include "Platform/Core/Engine.h"
 #include "Platform/Input/InputSystem.h"
+#include "Platform/Navigation/NavigationComponents.h"
 #include "Platform/Physics/PhysicsComponents.h"
 #include "Platform/Rendering/RenderingComponents.h"
 #include "Platform/UI/UIComponents.h"
@@ -15,6 +16,7 @@ void InstallPlatformSystems(Engine& engine, bool headless) {
     InstallAnimation(engine);
     InstallAudio(engine, headless);
     InstallInput(engine);
+    InstallNavigation(engine);
     InstallPhysics(engine);
     InstallRendering(engine);
     InstallUI(engine);

@@ -19,7 +19,8 @@ void PlayerData::Visit(mg::FieldVisitor& v) {
 
 ChapterNumber PlayerData::LastOpenedChapter() {
     int stored = mg::Preferences::GetInt(GameData::PlayerPrefsKeyAlias::LAST_OPENED_CHAPTER);
-    _lastOpenedChapter = (stored >= 1 && stored <= 5) ? static_cast<ChapterNumber>(stored - 1) : ChapterNumber::One;
+    _lastOpenedChapter =
+        (stored >= 1 && stored <= 5) ? static_cast<ChapterNumber>(stored - 1) : ChapterNumber::One;
     return _lastOpenedChapter;
 }
 
@@ -40,22 +41,32 @@ void PlayerData::SetFearWardCount(int count) {
     mg::Preferences::SetInt(kFearWardCount, count);
 }
 
-bool PlayerData::FearWardUsed() { return _fearWardUsed = GetBool(kFearWardUsed); }
+bool PlayerData::FearWardUsed() {
+    return _fearWardUsed = GetBool(kFearWardUsed);
+}
 
 void PlayerData::SetFearWardUsed(bool used) {
     _fearWardUsed = used;
     SetBool(kFearWardUsed, used);
 }
 
-bool PlayerData::PrivacyPolicyAccepted() { return _privacyPolicyAccepted = GetBool(kPrivacyPolicyAccepted); }
+bool PlayerData::PrivacyPolicyAccepted() {
+    return _privacyPolicyAccepted = GetBool(kPrivacyPolicyAccepted);
+}
 
 void PlayerData::SetPrivacyPolicyAccepted(bool accepted) {
     _privacyPolicyAccepted = accepted;
     SetBool(kPrivacyPolicyAccepted, accepted);
 }
 
-void PlayerData::AddFearWard(int add) { SetFearWardCount(FearWardCount() + add); }
+void PlayerData::AddFearWard(int add) {
+    SetFearWardCount(FearWardCount() + add);
+}
 
-void PlayerData::SetBool(const std::string& key, bool state) { mg::Preferences::SetInt(key, state ? 1 : 0); }
+void PlayerData::SetBool(const std::string& key, bool state) {
+    mg::Preferences::SetInt(key, state ? 1 : 0);
+}
 
-bool PlayerData::GetBool(const std::string& key) { return mg::Preferences::GetInt(key) == 1; }
+bool PlayerData::GetBool(const std::string& key) {
+    return mg::Preferences::GetInt(key) == 1;
+}

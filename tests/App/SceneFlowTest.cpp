@@ -10,9 +10,9 @@
 #include "Core/LodingScreenUIController.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Time.h"
-#include "Platform/UI/Slider.h"
 #include "Platform/Preferences/Preferences.h"
 #include "Platform/SceneData/SceneLoader.h"
+#include "Platform/UI/Slider.h"
 
 using nlohmann::json;
 
@@ -80,10 +80,23 @@ TEST(SceneFlow, SplashMenuLoadingContinueIntoTheGame) {
     ASSERT_NE(view, nullptr);
     bool found = false;
     // The tap text replaces the bar and the picture; the bar was set to 100.
-    EXPECT_EQ(mg::SceneLoader::ReadField(*view, "_progressBar", found), "SC_Loading:LoadingCanvas/ProgressBar");
-    EXPECT_FALSE(r.runtime.engine().scenes().GetSceneByName("SC_Loading")->FindObject("LoadingCanvas/ProgressBar")->activeSelf());
-    EXPECT_FALSE(r.runtime.engine().scenes().GetSceneByName("SC_Loading")->FindObject("LoadingCanvas/LoadingPicture")->activeSelf());
-    EXPECT_TRUE(r.runtime.engine().scenes().GetSceneByName("SC_Loading")->FindObject("LoadingCanvas/TapText")->activeSelf());
+    EXPECT_EQ(mg::SceneLoader::ReadField(*view, "_progressBar", found),
+              "SC_Loading:LoadingCanvas/ProgressBar");
+    EXPECT_FALSE(r.runtime.engine()
+                     .scenes()
+                     .GetSceneByName("SC_Loading")
+                     ->FindObject("LoadingCanvas/ProgressBar")
+                     ->activeSelf());
+    EXPECT_FALSE(r.runtime.engine()
+                     .scenes()
+                     .GetSceneByName("SC_Loading")
+                     ->FindObject("LoadingCanvas/LoadingPicture")
+                     ->activeSelf());
+    EXPECT_TRUE(r.runtime.engine()
+                    .scenes()
+                    .GetSceneByName("SC_Loading")
+                    ->FindObject("LoadingCanvas/TapText")
+                    ->activeSelf());
     EXPECT_EQ(r.runtime.engine().FindFirst<mg::Slider>(true)->value(), 100.f);
     EXPECT_EQ(mg::Time::timeScale(), 0.f);
 
@@ -143,20 +156,23 @@ TEST(ScriptDriver, MalformedLinesAndUnknownReferencesAreReportedAndTheRunGoesOn)
 #ifdef MAULGRIM_BINARY
 TEST(ScriptDriver, TheBinaryReadsAScriptFromStdinAndAContentErrorStopsTheStart) {
     std::string data = ::testing::TempDir() + "mg-binary-data";
-    std::string cmd = "printf '%s\\n' '{\"cmd\":\"frames\",\"n\":3}' '{\"cmd\":\"state\"}' | MAULGRIM_DATA_DIR=" + data +
-                      " " MAULGRIM_BINARY " --headless --seed 3 --script - 2>&1";
+    std::string cmd =
+        "printf '%s\\n' '{\"cmd\":\"frames\",\"n\":3}' '{\"cmd\":\"state\"}' | MAULGRIM_DATA_DIR=" + data +
+        " " MAULGRIM_BINARY " --headless --seed 3 --script - 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     ASSERT_NE(p, nullptr);
     std::string output;
     char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) output.append(buf, n);
+    while (size_t n = fread(buf, 1, sizeof buf, p))
+        output.append(buf, n);
     EXPECT_EQ(pclose(p), 0) << output;
     EXPECT_NE(output.find(R"("active":"SC_EntryPoint")"), std::string::npos) << output;
 
     cmd = "MAULGRIM_DATA_DIR=" + data + " " MAULGRIM_BINARY " --headless --scene NoSuchScene --frames 1 2>&1";
     p = popen(cmd.c_str(), "r");
     output.clear();
-    while (size_t n = fread(buf, 1, sizeof buf, p)) output.append(buf, n);
+    while (size_t n = fread(buf, 1, sizeof buf, p))
+        output.append(buf, n);
     EXPECT_NE(pclose(p), 0);
     EXPECT_NE(output.find("NoSuchScene.json: no such scene file"), std::string::npos) << output;
 }

@@ -11,7 +11,9 @@ class DelayUser : public mg::Component {
     MG_COMPONENT(DelayUser)
 };
 
-std::string Fixture(const std::string& name) { return std::string(MAULGRIM_TEST_FIXTURES) + "/" + name; }
+std::string Fixture(const std::string& name) {
+    return std::string(MAULGRIM_TEST_FIXTURES) + "/" + name;
+}
 
 }  // namespace
 
@@ -19,8 +21,10 @@ TEST(MonoHelper, FindsAudioInChildrenWhenTheObjectHasNoneAndPlaysThemAll) {
     mgtest::TestWorld w;
     std::string clip = Fixture("audio/tone_1s.wav");
     w.Load("S", mg::Json::parse(R"({"objects":[{"name":"Door","children":[
-        {"name":"Creak","components":[{"type":"AudioSource","playOnAwake":false,"clip":")" + clip + R"("}]},
-        {"name":"Latch","components":[{"type":"AudioSource","playOnAwake":false,"clip":")" + clip + R"("}]}]}]})"));
+        {"name":"Creak","components":[{"type":"AudioSource","playOnAwake":false,"clip":")" +
+                                clip + R"("}]},
+        {"name":"Latch","components":[{"type":"AudioSource","playOnAwake":false,"clip":")" +
+                                clip + R"("}]}]}]})"));
     MonoHelper helper;
     helper.Init(*w.Find("Door"));
     EXPECT_EQ(helper.audioSourceCount(), 2u);
@@ -74,7 +78,8 @@ TEST(InOutAnimatedObject, EachDirectionFiresOnceUntilTheOtherIsSent) {
     lid->SendOpeningTrigger("Open");
     w.Frames(2);
     EXPECT_TRUE(animator->IsInState("Opened"));
-    for (int i = 0; i < 2; ++i) lid->SendOpeningTrigger("Open");
+    for (int i = 0; i < 2; ++i)
+        lid->SendOpeningTrigger("Open");
     EXPECT_FALSE(animator->IsTriggerSet("Open"));  // not fired again
     lid->SendFinishingTrigger("Close");
     lid->SendFinishingTrigger("Close");

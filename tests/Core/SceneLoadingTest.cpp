@@ -14,10 +14,13 @@
 
 namespace {
 
-mg::Json Empty() { return mg::Json::parse(R"({"objects":[{"name":"Thing"}]})"); }
+mg::Json Empty() {
+    return mg::Json::parse(R"({"objects":[{"name":"Thing"}]})");
+}
 
 void RunUntil(GameRuntime& r, const std::function<bool()>& done, int maxFrames = 600) {
-    for (int i = 0; i < maxFrames && !done(); ++i) r.Frame(1.f / 60.f);
+    for (int i = 0; i < maxFrames && !done(); ++i)
+        r.Frame(1.f / 60.f);
 }
 
 GameRuntime Runtime(const std::string& start) {
@@ -112,7 +115,8 @@ TEST(LoadingScene, GhostModeTextStaysOnlyInGhostMode) {
         EnemyBehaviourController::Current()->Mode = mode;
         r.engine().scenes().LoadScene("SC_Loading");
         r.Frame(1.f / 60.f);
-        mg::GameObject* text = r.engine().scenes().GetSceneByName("SC_Loading")->FindObject("LoadingCanvas/GhostModeText");
+        mg::GameObject* text =
+            r.engine().scenes().GetSceneByName("SC_Loading")->FindObject("LoadingCanvas/GhostModeText");
         ASSERT_NE(text, nullptr);
         EXPECT_EQ(text->activeSelf(), mode == MaulgrimBehaviourEnum::Ghost);
     }
@@ -128,13 +132,15 @@ TEST(LoadingScene, TheMenusDirectStartThroughTheServiceLoadsTheGameSceneOnce) {
     ScenesService::LoadScene("SC_Game", LoadingScreen::Create(), nullptr);
     RunUntil(r, [&] { return r.engine().scenes().GetSceneByName("SC_Game") != nullptr; });
     r.engine().scenes().UnloadSceneAsync("SC_MainMenu");
-    for (int i = 0; i < 120; ++i) r.Frame(1.f / 60.f);
+    for (int i = 0; i < 120; ++i)
+        r.Frame(1.f / 60.f);
     EXPECT_EQ(gameLoads, 1);
     EXPECT_EQ(mg::Time::timeScale(), 0.f);  // waiting for the tap
     auto* view = r.engine().FindFirst<LodingScreenUIController>();
     ASSERT_NE(view, nullptr);
     view->Continue();
-    for (int i = 0; i < 60; ++i) r.Frame(1.f / 60.f);
+    for (int i = 0; i < 60; ++i)
+        r.Frame(1.f / 60.f);
     EXPECT_EQ(r.engine().scenes().LoadedSceneNames(), std::vector<std::string>{"SC_Game"});
     EXPECT_EQ(gameLoads, 1);
 }

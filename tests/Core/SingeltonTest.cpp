@@ -22,8 +22,9 @@ struct Registered {
 } g_registered;
 
 mg::Json Scene(const char* extra = "") {
-    return mg::Json::parse(std::string(R"({"objects":[{"name":"RootController","components":[{"type":"RootController"}]})") +
-                           extra + "]}");
+    return mg::Json::parse(
+        std::string(R"({"objects":[{"name":"RootController","components":[{"type":"RootController"}]})") +
+        extra + "]}");
 }
 
 }  // namespace

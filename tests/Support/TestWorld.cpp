@@ -13,12 +13,15 @@ TestWorld::TestWorld() {
     RegisterAllComponents();
     _engine = std::make_unique<mg::Engine>();
     mg::InstallPlatformSystems(*_engine, true);
-    auto source = std::make_unique<mg::MemorySceneSource>(std::make_unique<mg::SceneLoader>(MAULGRIM_SOURCE_CONTENT));
+    auto source =
+        std::make_unique<mg::MemorySceneSource>(std::make_unique<mg::SceneLoader>(MAULGRIM_SOURCE_CONTENT));
     _source = source.get();
     _engine->scenes().SetSource(std::move(source));
 }
 
-TestWorld::~TestWorld() { _engine.reset(); }
+TestWorld::~TestWorld() {
+    _engine.reset();
+}
 
 mg::Scene& TestWorld::Load(const std::string& name, const mg::Json& document) {
     _source->Add(name, document);
@@ -27,13 +30,18 @@ mg::Scene& TestWorld::Load(const std::string& name, const mg::Json& document) {
     return *scene;
 }
 
-mg::Scene* TestWorld::LoadNamed(const std::string& name) { return _engine->scenes().LoadSceneImmediate(name); }
-
-void TestWorld::Frames(int n, float dt) {
-    for (int i = 0; i < n; ++i) _engine->Frame(dt);
+mg::Scene* TestWorld::LoadNamed(const std::string& name) {
+    return _engine->scenes().LoadSceneImmediate(name);
 }
 
-void TestWorld::Seconds(float seconds, float dt) { Frames(static_cast<int>(std::ceil(seconds / dt - 1e-4f)), dt); }
+void TestWorld::Frames(int n, float dt) {
+    for (int i = 0; i < n; ++i)
+        _engine->Frame(dt);
+}
+
+void TestWorld::Seconds(float seconds, float dt) {
+    Frames(static_cast<int>(std::ceil(seconds / dt - 1e-4f)), dt);
+}
 
 mg::GameObject* TestWorld::Find(const std::string& path) {
     for (int i = 0; i < _engine->scenes().sceneCount(); ++i)

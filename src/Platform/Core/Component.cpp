@@ -15,7 +15,9 @@ Component::~Component() {
     _routines.clear();
 }
 
-Transform& Component::transform() const { return _owner->transform(); }
+Transform& Component::transform() const {
+    return _owner->transform();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
@@ -63,7 +65,8 @@ void Component::StopRoutine(RoutineId id) {
 
 void Component::StopAllRoutines() {
     if (_tickingRoutines || _runningRoutine != 0) {
-        for (auto& r : _routines) r->stopRequested = true;
+        for (auto& r : _routines)
+            r->stopRequested = true;
     } else {
         _routines.clear();
     }

@@ -15,10 +15,12 @@ class Collider;
 class FieldVisitor;
 
 /// Declares a component's registered type name; put it first in the class body.
-#define MG_COMPONENT(Type)                                                   \
-public:                                                                      \
-    static constexpr std::string_view kTypeName = #Type;                     \
-    std::string_view TypeName() const override { return kTypeName; }
+#define MG_COMPONENT(Type)                               \
+public:                                                  \
+    static constexpr std::string_view kTypeName = #Type; \
+    std::string_view TypeName() const override {         \
+        return kTypeName;                                \
+    }
 
 using RoutineId = std::uint64_t;
 

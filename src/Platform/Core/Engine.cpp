@@ -22,7 +22,8 @@ Engine::Engine() : _scenes(std::make_unique<SceneManager>()) {
     if (g_current) Log::Error("A second engine was created while one is running");
     g_current = this;
     Time::Reset();
-    for (auto& reset : StaticResets()) reset();
+    for (auto& reset : StaticResets())
+        reset();
 }
 
 Engine::~Engine() {
@@ -32,9 +33,13 @@ Engine::~Engine() {
     if (g_current == this) g_current = nullptr;
 }
 
-Engine* Engine::Current() { return g_current; }
+Engine* Engine::Current() {
+    return g_current;
+}
 
-void Engine::RegisterStaticReset(std::function<void()> reset) { StaticResets().push_back(std::move(reset)); }
+void Engine::RegisterStaticReset(std::function<void()> reset) {
+    StaticResets().push_back(std::move(reset));
+}
 
 GameObject* Engine::CreateGameObject(std::string name, Scene* scene) {
     if (!scene) scene = _scenes->GetActiveScene();
@@ -49,7 +54,8 @@ void Engine::Destroy(Object* object) {
     if (!object || !object->IsAlive() || object->IsDestroyRequested()) return;
     object->MarkDestroyRequested();
     if (auto* go = dynamic_cast<GameObject*>(object)) {
-        for (auto& c : go->_components) c->MarkDestroyRequested();
+        for (auto& c : go->_components)
+            c->MarkDestroyRequested();
     }
     _destroyQueue.emplace_back(object);
 }
@@ -76,7 +82,8 @@ void Engine::MoveToScene(GameObject& root, Scene& target) {
     std::vector<GameObject*> subtree;
     std::function<void(GameObject&)> collect = [&](GameObject& g) {
         subtree.push_back(&g);
-        for (Transform* c : g.transform().children()) collect(c->gameObject());
+        for (Transform* c : g.transform().children())
+            collect(c->gameObject());
     };
     collect(root);
     for (GameObject* g : subtree) {
@@ -99,7 +106,9 @@ bool Engine::Findable(const Component& c, bool includeInactive) const {
     return includeInactive || g.activeInHierarchy();
 }
 
-void Engine::OnComponentAttached(Component& c) { _components.push_back(&c); }
+void Engine::OnComponentAttached(Component& c) {
+    _components.push_back(&c);
+}
 
 void Engine::ApplyLifecycle(Component& c) {
     if (!c._owner || c.IsDestroyRequested()) return;
@@ -127,11 +136,13 @@ void Engine::ApplyLifecycle(GameObject& object) {
     if (!object.scene() || !object.scene()->_activated) return;
     // Copy: lifecycle calls may add components or children.
     std::vector<Ref<Component>> comps;
-    for (auto& c : object._components) comps.emplace_back(c.get());
+    for (auto& c : object._components)
+        comps.emplace_back(c.get());
     for (auto& r : comps)
         if (auto* c = r.Get()) ApplyLifecycle(*c);
     std::vector<Ref<GameObject>> children;
-    for (Transform* t : object.transform().children()) children.emplace_back(&t->gameObject());
+    for (Transform* t : object.transform().children())
+        children.emplace_back(&t->gameObject());
     for (auto& r : children)
         if (auto* g = r.Get()) ApplyLifecycle(*g);
 }
@@ -139,32 +150,37 @@ void Engine::ApplyLifecycle(GameObject& object) {
 void Engine::ActivateScene(Scene& scene) {
     // Creation order: parents before children, components in their listed order.
     std::vector<Ref<GameObject>> objects;
-    for (auto& o : scene._objects) objects.emplace_back(o.get());
+    for (auto& o : scene._objects)
+        objects.emplace_back(o.get());
     for (auto& r : objects) {
         GameObject* g = r.Get();
         if (!g) continue;
         std::vector<Ref<Component>> comps;
-        for (auto& c : g->_components) comps.emplace_back(c.get());
+        for (auto& c : g->_components)
+            comps.emplace_back(c.get());
         for (auto& rc : comps)
             if (auto* c = rc.Get()) ApplyLifecycle(*c);
     }
 }
 
 void Engine::DestroySceneObjects(Scene& scene) {
-    for (auto& s : _systems) s->OnSceneUnloading(scene);
+    for (auto& s : _systems)
+        s->OnSceneUnloading(scene);
     std::vector<Ref<GameObject>> roots;
     for (auto& o : scene._objects)
         if (!o->transform().parent()) roots.emplace_back(o.get());
     for (auto& r : roots)
         if (auto* g = r.Get()) DestroyNow(*g);
     // Anything left (objects parented oddly during teardown).
-    while (!scene._objects.empty()) DestroyNow(*scene._objects.back());
+    while (!scene._objects.empty())
+        DestroyNow(*scene._objects.back());
 }
 
 void Engine::DestroyNow(GameObject& object) {
     if (!object.IsAlive()) return;
     object.MarkDestroyRequested();
-    for (auto& c : object._components) c->MarkDestroyRequested();
+    for (auto& c : object._components)
+        c->MarkDestroyRequested();
     // Children first, so a parent's OnDestroy sees its children gone, as with any teardown.
     while (!object.transform().children().empty()) {
         GameObject& child = object.transform().children().back()->gameObject();
@@ -243,13 +259,15 @@ void Engine::RunStarts() {
 }
 
 void Engine::ForEachSystem(const std::function<void(EngineSystem&)>& f) {
-    for (auto& s : _systems) f(*s);
+    for (auto& s : _systems)
+        f(*s);
 }
 
 void Engine::Frame(float unscaledDelta) {
     if (_shutDown) return;
     Time::BeginFrame(unscaledDelta);
-    for (auto& s : _systems) s->BeginFrame();
+    for (auto& s : _systems)
+        s->BeginFrame();
 
     RunStarts();
 
@@ -261,7 +279,8 @@ void Engine::Frame(float unscaledDelta) {
         ++steps;
         Time::SetFixedStepping(true);
         Time::AdvanceFixed();
-        for (auto& s : _systems) s->FixedStep(fixed);
+        for (auto& s : _systems)
+            s->FixedStep(fixed);
         std::size_t n = _components.size();
         for (std::size_t i = 0; i < n; ++i) {
             Component* c = _components[i];
@@ -286,13 +305,15 @@ void Engine::Frame(float unscaledDelta) {
         Component* c = _components[i];
         if (c && c->_startCalled && c->_enableCalled && !c->IsDestroyRequested()) c->LateUpdate();
     }
-    for (auto& s : _systems) s->Animate(Time::deltaTime());
+    for (auto& s : _systems)
+        s->Animate(Time::deltaTime());
 
     ProcessDestroyQueue();
     _scenes->ProcessOperations();
     ProcessDestroyQueue();
     CompactComponents();
-    for (auto& s : _systems) s->EndFrame();
+    for (auto& s : _systems)
+        s->EndFrame();
 }
 
 void Engine::Shutdown() {

@@ -11,7 +11,9 @@ class Subscription {
 public:
     Subscription() = default;
     explicit Subscription(std::function<void()> unsubscribe) : _unsubscribe(std::move(unsubscribe)) {}
-    Subscription(Subscription&& o) noexcept : _unsubscribe(std::move(o._unsubscribe)) { o._unsubscribe = nullptr; }
+    Subscription(Subscription&& o) noexcept : _unsubscribe(std::move(o._unsubscribe)) {
+        o._unsubscribe = nullptr;
+    }
     Subscription& operator=(Subscription&& o) noexcept {
         if (this != &o) {
             Reset();
@@ -72,7 +74,8 @@ public:
     bool HasHandlers() const { return !_state->entries.empty(); }
     std::size_t HandlerCount() const { return _state->entries.size(); }
     void Clear() {
-        for (auto& e : _state->entries) e->removed = true;
+        for (auto& e : _state->entries)
+            e->removed = true;
         _state->entries.clear();
     }
 

@@ -31,7 +31,8 @@ void GameObject::OnParentChanged() {
 void GameObject::RefreshActiveInHierarchy() {
     Transform* p = _transform->parent();
     _activeInHierarchy = _activeSelf && (!p || p->gameObject()._activeInHierarchy);
-    for (Transform* c : _transform->children()) c->gameObject().RefreshActiveInHierarchy();
+    for (Transform* c : _transform->children())
+        c->gameObject().RefreshActiveInHierarchy();
 }
 
 Component* GameObject::AttachComponent(std::unique_ptr<Component> component, bool runLifecycle) {

@@ -88,7 +88,8 @@ private:
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !_activeInHierarchy) return;
-        for (auto* c : GetComponents<T>()) out.push_back(c);
+        for (auto* c : GetComponents<T>())
+            out.push_back(c);
         for (Transform* child : _transform->children())
             child->gameObject().CollectInChildren<T>(out, includeInactive);
     }

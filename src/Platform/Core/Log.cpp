@@ -30,9 +30,15 @@ const char* LogLevelName(LogLevel level) {
     return "info";
 }
 
-void Log::Info(const std::string& message) { Write(LogLevel::Info, message); }
-void Log::Warning(const std::string& message) { Write(LogLevel::Warning, message); }
-void Log::Error(const std::string& message) { Write(LogLevel::Error, message); }
+void Log::Info(const std::string& message) {
+    Write(LogLevel::Info, message);
+}
+void Log::Warning(const std::string& message) {
+    Write(LogLevel::Warning, message);
+}
+void Log::Error(const std::string& message) {
+    Write(LogLevel::Error, message);
+}
 
 void Log::Write(LogLevel level, const std::string& message) {
     LogLine line{level, message};
@@ -43,7 +49,8 @@ void Log::Write(LogLevel level, const std::string& message) {
     }
     // A sink may remove itself while it runs.
     auto sinks = table.sinks;
-    for (auto& [id, sink] : sinks) sink(line);
+    for (auto& [id, sink] : sinks)
+        sink(line);
 }
 
 int Log::AddSink(Sink sink) {
@@ -53,21 +60,28 @@ int Log::AddSink(Sink sink) {
     return id;
 }
 
-void Log::RemoveSink(int id) { Table().sinks.erase(id); }
+void Log::RemoveSink(int id) {
+    Table().sinks.erase(id);
+}
 
 LogCapture::LogCapture() {
     _sink = Log::AddSink([this](const LogLine& line) { _lines.push_back(line); });
 }
 
-LogCapture::~LogCapture() { Log::RemoveSink(_sink); }
+LogCapture::~LogCapture() {
+    Log::RemoveSink(_sink);
+}
 
 std::vector<std::string> LogCapture::Messages() const {
     std::vector<std::string> out;
-    for (auto& l : _lines) out.push_back(l.message);
+    for (auto& l : _lines)
+        out.push_back(l.message);
     return out;
 }
 
-bool LogCapture::Contains(const std::string& text) const { return Count(text) > 0; }
+bool LogCapture::Contains(const std::string& text) const {
+    return Count(text) > 0;
+}
 
 int LogCapture::Count(const std::string& text) const {
     int n = 0;

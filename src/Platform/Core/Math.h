@@ -19,14 +19,22 @@ inline constexpr float kDeg2Rad = 0.017453292519943295f;
 inline constexpr float kRad2Deg = 57.29577951308232f;
 inline constexpr float kEpsilon = 1e-5f;
 
-inline Vector3 Forward() { return {0.f, 0.f, 1.f}; }
-inline Vector3 Up() { return {0.f, 1.f, 0.f}; }
-inline Vector3 Right() { return {1.f, 0.f, 0.f}; }
+inline Vector3 Forward() {
+    return {0.f, 0.f, 1.f};
+}
+inline Vector3 Up() {
+    return {0.f, 1.f, 0.f};
+}
+inline Vector3 Right() {
+    return {1.f, 0.f, 0.f};
+}
 
 Quaternion Identity();
 /// Rotation from Euler angles in degrees (Z, then X, then Y).
 Quaternion Euler(const Vector3& degrees);
-inline Quaternion Euler(float x, float y, float z) { return Euler(Vector3{x, y, z}); }
+inline Quaternion Euler(float x, float y, float z) {
+    return Euler(Vector3{x, y, z});
+}
 /// Euler angles in degrees, each in [0, 360).
 Vector3 EulerAngles(const Quaternion& q);
 Quaternion AngleAxis(float degrees, const Vector3& axis);

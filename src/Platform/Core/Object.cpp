@@ -7,6 +7,8 @@ std::uint64_t g_nextId = 1;
 
 Object::Object() : _id(g_nextId++), _life(std::make_shared<Liveness>()) {}
 
-Object::~Object() { _life->alive = false; }
+Object::~Object() {
+    _life->alive = false;
+}
 
 }  // namespace mg

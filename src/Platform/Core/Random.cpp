@@ -8,7 +8,9 @@ std::mt19937_64& Gen() {
 }
 }  // namespace
 
-void Random::Seed(std::uint64_t seed) { Gen().seed(seed); }
+void Random::Seed(std::uint64_t seed) {
+    Gen().seed(seed);
+}
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
@@ -22,8 +24,12 @@ float Random::Range(float min, float max) {
     return d(Gen());
 }
 
-float Random::Value() { return Range(0.f, 1.f); }
+float Random::Value() {
+    return Range(0.f, 1.f);
+}
 
-std::mt19937_64& Random::Generator() { return Gen(); }
+std::mt19937_64& Random::Generator() {
+    return Gen();
+}
 
 }  // namespace mg

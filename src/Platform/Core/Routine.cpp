@@ -12,7 +12,8 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept 
 
 Routine::Handle Routine::Leaf() const {
     Handle h = _h;
-    while (h && h.promise().child) h = h.promise().child;
+    while (h && h.promise().child)
+        h = h.promise().child;
     return h;
 }
 
@@ -57,10 +58,13 @@ void Routine::Destroy() {
         chain.push_back(h);
         h = h.promise().child;
     }
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) it->destroy();
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        it->destroy();
 }
 
-Routine::NestedAwaiter Routine::operator co_await() && { return NestedAwaiter{std::exchange(_h, {})}; }
+Routine::NestedAwaiter Routine::operator co_await() && {
+    return NestedAwaiter{std::exchange(_h, {})};
+}
 
 std::coroutine_handle<> Routine::NestedAwaiter::await_suspend(Handle parent) {
     child.promise().parent = parent;
@@ -90,7 +94,9 @@ WaitAwaiter WaitRealtime(double seconds) {
         RoutineWait{RoutineWait::Kind::RealSeconds, Time::realtimeSinceStartup() + seconds, 0, nullptr}};
 }
 
-WaitAwaiter NextFrame() { return WaitAwaiter{RoutineWait{RoutineWait::Kind::NextFrame, 0.0, 0, nullptr}}; }
+WaitAwaiter NextFrame() {
+    return WaitAwaiter{RoutineWait{RoutineWait::Kind::NextFrame, 0.0, 0, nullptr}};
+}
 
 WaitAwaiter Until(std::function<bool()> predicate) {
     return WaitAwaiter{RoutineWait{RoutineWait::Kind::Until, 0.0, 0, std::move(predicate)}};

@@ -35,7 +35,8 @@ Scene* SceneManager::GetSceneAt(int index) const {
 
 std::vector<std::string> SceneManager::LoadedSceneNames() const {
     std::vector<std::string> names;
-    for (auto& s : _scenes) names.push_back(s->name());
+    for (auto& s : _scenes)
+        names.push_back(s->name());
     return names;
 }
 
@@ -110,8 +111,8 @@ bool SceneManager::StepLoad(Operation& op) {
     if (op.kind == Operation::Kind::LoadSingle) {
         UnloadAll(false);
     }
-    Activate(std::move(op.scene), op.kind == Operation::Kind::LoadSingle ? LoadSceneMode::Single
-                                                                         : LoadSceneMode::Additive);
+    Activate(std::move(op.scene),
+             op.kind == Operation::Kind::LoadSingle ? LoadSceneMode::Single : LoadSceneMode::Additive);
     op.op->Complete();
     return true;
 }
@@ -139,7 +140,8 @@ void SceneManager::Unload(Scene& scene) {
 }
 
 void SceneManager::UnloadAll(bool includePersistent) {
-    while (!_scenes.empty()) Unload(*_scenes.front());
+    while (!_scenes.empty())
+        Unload(*_scenes.front());
     if (includePersistent) {
         if (auto* engine = Engine::Current()) engine->DestroySceneObjects(*_persistent);
     }

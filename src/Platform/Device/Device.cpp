@@ -42,15 +42,21 @@ std::string Device::SystemLanguage() {
     return "en";
 }
 
-void Device::OverrideSystemLanguage(const std::string& code) { S().languageOverride = code; }
+void Device::OverrideSystemLanguage(const std::string& code) {
+    S().languageOverride = code;
+}
 
 void Device::Vibrate() {
     ++S().vibrations;
     if (S().vibrationHandler) S().vibrationHandler();
 }
 
-int Device::vibrationCount() { return S().vibrations; }
-void Device::SetVibrationHandler(std::function<void()> handler) { S().vibrationHandler = std::move(handler); }
+int Device::vibrationCount() {
+    return S().vibrations;
+}
+void Device::SetVibrationHandler(std::function<void()> handler) {
+    S().vibrationHandler = std::move(handler);
+}
 
 bool Device::OpenURL(const std::string& url) {
     // Only web addresses, and no shell: the address is one argument of xdg-open.
@@ -78,7 +84,9 @@ void Device::Quit() {
     if (auto* e = Engine::Current()) e->RequestQuit();
 }
 
-bool Device::quitRequested() { return S().quit; }
+bool Device::quitRequested() {
+    return S().quit;
+}
 
 std::string Device::Platform() {
 #if defined(__ANDROID__)
@@ -92,6 +100,8 @@ std::string Device::Platform() {
 #endif
 }
 
-void Device::ResetForTests() { S() = State{}; }
+void Device::ResetForTests() {
+    S() = State{};
+}
 
 }  // namespace mg

@@ -18,7 +18,8 @@ bool Frustum::Intersects(const Bounds& box) const {
     for (const auto& p : _planes) {
         Vector3 n(p);
         // The box corner farthest along the plane normal.
-        float reach = std::abs(n.x) * box.extents.x + std::abs(n.y) * box.extents.y + std::abs(n.z) * box.extents.z;
+        float reach =
+            std::abs(n.x) * box.extents.x + std::abs(n.y) * box.extents.y + std::abs(n.z) * box.extents.z;
         if (glm::dot(n, box.center) + p.w + reach < 0.f) return false;
     }
     return true;

@@ -68,7 +68,6 @@ GLuint GLUtil::CompileProgram(const std::string& name, const std::string& vertex
 }
 
 void GLUtil::ClearScreen(int width, int height, float r, float g, float b) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);

@@ -23,7 +23,7 @@ public:
     /// with the compiler's log in Log::Error under `name`.
     static GLuint CompileProgram(const std::string& name, const std::string& vertexSource,
                                  const std::string& fragmentSource);
-    /// Clears the default framebuffer's colour and depth over `width` × `height` pixels.
+    /// Clears the bound framebuffer's colour and depth over `width` × `height` pixels.
     static void ClearScreen(int width, int height, float r, float g, float b);
     /// Logs and clears pending GL errors; true when there was one.
     static bool CheckError(const char* where);

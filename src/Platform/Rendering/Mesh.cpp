@@ -30,7 +30,8 @@ void Mesh::ComputeNormals() {
         const Vector3& c = _positions[_indices[i + 2]];
         // Unnormalised cross: bigger triangles weigh more.
         Vector3 n = glm::cross(b - a, c - a);
-        for (int k = 0; k < 3; ++k) _normals[_indices[i + k]] += n;
+        for (int k = 0; k < 3; ++k)
+            _normals[_indices[i + k]] += n;
     }
     for (auto& n : _normals) {
         float len = glm::length(n);
@@ -48,7 +49,8 @@ bool ReadNumbers(const Json& doc, const char* key, int stride, bool required, st
         return !required;
     }
     if (!it->is_array() || it->size() % stride != 0) {
-        error = std::string("\"") + key + "\" must be a list of numbers in groups of " + std::to_string(stride);
+        error =
+            std::string("\"") + key + "\" must be a list of numbers in groups of " + std::to_string(stride);
         return false;
     }
     out.reserve(it->size());

@@ -55,15 +55,18 @@ std::shared_ptr<const Mesh> MeshFilter::Build(std::string& error) {
     int s = std::clamp(segments, 3, 128);
     auto key = [&](const char* shape, std::initializer_list<float> values) {
         std::string k = shape;
-        for (float x : values) k += ":" + std::to_string(x);
+        for (float x : values)
+            k += ":" + std::to_string(x);
         return k;
     };
     switch (primitive) {
         case PrimitiveType::Box:
-            return MeshLibrary::Shared(key("box", {size.x, size.y, size.z}), [&] { return PrimitiveMesh::Box(size); });
+            return MeshLibrary::Shared(key("box", {size.x, size.y, size.z}),
+                                       [&] { return PrimitiveMesh::Box(size); });
         case PrimitiveType::Plane:
-            return MeshLibrary::Shared(key("plane", {size.x, size.z}),
-                                       [&] { return PrimitiveMesh::Plane({size.x, size.z}); });
+            return MeshLibrary::Shared(key("plane", {size.x, size.z}), [&] {
+                return PrimitiveMesh::Plane({size.x, size.z});
+            });
         case PrimitiveType::Cylinder:
             return MeshLibrary::Shared(key("cylinder", {r, h, float(s)}),
                                        [&] { return PrimitiveMesh::Cylinder(r, h, s); });
@@ -72,7 +75,8 @@ std::shared_ptr<const Mesh> MeshFilter::Build(std::string& error) {
             return MeshLibrary::Shared(key("capsule", {r, h, float(s)}),
                                        [&] { return PrimitiveMesh::Capsule(r, h, s); });
         case PrimitiveType::Sphere:
-            return MeshLibrary::Shared(key("sphere", {r, float(s)}), [&] { return PrimitiveMesh::Sphere(r, s); });
+            return MeshLibrary::Shared(key("sphere", {r, float(s)}),
+                                       [&] { return PrimitiveMesh::Sphere(r, s); });
         case PrimitiveType::Mesh:
             if (mesh.empty()) {
                 error = "a Mesh primitive needs a mesh file";

@@ -10,7 +10,8 @@ MeshLibrary::Cache& MeshLibrary::C() {
     return cache;
 }
 
-std::shared_ptr<const Mesh> MeshLibrary::Add(const std::string& path, const Json& document, std::string& error) {
+std::shared_ptr<const Mesh> MeshLibrary::Add(const std::string& path, const Json& document,
+                                             std::string& error) {
     std::string why;
     auto mesh = Mesh::FromJson(document, why);
     if (!mesh) {

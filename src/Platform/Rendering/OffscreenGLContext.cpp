@@ -1,8 +1,8 @@
 #include "Platform/Rendering/OffscreenGLContext.h"
 
 #include <EGL/egl.h>
-#include <cstdio>
 #include <EGL/eglext.h>
+#include <cstdio>
 
 #include "Platform/Rendering/GLUtil.h"
 
@@ -108,7 +108,8 @@ bool OffscreenGLContext::Open(std::string& error) {
         _surface = surface;
         GLUtil::SetContextIsES(true);
         const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-        _description = std::string(surfaceless ? "surfaceless" : "pbuffer") + ", " + (renderer ? renderer : "?");
+        _description =
+            std::string(surfaceless ? "surfaceless" : "pbuffer") + ", " + (renderer ? renderer : "?");
         return true;
     }
     error = "no offscreen OpenGL ES 3 context: " + tried;
@@ -137,7 +138,8 @@ bool OffscreenGLContext::CreateFramebuffer(std::string& error) {
 bool OffscreenGLContext::MakeCurrent() {
     if (!_context) return false;
     auto surface = static_cast<EGLSurface>(_surface);
-    if (!eglMakeCurrent(static_cast<EGLDisplay>(_display), surface, surface, static_cast<EGLContext>(_context)))
+    if (!eglMakeCurrent(static_cast<EGLDisplay>(_display), surface, surface,
+                        static_cast<EGLContext>(_context)))
         return false;
     glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
     glViewport(0, 0, _width, _height);

@@ -51,7 +51,8 @@ void Lathe(Builder& b, const std::vector<Vector3>& profile, const std::vector<Ve
             float a = 2.f * kPi * s / segments;
             float cx = std::cos(a), sz = std::sin(a);
             Vector3 p{profile[r].x * cx, profile[r].y, profile[r].x * sz};
-            Vector3 n = Math::Normalized({profileNormals[r].x * cx, profileNormals[r].y, profileNormals[r].x * sz});
+            Vector3 n =
+                Math::Normalized({profileNormals[r].x * cx, profileNormals[r].y, profileNormals[r].x * sz});
             b.Vertex(p, n, {static_cast<float>(s) / segments, v});
         }
     }
@@ -73,7 +74,8 @@ void Cap(Builder& b, float radius, float y, float ny, int segments) {
         b.Vertex({radius * std::cos(a), y, radius * std::sin(a)}, {0.f, ny, 0.f},
                  {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
     }
-    for (int s = 0; s < segments; ++s) b.Triangle(centre, first + s, first + s + 1);
+    for (int s = 0; s < segments; ++s)
+        b.Triangle(centre, first + s, first + s + 1);
 }
 
 }  // namespace
@@ -83,8 +85,9 @@ std::shared_ptr<const Mesh> PrimitiveMesh::Box(const Vector3& size) {
     Vector3 h = size * 0.5f;
     // Each face: its normal and two axes spanning it.
     const Vector3 faces[6][3] = {
-        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},
-        {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
+        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
+        {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
     };
     for (const auto& f : faces) {
         const Vector3 &n = f[0], &u = f[1], &v = f[2];

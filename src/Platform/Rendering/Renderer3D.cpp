@@ -77,7 +77,8 @@ Bounds WorldBounds(const Bounds& local, const Matrix4& m) {
     Vector3 center = Vector3(m * Vector4(local.center, 1.f));
     Vector3 e = local.extents;
     Vector3 extents{0.f};
-    for (int axis = 0; axis < 3; ++axis) extents += glm::abs(Vector3(m[axis])) * e[axis];
+    for (int axis = 0; axis < 3; ++axis)
+        extents += glm::abs(Vector3(m[axis])) * e[axis];
     return {center, extents};
 }
 
@@ -86,9 +87,13 @@ float DistanceToBox(const Vector3& p, const Bounds& box) {
     return glm::length(d);
 }
 
-bool Contains(const std::string& text, const char* word) { return text.find(word) != std::string::npos; }
+bool Contains(const std::string& text, const char* word) {
+    return text.find(word) != std::string::npos;
+}
 
-Vector3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+Vector3 Rgb(const Color& c) {
+    return {c.r, c.g, c.b};
+}
 
 }  // namespace
 
@@ -102,7 +107,9 @@ GLint Renderer3D::Program::operator[](const char* name) {
 
 Renderer3D::Renderer3D() = default;
 
-Renderer3D::~Renderer3D() { Release(); }
+Renderer3D::~Renderer3D() {
+    Release();
+}
 
 bool Renderer3D::Initialize() {
     if (_ready) return true;
@@ -201,7 +208,8 @@ const Renderer3D::GpuMesh* Renderer3D::Upload(const std::shared_ptr<const Mesh>&
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
                  GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices().size() * sizeof(std::uint32_t)),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh->indices().size() * sizeof(std::uint32_t)),
                  mesh->indices().data(), GL_STATIC_DRAW);
     const GLsizei stride = 8 * sizeof(float);
     glEnableVertexAttribArray(0);
@@ -297,16 +305,17 @@ void Renderer3D::Render(const View& view, int width, int height) {
     float nearClip = std::max(view.nearClip, 1e-3f);
     float farClip = std::max(view.farClip, nearClip + 1e-2f);
     Matrix4 cameraPose = glm::translate(Matrix4(1.f), view.position) * glm::mat4_cast(view.rotation);
-    Matrix4 projection = glm::perspectiveLH_NO(std::clamp(view.fieldOfView, 1.f, 179.f) * Math::kDeg2Rad,
-                                               static_cast<float>(width) / static_cast<float>(height), nearClip,
-                                               farClip);
+    Matrix4 projection =
+        glm::perspectiveLH_NO(std::clamp(view.fieldOfView, 1.f, 179.f) * Math::kDeg2Rad,
+                              static_cast<float>(width) / static_cast<float>(height), nearClip, farClip);
     f.viewProjection = projection * glm::inverse(cameraPose);
     f.frustum = Frustum(f.viewProjection);
     Collect(f);
 
     glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
     glViewport(0, 0, width, height);
-    glClearColor(ToScreen(f.fog.x, f.exposure), ToScreen(f.fog.y, f.exposure), ToScreen(f.fog.z, f.exposure), 1.f);
+    glClearColor(ToScreen(f.fog.x, f.exposure), ToScreen(f.fog.y, f.exposure), ToScreen(f.fog.z, f.exposure),
+                 1.f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
@@ -353,7 +362,8 @@ void Renderer3D::Collect(Frame& f) {
     f.ambient = Rgb(settings->ambientColor);
     // A scene may tint what lies in shadow through the global shadow colour.
     Color shadow = ShaderGlobals::GetGlobalColor("_UNOShaderShadowColor");
-    if (shadow.a > 0.f) f.ambient = glm::mix(f.ambient, f.ambient * Rgb(shadow) * 2.f, Math::Clamp01(shadow.a));
+    if (shadow.a > 0.f)
+        f.ambient = glm::mix(f.ambient, f.ambient * Rgb(shadow) * 2.f, Math::Clamp01(shadow.a));
     f.fog = Vector4(Rgb(settings->fogColor), settings->fog ? std::max(settings->fogDensity, 0.f) : 0.f);
     f.exposure = std::max(settings->exposure, 1e-3f);
     if (!engine) return;
@@ -414,7 +424,8 @@ void Renderer3D::Collect(Frame& f) {
                 item.rim = {o.r, o.g, o.b, o.a};
             }
             if (m->floats().count("_Specular")) item.specular = Math::Clamp01(m->GetFloat("_Specular"));
-            transparent = transparent || Contains(m->shader(), "Transparent") || Contains(m->shader(), "Fade");
+            transparent =
+                transparent || Contains(m->shader(), "Transparent") || Contains(m->shader(), "Fade");
         }
         item.texture = TextureFor(texture);
         if (item.color.a < 0.999f) transparent = true;
@@ -521,9 +532,10 @@ void Renderer3D::DrawParticles(Frame& f) {
             auto base = static_cast<std::uint32_t>(_particleVertices.size() / 10);
             for (const auto& corner : corners)
                 _particleVertices.insert(_particleVertices.end(),
-                                         {particle.position.x, particle.position.y, particle.position.z, corner[0],
-                                          corner[1], particle.size, c.r, c.g, c.b, c.a});
-            _particleIndices.insert(_particleIndices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+                                         {particle.position.x, particle.position.y, particle.position.z,
+                                          corner[0], corner[1], particle.size, c.r, c.g, c.b, c.a});
+            _particleIndices.insert(_particleIndices.end(),
+                                    {base, base + 1, base + 2, base, base + 2, base + 3});
             ++_stats.particles;
         }
         if (_particleIndices.empty()) continue;
@@ -579,8 +591,8 @@ void Renderer3D::PostPass(Frame& f) {
 
     Vignette* vignette = on ? on->GetComponent<Vignette>() : nullptr;
     if (active(vignette)) {
-        glUniform4f(p["u_vignette"], Math::Clamp01(vignette->intensity), vignette->smoothness, vignette->center.x,
-                    vignette->center.y);
+        glUniform4f(p["u_vignette"], Math::Clamp01(vignette->intensity), vignette->smoothness,
+                    vignette->center.x, vignette->center.y);
         glUniform4f(p["u_vignetteColor"], vignette->color.r, vignette->color.g, vignette->color.b,
                     vignette->color.a);
     } else {
@@ -592,8 +604,8 @@ void Renderer3D::PostPass(Frame& f) {
     if (active(overlay)) {
         bool textured = !overlay->texture.empty();
         glBindTexture(GL_TEXTURE_2D, textured ? _textures.Get(overlay->texture).id : _textures.White().id);
-        glUniform3f(p["u_overlayParams"], static_cast<float>(overlay->blendMode), std::max(overlay->intensity, 0.f),
-                    textured ? 1.f : 0.f);
+        glUniform3f(p["u_overlayParams"], static_cast<float>(overlay->blendMode),
+                    std::max(overlay->intensity, 0.f), textured ? 1.f : 0.f);
     } else {
         glBindTexture(GL_TEXTURE_2D, _textures.White().id);
         glUniform3f(p["u_overlayParams"], -1.f, 0.f, 0.f);

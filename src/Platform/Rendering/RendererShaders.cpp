@@ -4,20 +4,20 @@ namespace mg::RendererShaders {
 
 // Shared by every pass that writes scene colour: light is added up linearly, then squeezed into
 // the screen's range with a filmic curve so bright lamp pools roll off instead of clipping.
-#define MG_SCENE_COMMON                                                                   \
-    "uniform vec4 u_fog;\n" /* rgb colour, w density */                                   \
-    "uniform float u_exposure;\n"                                                        \
-    "float Hash(vec2 p) {\n"                                                             \
-    "    p = fract(p * vec2(443.897, 441.423));\n"                                       \
-    "    p += dot(p, p.yx + 19.19);\n"                                                   \
-    "    return fract((p.x + p.y) * p.x);\n"                                             \
-    "}\n"                                                                                \
-    "vec3 ToScreen(vec3 c) {\n"                                                          \
-    "    c *= u_exposure;\n"                                                             \
+#define MG_SCENE_COMMON                                                                    \
+    "uniform vec4 u_fog;\n" /* rgb colour, w density */                                    \
+    "uniform float u_exposure;\n"                                                          \
+    "float Hash(vec2 p) {\n"                                                               \
+    "    p = fract(p * vec2(443.897, 441.423));\n"                                         \
+    "    p += dot(p, p.yx + 19.19);\n"                                                     \
+    "    return fract((p.x + p.y) * p.x);\n"                                               \
+    "}\n"                                                                                  \
+    "vec3 ToScreen(vec3 c) {\n"                                                            \
+    "    c *= u_exposure;\n"                                                               \
     "    c = clamp((c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0);\n" \
-    "    c = pow(c, vec3(1.0 / 2.2));\n"                                                 \
-    "    return c + (Hash(gl_FragCoord.xy) - 0.5) / 255.0;\n"                            \
-    "}\n"                                                                                \
+    "    c = pow(c, vec3(1.0 / 2.2));\n"                                                   \
+    "    return c + (Hash(gl_FragCoord.xy) - 0.5) / 255.0;\n"                              \
+    "}\n"                                                                                  \
     "float FogKeep(float dist) { return exp(-u_fog.w * dist); }\n"
 
 const char* const kSceneVertex = R"(

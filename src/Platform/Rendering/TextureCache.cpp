@@ -52,7 +52,7 @@ Texture TextureCache::Upload(int width, int height, const std::uint8_t* rgba, bo
     if (mipmaps) {
         // Backgrounds drawn at a fraction of their size would shimmer without mipmaps.
         glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     }

@@ -15,7 +15,8 @@ std::unique_ptr<Component> ComponentRegistry::Create(const std::string& name) co
 
 std::vector<std::string> ComponentRegistry::Names() const {
     std::vector<std::string> names;
-    for (auto& [name, f] : _factories) names.push_back(name);
+    for (auto& [name, f] : _factories)
+        names.push_back(name);
     return names;
 }
 

@@ -12,7 +12,9 @@ template <class E>
 struct EnumTraits;
 
 template <class E>
-concept NamedEnum = requires { EnumTraits<E>::Names(); };
+concept NamedEnum = requires {
+    EnumTraits<E>::Names();
+};
 
 template <NamedEnum E>
 std::string_view EnumName(E value) {
@@ -30,10 +32,10 @@ std::optional<E> EnumFromName(std::string_view text) {
 
 }  // namespace mg
 
-#define MG_ENUM_NAMES(E, ...)                                                           \
-    template <>                                                                         \
-    struct mg::EnumTraits<E> {                                                          \
-        static constexpr auto Names() {                                                 \
-            return std::to_array<std::pair<std::string_view, E>>({__VA_ARGS__});        \
-        }                                                                               \
+#define MG_ENUM_NAMES(E, ...)                                                    \
+    template <>                                                                  \
+    struct mg::EnumTraits<E> {                                                   \
+        static constexpr auto Names() {                                          \
+            return std::to_array<std::pair<std::string_view, E>>({__VA_ARGS__}); \
+        }                                                                        \
     }

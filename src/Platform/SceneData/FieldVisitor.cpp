@@ -38,7 +38,8 @@ bool ReadFloats(const Json& j, float* out, int n, FieldVisitor& v) {
             return false;
         }
     }
-    for (int i = 0; i < n; ++i) out[i] = j[static_cast<std::size_t>(i)].get<float>();
+    for (int i = 0; i < n; ++i)
+        out[i] = j[static_cast<std::size_t>(i)].get<float>();
     return true;
 }
 
@@ -50,7 +51,8 @@ void FieldCodec<Color>::Load(const Json& j, Color& c, FieldVisitor& v) {
         unsigned r = 0, g = 0, b = 0, a = 255;
         bool ok = false;
         if (s.size() == 7 && s[0] == '#') ok = std::sscanf(s.c_str() + 1, "%2x%2x%2x", &r, &g, &b) == 3;
-        if (s.size() == 9 && s[0] == '#') ok = std::sscanf(s.c_str() + 1, "%2x%2x%2x%2x", &r, &g, &b, &a) == 4;
+        if (s.size() == 9 && s[0] == '#')
+            ok = std::sscanf(s.c_str() + 1, "%2x%2x%2x%2x", &r, &g, &b, &a) == 4;
         if (!ok) {
             v.Error("expected a colour like \"#RRGGBB\", got " + detail::Describe(j));
             return;

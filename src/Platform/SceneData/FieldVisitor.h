@@ -104,7 +104,9 @@ private:
 
 namespace detail {
 template <class T>
-concept Visitable = requires(T t, FieldVisitor& v) { t.Visit(v); };
+concept Visitable = requires(T t, FieldVisitor& v) {
+    t.Visit(v);
+};
 template <class T>
 struct IsVector : std::false_type {};
 template <class T, class A>
@@ -222,7 +224,8 @@ template <class T>
 struct FieldCodec<std::vector<T>> {
     static Json Save(const std::vector<T>& xs) {
         Json out = Json::array();
-        for (auto& x : xs) out.push_back(FieldCodec<T>::Save(x));
+        for (auto& x : xs)
+            out.push_back(FieldCodec<T>::Save(x));
         return out;
     }
     static void Load(const Json& j, std::vector<T>& xs, FieldVisitor& v) {
@@ -232,7 +235,8 @@ struct FieldCodec<std::vector<T>> {
         }
         xs.clear();
         xs.resize(j.size());
-        for (std::size_t i = 0; i < j.size() && !v.failed(); ++i) FieldCodec<T>::Load(j[i], xs[i], v);
+        for (std::size_t i = 0; i < j.size() && !v.failed(); ++i)
+            FieldCodec<T>::Load(j[i], xs[i], v);
     }
 };
 
@@ -240,7 +244,8 @@ template <class T, std::size_t N>
 struct FieldCodec<std::array<T, N>> {
     static Json Save(const std::array<T, N>& xs) {
         Json out = Json::array();
-        for (auto& x : xs) out.push_back(FieldCodec<T>::Save(x));
+        for (auto& x : xs)
+            out.push_back(FieldCodec<T>::Save(x));
         return out;
     }
     static void Load(const Json& j, std::array<T, N>& xs, FieldVisitor& v) {
@@ -248,7 +253,8 @@ struct FieldCodec<std::array<T, N>> {
             v.Error("expected a list of " + std::to_string(N) + ", got " + detail::Describe(j));
             return;
         }
-        for (std::size_t i = 0; i < N && !v.failed(); ++i) FieldCodec<T>::Load(j[i], xs[i], v);
+        for (std::size_t i = 0; i < N && !v.failed(); ++i)
+            FieldCodec<T>::Load(j[i], xs[i], v);
     }
 };
 

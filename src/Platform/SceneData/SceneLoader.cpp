@@ -99,15 +99,15 @@ public:
     bool BuildObject(std::size_t i) {
         const Spec& spec = _specs[i];
         const Json& o = *spec.json;
-        static const std::set<std::string> kObjectKeys = {"name",  "tag",      "layer",    "active",
-                                                          "position", "rotation", "scale", "components",
-                                                          "children"};
+        static const std::set<std::string> kObjectKeys = {
+            "name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"};
         for (auto& [key, value] : o.items()) {
             if (!kObjectKeys.count(key)) return Fail(spec.path, "unknown object key '" + key + "'");
         }
         GameObject* g = Engine::Current()->CreateGameObject(o["name"].get<std::string>(), &_scene);
         _objects.push_back(g);
-        if (spec.parent >= 0) g->transform().SetParent(&_objects[static_cast<std::size_t>(spec.parent)]->transform(), false);
+        if (spec.parent >= 0)
+            g->transform().SetParent(&_objects[static_cast<std::size_t>(spec.parent)]->transform(), false);
         if (o.contains("tag")) {
             if (!o["tag"].is_string()) return Fail(spec.path, "\"tag\" must be a string");
             g->SetTag(o["tag"].get<std::string>());
@@ -142,7 +142,8 @@ public:
                 auto component = ComponentRegistry::Instance().Create(type);
                 if (!component) return Fail(spec.path, "unknown component type '" + type + "'");
                 if (cj.contains("enabled")) {
-                    if (!cj["enabled"].is_boolean()) return Fail(spec.path, type + ": \"enabled\" must be true or false");
+                    if (!cj["enabled"].is_boolean())
+                        return Fail(spec.path, type + ": \"enabled\" must be true or false");
                     component->SetEnabled(cj["enabled"].get<bool>());
                 }
                 Json fields = cj;
@@ -153,7 +154,8 @@ public:
                 component->Visit(v);
                 if (v.failed()) return Fail(spec.path, type + ": " + v.error());
                 for (auto& [key, value] : fields.items())
-                    if (!v.visited().count(key)) return Fail(spec.path, type + ": unknown field '" + key + "'");
+                    if (!v.visited().count(key))
+                        return Fail(spec.path, type + ": unknown field '" + key + "'");
                 // Label the references of this component for their error lines.
                 for (std::size_t d = deferredBefore; d < _deferred.size(); ++d) {
                     auto inner = std::move(_deferred[d]);
@@ -250,7 +252,9 @@ private:
 
 class ImmediateResolver : public ReferenceResolver {
 public:
-    GameObject* FindObject(const std::string& path) const override { return FindByToolPath(path, nullptr, nullptr); }
+    GameObject* FindObject(const std::string& path) const override {
+        return FindByToolPath(path, nullptr, nullptr);
+    }
     void Defer(std::function<void()> resolve) override { resolve(); }
     void Error(const std::string& message) override {
         if (error.empty()) error = message;
@@ -302,7 +306,8 @@ bool SceneLoader::BuildFromJson(const Json& document, const std::string& fileLab
     }
 }
 
-GameObject* SceneLoader::Instantiate(const std::string& templateName, Scene& scene, std::string& error) const {
+GameObject* SceneLoader::Instantiate(const std::string& templateName, Scene& scene,
+                                     std::string& error) const {
     if (templateName.empty() || templateName.find("..") != std::string::npos) {
         error = "not a template name: '" + templateName + "'";
         return nullptr;
@@ -319,7 +324,8 @@ GameObject* SceneLoader::Instantiate(const std::string& templateName, Scene& sce
     for (std::size_t i = 0; i < builder.specs().size(); ++i) {
         if (!builder.BuildObject(i)) {
             error = builder.error();
-            for (auto* g : builder.objects()) Engine::Current()->Destroy(g);
+            for (auto* g : builder.objects())
+                Engine::Current()->Destroy(g);
             return nullptr;
         }
     }

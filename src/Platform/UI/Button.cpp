@@ -2,7 +2,9 @@
 
 namespace mg {
 
-void Button::OnPointerClick(const PointerEvent&) { Press(); }
+void Button::OnPointerClick(const PointerEvent&) {
+    Press();
+}
 
 void Button::Press() {
     if (!IsInteractable()) return;

@@ -8,7 +8,9 @@ namespace mg {
 /// A rectangle in canvas units: x, y of the bottom-left corner, width, height.
 struct Rect {
     float x = 0.f, y = 0.f, width = 0.f, height = 0.f;
-    bool Contains(const Vector2& p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    bool Contains(const Vector2& p) const {
+        return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
+    }
     Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
 };
 

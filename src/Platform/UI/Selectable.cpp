@@ -6,7 +6,9 @@
 
 namespace mg {
 
-void Selectable::Visit(FieldVisitor& v) { v("interactable", interactable); }
+void Selectable::Visit(FieldVisitor& v) {
+    v("interactable", interactable);
+}
 
 bool Selectable::IsInteractable() const {
     if (!interactable || !isActiveAndEnabled()) return false;

@@ -53,6 +53,8 @@ void Slider::OnPointerDown(const PointerEvent& e) {
     SetFromScreen(e.position);
 }
 
-void Slider::OnDrag(const PointerEvent& e) { SetFromScreen(e.position); }
+void Slider::OnDrag(const PointerEvent& e) {
+    SetFromScreen(e.position);
+}
 
 }  // namespace mg

@@ -7,7 +7,17 @@
 
 namespace mg {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 /// A line or block of text. An empty font means the default (DejaVu Sans).
 class Text : public Graphic {
@@ -24,8 +34,8 @@ public:
 
 }  // namespace mg
 
-MG_ENUM_NAMES(mg::TextAnchor, {"UpperLeft", mg::TextAnchor::UpperLeft}, {"UpperCenter", mg::TextAnchor::UpperCenter},
-              {"UpperRight", mg::TextAnchor::UpperRight}, {"MiddleLeft", mg::TextAnchor::MiddleLeft},
-              {"MiddleCenter", mg::TextAnchor::MiddleCenter}, {"MiddleRight", mg::TextAnchor::MiddleRight},
-              {"LowerLeft", mg::TextAnchor::LowerLeft}, {"LowerCenter", mg::TextAnchor::LowerCenter},
-              {"LowerRight", mg::TextAnchor::LowerRight});
+MG_ENUM_NAMES(mg::TextAnchor, {"UpperLeft", mg::TextAnchor::UpperLeft},
+              {"UpperCenter", mg::TextAnchor::UpperCenter}, {"UpperRight", mg::TextAnchor::UpperRight},
+              {"MiddleLeft", mg::TextAnchor::MiddleLeft}, {"MiddleCenter", mg::TextAnchor::MiddleCenter},
+              {"MiddleRight", mg::TextAnchor::MiddleRight}, {"LowerLeft", mg::TextAnchor::LowerLeft},
+              {"LowerCenter", mg::TextAnchor::LowerCenter}, {"LowerRight", mg::TextAnchor::LowerRight});

@@ -25,7 +25,9 @@ float GroupAlpha(const GameObject& g) {
 
 }  // namespace
 
-UISystem* UISystem::Current() { return Engine::Current() ? Engine::Current()->GetSystem<UISystem>() : nullptr; }
+UISystem* UISystem::Current() {
+    return Engine::Current() ? Engine::Current()->GetSystem<UISystem>() : nullptr;
+}
 
 std::vector<UISystem::DrawItem> UISystem::CollectDrawList() const {
     std::vector<DrawItem> items;
@@ -45,13 +47,16 @@ std::vector<UISystem::DrawItem> UISystem::CollectDrawList() const {
                                                                         float alpha) {
             if (!g.activeInHierarchy()) return;
             Rect r = parentRect;
-            if (auto* rt = g.GetComponent<RectTransform>(); rt && &g != &canvas->gameObject()) r = rt->Compute(parentRect);
+            if (auto* rt = g.GetComponent<RectTransform>(); rt && &g != &canvas->gameObject())
+                r = rt->Compute(parentRect);
             float a = alpha * GroupAlpha(g);
             for (auto* graphic : g.GetComponents<Graphic>()) {
                 if (!graphic->enabled()) continue;
-                items.push_back({graphic, Rect{r.x * scale, r.y * scale, r.width * scale, r.height * scale}, a});
+                items.push_back(
+                    {graphic, Rect{r.x * scale, r.y * scale, r.width * scale, r.height * scale}, a});
             }
-            for (Transform* child : g.transform().children()) walk(child->gameObject(), r, a);
+            for (Transform* child : g.transform().children())
+                walk(child->gameObject(), r, a);
         };
         walk(canvas->gameObject(), canvas->RootRect(_screen), 1.f);
     }
@@ -87,7 +92,8 @@ Graphic* UISystem::RaycastAt(const Vector2& p) const {
         Graphic* g = it->graphic;
         if (!g->raycastTarget || !it->screenRect.Contains(p)) continue;
         bool blocked = false;
-        for (const Transform* t = &g->transform(); t && !blocked; t = t->parent()) blocked = Blocked(t->gameObject());
+        for (const Transform* t = &g->transform(); t && !blocked; t = t->parent())
+            blocked = Blocked(t->gameObject());
         if (!blocked) return g;
     }
     return nullptr;

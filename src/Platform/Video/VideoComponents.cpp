@@ -7,7 +7,9 @@
 
 namespace mg {
 
-void RegisterVideoComponents(ComponentRegistry& registry) { registry.Register<VideoPlayer>(); }
+void RegisterVideoComponents(ComponentRegistry& registry) {
+    registry.Register<VideoPlayer>();
+}
 
 void InstallVideo(Engine& engine) {
     if (!engine.GetSystem<VideoSystem>()) engine.AddSystem(std::make_unique<VideoSystem>());

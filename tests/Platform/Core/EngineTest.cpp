@@ -98,7 +98,8 @@ TEST(EngineScenes, AdditiveLoadReportsProgressOverFramesAndKeepsTheActiveScene) 
     mgtest::TestWorld w;
     w.Load("First", TwoProbes());
     mg::Json big = mg::Json::parse(R"({"objects":[]})");
-    for (int i = 0; i < 40; ++i) big["objects"].push_back({{"name", "O" + std::to_string(i)}});
+    for (int i = 0; i < 40; ++i)
+        big["objects"].push_back({{"name", "O" + std::to_string(i)}});
     w.source().Add("Second", big);
     std::vector<std::string> loaded;
     auto sub = w.scenes().sceneLoaded.Subscribe(
@@ -128,7 +129,8 @@ TEST(EngineScenes, UnloadingTheActiveSceneActivatesTheRemainingOneAndPersistentO
     mg::DontDestroyOnLoad(keeper);
     w.source().Add("Second", TwoProbes());
     auto op = w.scenes().LoadSceneAsync("Second");
-    while (!op->isDone()) w.Frames(1);
+    while (!op->isDone())
+        w.Frames(1);
     std::vector<std::string> unloaded;
     auto sub = w.scenes().sceneUnloaded.Subscribe([&](mg::Scene& s) { unloaded.push_back(s.name()); });
     w.scenes().UnloadSceneAsync("First");

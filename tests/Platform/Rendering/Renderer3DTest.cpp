@@ -10,8 +10,8 @@
 #include "Platform/Rendering/Camera.h"
 #include "Platform/Rendering/FilmGrain.h"
 #include "Platform/Rendering/OffscreenGLContext.h"
-#include "Platform/Rendering/Renderer3D.h"
 #include "Platform/Rendering/RenderSettings.h"
+#include "Platform/Rendering/Renderer3D.h"
 #include "Support/TestWorld.h"
 
 namespace {
@@ -22,14 +22,15 @@ constexpr int kWidth = 160;
 constexpr int kHeight = 120;
 
 Json Camera(Json components = Json::array()) {
-    components.insert(components.begin(), Json::object({{"type", "Camera"},
-                                                        {"fieldOfView", 60},
-                                                        {"nearClipPlane", 0.1},
-                                                        {"farClipPlane", 60}}));
+    components.insert(
+        components.begin(),
+        Json::object(
+            {{"type", "Camera"}, {"fieldOfView", 60}, {"nearClipPlane", 0.1}, {"farClipPlane", 60}}));
     return {{"name", "Camera"}, {"tag", "MainCamera"}, {"position", {0, 0, 0}}, {"components", components}};
 }
 
-Json Box(const std::string& name, std::vector<float> position, std::vector<float> size, Json renderer = Json::object()) {
+Json Box(const std::string& name, std::vector<float> position, std::vector<float> size,
+         Json renderer = Json::object()) {
     renderer["type"] = "MeshRenderer";
     return {{"name", name},
             {"position", position},
@@ -47,7 +48,8 @@ struct Picture {
     float MeanLuma(int x0, int y0, int x1, int y1) const {
         float sum = 0.f;
         for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) sum += Luma(x, y);
+            for (int x = x0; x < x1; ++x)
+                sum += Luma(x, y);
         return sum / static_cast<float>((x1 - x0) * (y1 - y0));
     }
     float MeanLuma() const { return MeanLuma(0, 0, kWidth, kHeight); }
@@ -56,7 +58,9 @@ struct Picture {
 // One context for the whole suite: making one costs more than a frame.
 class Renderer3DTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { s_context = mg::OffscreenGLContext::Create(kWidth, kHeight, &s_why).release(); }
+    static void SetUpTestSuite() {
+        s_context = mg::OffscreenGLContext::Create(kWidth, kHeight, &s_why).release();
+    }
     static void TearDownTestSuite() {
         delete s_context;
         s_context = nullptr;
@@ -120,8 +124,12 @@ TEST_F(Renderer3DTest, fogTurnsDistantThingsIntoTheFogColour) {
         Load({Camera(),
               {{"name", "Settings"},
                {"components",
-                {{{"type", "RenderSettings"}, {"fog", fog}, {"fogColor", {0.5, 0.04, 0.02}}, {"fogDensity", 0.12}}}}},
-              Box("Near", {-1.2f, 0, 3}, {1, 1, 1}, glow), Box("Far", {9, 0, 30}, {8, 8, 8}, glow)});
+                {{{"type", "RenderSettings"},
+                  {"fog", fog},
+                  {"fogColor", {0.5, 0.04, 0.02}},
+                  {"fogDensity", 0.12}}}}},
+              Box("Near", {-1.2f, 0, 3}, {1, 1, 1}, glow),
+              Box("Far", {9, 0, 30}, {8, 8, 8}, glow)});
         Picture p = Render();
         mg::Vector2 nearPx = ScreenOf({-1.2f, 0, 2.5f}), farPx = ScreenOf({9, 0, 26});
         const std::uint8_t* nearColour = p.At(int(nearPx.x), int(nearPx.y));
@@ -139,9 +147,12 @@ TEST_F(Renderer3DTest, fogTurnsDistantThingsIntoTheFogColour) {
 }
 
 TEST_F(Renderer3DTest, onlyWhatTheCameraCanSeeIsDrawn) {
-    Load({Camera(), Box("Front", {0, 0, 5}, {1, 1, 1}),
-          Box("Glass", {0.5, 0, 4}, {1, 1, 1}, {{"color", {1, 1, 1, 0.5}}}), Box("Behind", {0, 0, -5}, {1, 1, 1}),
-          Box("FarToTheSide", {40, 0, 5}, {1, 1, 1}), Box("BeyondFarClip", {0, 0, 80}, {1, 1, 1}),
+    Load({Camera(),
+          Box("Front", {0, 0, 5}, {1, 1, 1}),
+          Box("Glass", {0.5, 0, 4}, {1, 1, 1}, {{"color", {1, 1, 1, 0.5}}}),
+          Box("Behind", {0, 0, -5}, {1, 1, 1}),
+          Box("FarToTheSide", {40, 0, 5}, {1, 1, 1}),
+          Box("BeyondFarClip", {0, 0, 80}, {1, 1, 1}),
           {{"name", "Switched off"},
            {"active", false},
            {"components", {{{"type", "MeshFilter"}}, {{"type", "MeshRenderer"}}}}}});
@@ -166,7 +177,8 @@ TEST_F(Renderer3DTest, filmGrainChangesPixelsOnlyWhenItsIntensityIsNotZero) {
         grain->intensity = c.intensity;
         Picture p = Render();
         int changed = 0;
-        for (std::size_t i = 0; i < p.rgba.size(); ++i) changed += p.rgba[i] != clean.rgba[i];
+        for (std::size_t i = 0; i < p.rgba.size(); ++i)
+            changed += p.rgba[i] != clean.rgba[i];
         if (c.changes)
             EXPECT_GT(changed, static_cast<int>(p.rgba.size() / 4));
         else

@@ -1,0 +1,424 @@
+#include "Platform/Navigation/NavigationSystem.h"
+
+#include <DetourAlloc.h>
+#include <DetourCommon.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+#include "Platform/Core/Engine.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/SceneManager.h"
+#include "Platform/Core/Time.h"
+#include "Platform/Navigation/NavMeshAgent.h"
+#include "Platform/Navigation/NavMeshBuilder.h"
+#include "Platform/Navigation/NavMeshObstacle.h"
+#include "Platform/Navigation/NavigationSettings.h"
+#include "Platform/Physics/Collider.h"
+
+namespace mg {
+namespace {
+
+NavigationSystem* g_current = nullptr;
+const Engine* g_reportedFor = nullptr;
+
+constexpr int kMaxSearchNodes = 4096;
+constexpr int kMaxPathPolygons = 512;
+constexpr int kMaxCorners = 256;
+constexpr int kMaxVisited = 16;
+// How far from the target a fallback end polygon is looked for, when the target is off the mesh.
+constexpr float kFarSearch = 25.f;
+
+struct MeshDeleter {
+    void operator()(dtNavMesh* m) const { dtFreeNavMesh(m); }
+};
+struct QueryDeleter {
+    void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
+};
+
+void Put(const Vector3& v, float* out) {
+    out[0] = v.x;
+    out[1] = v.y;
+    out[2] = v.z;
+}
+Vector3 Get(const float* p) { return {p[0], p[1], p[2]}; }
+
+bool SameCut(const NavMeshCarve& a, const NavMeshCarve& b, float threshold) {
+    if (a.footprint.size() != b.footprint.size()) return false;
+    if (std::abs(a.minY - b.minY) > threshold || std::abs(a.maxY - b.maxY) > threshold) return false;
+    for (std::size_t i = 0; i < a.footprint.size(); ++i)
+        if (Math::Distance(a.footprint[i], b.footprint[i]) > threshold) return false;
+    return true;
+}
+
+}  // namespace
+
+struct NavigationSystem::Impl {
+    struct Obstacle {
+        NavMeshObstacle* obstacle = nullptr;
+        bool applied = false;
+        NavMeshCarve cut;          // what is cut into the mesh while applied
+        NavMeshCarve lastSeen;     // pose seen while waiting to stand still
+        double stillSince = 0.0;
+        bool waiting = false;
+    };
+
+    NavMeshBuildSettings settings;
+    std::unique_ptr<NavMeshBuilder> builder;
+    std::unique_ptr<dtNavMesh, MeshDeleter> mesh;
+    std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
+    dtQueryFilter filter;
+    bool dirty = true;
+    std::uint64_t version = 1;
+    std::vector<Obstacle> obstacles;
+    std::set<std::pair<int, int>> dirtyTiles;
+    std::vector<NavMeshAgent*> agents;
+    bool steppingAgents = false;
+
+    Impl() {
+        filter.setIncludeFlags(0xffff);
+        filter.setExcludeFlags(0);
+    }
+
+    Vector3 AgentReach() const { return {settings.agentRadius * 2.f, settings.agentHeight, settings.agentRadius * 2.f}; }
+
+    std::vector<NavMeshCarve> AppliedCuts() const {
+        std::vector<NavMeshCarve> cuts;
+        for (const Obstacle& o : obstacles)
+            if (o.applied) cuts.push_back(o.cut);
+        return cuts;
+    }
+
+    void Dirty(const Bounds& b) {
+        if (!builder) return;
+        for (auto& t : builder->TilesTouching(b)) dirtyTiles.insert(t);
+    }
+
+    bool ReplaceTile(int tx, int tz, const std::vector<NavMeshCarve>& cuts) {
+        if (dtTileRef old = mesh->getTileRefAt(tx, tz, 0)) mesh->removeTile(old, nullptr, nullptr);
+        std::vector<unsigned char> data = builder->BuildTile(tx, tz, cuts);
+        if (data.empty()) return false;
+        auto* copy = static_cast<unsigned char*>(dtAlloc(static_cast<int>(data.size()), DT_ALLOC_PERM));
+        if (!copy) return false;
+        std::memcpy(copy, data.data(), data.size());
+        if (dtStatusFailed(mesh->addTile(copy, static_cast<int>(data.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(copy);
+            return false;
+        }
+        return true;
+    }
+
+    void UpdateObstacles() {
+        double now = Time::time();
+        for (Obstacle& o : obstacles) {
+            NavMeshObstacle& ob = *o.obstacle;
+            if (!ob.carving()) {
+                if (o.applied) Dirty(o.cut.bounds);
+                o.applied = false;
+                o.waiting = false;
+                continue;
+            }
+            NavMeshCarve cut = ob.CurrentCarve();
+            float threshold = std::max(ob.carvingMoveThreshold(), 1e-4f);
+            if (o.applied) {
+                if (SameCut(cut, o.cut, threshold)) continue;
+                Dirty(o.cut.bounds);
+                if (ob.carveOnlyStationary()) {
+                    // Moving: no cut until it settles, so a swinging door costs one rebuild.
+                    o.applied = false;
+                    o.waiting = true;
+                    o.lastSeen = cut;
+                    o.stillSince = now;
+                } else {
+                    o.cut = cut;
+                    Dirty(cut.bounds);
+                }
+                continue;
+            }
+            if (o.waiting) {
+                if (!SameCut(cut, o.lastSeen, threshold)) {
+                    o.lastSeen = cut;
+                    o.stillSince = now;
+                    continue;
+                }
+                if (now - o.stillSince < ob.carvingTimeToStationary()) continue;
+            }
+            o.applied = true;
+            o.waiting = false;
+            o.cut = cut;
+            Dirty(cut.bounds);
+        }
+    }
+
+    void BuildAll() {
+        dirty = false;
+        dirtyTiles.clear();
+        mesh.reset();
+        query.reset();
+        builder.reset();
+        ++version;
+        Engine* engine = Engine::Current();
+        if (!engine) return;
+        if (auto* s = engine->FindFirst<NavigationSettings>()) settings = s->settings();
+        else settings = NavMeshBuildSettings{};
+
+        std::vector<Vector3> vertices;
+        std::vector<int> indices;
+        for (Collider* c : engine->FindAll<Collider>())
+            if (c->navigationStatic() && !c->isTrigger() && c->enabled()) c->AppendTriangles(vertices, indices);
+        if (indices.empty()) return;
+        builder = std::make_unique<NavMeshBuilder>(settings, std::move(vertices), std::move(indices));
+
+        dtNavMeshParams params;
+        std::memset(&params, 0, sizeof(params));
+        Put(builder->origin(), params.orig);
+        params.tileWidth = builder->tileWorldSize();
+        params.tileHeight = builder->tileWorldSize();
+        int tiles = builder->tilesX() * builder->tilesZ();
+        int tileBits = static_cast<int>(dtIlog2(dtNextPow2(static_cast<unsigned int>(tiles))));
+        int polyBits = std::min(20, 22 - tileBits);
+        if (polyBits < 6) {
+            Log::Error("The navigation mesh has too many tiles (" + std::to_string(tiles) + "); raise tileSize");
+            builder.reset();
+            return;
+        }
+        params.maxTiles = tiles;
+        params.maxPolys = 1 << polyBits;
+        mesh.reset(dtAllocNavMesh());
+        query.reset(dtAllocNavMeshQuery());
+        if (!mesh || !query || dtStatusFailed(mesh->init(&params)) ||
+            dtStatusFailed(query->init(mesh.get(), kMaxSearchNodes))) {
+            Log::Error("The navigation mesh could not be set up");
+            mesh.reset();
+            query.reset();
+            builder.reset();
+            return;
+        }
+        for (Obstacle& o : obstacles) {
+            o.applied = o.obstacle->carving();
+            o.waiting = false;
+            if (o.applied) o.cut = o.obstacle->CurrentCarve();
+        }
+        std::vector<NavMeshCarve> cuts = AppliedCuts();
+        for (int z = 0; z < builder->tilesZ(); ++z)
+            for (int x = 0; x < builder->tilesX(); ++x) ReplaceTile(x, z, cuts);
+    }
+
+    bool EnsureBuilt() {
+        if (dirty) BuildAll();
+        if (!mesh) return false;
+        UpdateObstacles();
+        if (!dirtyTiles.empty()) {
+            std::vector<NavMeshCarve> cuts = AppliedCuts();
+            for (auto [x, z] : dirtyTiles) ReplaceTile(x, z, cuts);
+            dirtyTiles.clear();
+            ++version;
+        }
+        return true;
+    }
+
+    int PolygonCount() const {
+        if (!mesh) return 0;
+        int n = 0;
+        const dtNavMesh* m = mesh.get();
+        for (int i = 0; i < m->getMaxTiles(); ++i) {
+            const dtMeshTile* t = m->getTile(i);
+            if (t && t->header) n += t->header->polyCount;
+        }
+        return n;
+    }
+};
+
+NavigationSystem::NavigationSystem(SceneManager& scenes) : _impl(std::make_unique<Impl>()) {
+    if (!g_current) g_current = this;
+    _loaded = scenes.sceneLoaded.Subscribe([this](Scene&, LoadSceneMode) { MarkDirty(); });
+    _unloaded = scenes.sceneUnloaded.Subscribe([this](Scene&) { MarkDirty(); });
+}
+
+NavigationSystem::~NavigationSystem() {
+    if (g_current == this) g_current = nullptr;
+}
+
+NavigationSystem* NavigationSystem::Current() { return g_current; }
+
+void NavigationSystem::ReportMissing() {
+    const Engine* e = Engine::Current();
+    if (g_reportedFor == e) return;
+    g_reportedFor = e;
+    Log::Error("Navigation is used, and no navigation system is installed");
+}
+
+void NavigationSystem::BeginFrame() {
+    // Only scenes that use navigation pay for the mesh.
+    if (!_impl->agents.empty() || (_impl->mesh && !_impl->obstacles.empty())) _impl->EnsureBuilt();
+}
+
+void NavigationSystem::Animate(float dt) {
+    if (_impl->agents.empty()) return;
+    _impl->steppingAgents = true;
+    for (std::size_t i = 0; i < _impl->agents.size(); ++i)
+        if (NavMeshAgent* a = _impl->agents[i]) a->Step(dt);
+    _impl->steppingAgents = false;
+    std::erase(_impl->agents, nullptr);
+}
+
+void NavigationSystem::OnSceneUnloading(Scene&) { MarkDirty(); }
+
+void NavigationSystem::MarkDirty() { _impl->dirty = true; }
+
+bool NavigationSystem::EnsureBuilt() { return _impl->EnsureBuilt(); }
+
+bool NavigationSystem::hasMesh() const { return _impl->mesh != nullptr; }
+
+std::uint64_t NavigationSystem::version() const { return _impl->version; }
+
+int NavigationSystem::tileCount() const {
+    if (!_impl->mesh) return 0;
+    int n = 0;
+    for (int i = 0; i < _impl->mesh->getMaxTiles(); ++i) {
+        const dtMeshTile* t = static_cast<const dtNavMesh*>(_impl->mesh.get())->getTile(i);
+        if (t && t->header) ++n;
+    }
+    return n;
+}
+
+int NavigationSystem::polygonCount() const { return _impl->PolygonCount(); }
+
+const NavMeshBuildSettings& NavigationSystem::settings() const { return _impl->settings; }
+
+bool NavigationSystem::CalculatePath(const Vector3& from, const Vector3& to, NavMeshPath& path) {
+    path.ClearCorners();
+    if (!EnsureBuilt()) return false;
+    Impl& m = *_impl;
+    path._meshVersion = m.version;
+    float ext[3], farExt[3] = {kFarSearch, kFarSearch, kFarSearch};
+    Put(m.AgentReach(), ext);
+    float start[3], target[3], startPt[3], endPt[3];
+    Put(from, start);
+    Put(to, target);
+    dtPolyRef startRef = 0, endRef = 0;
+    m.query->findNearestPoly(start, ext, &m.filter, &startRef, startPt);
+    if (!startRef) return false;
+    m.query->findNearestPoly(target, ext, &m.filter, &endRef, endPt);
+    bool targetOnMesh = endRef != 0;
+    if (!endRef) m.query->findNearestPoly(target, farExt, &m.filter, &endRef, endPt);
+    if (!endRef) {
+        // Nothing anywhere near the target: the best we can offer is to stay put.
+        path._corners.push_back(Get(startPt));
+        path._polygons.push_back(startRef);
+        path._status = NavMeshPathStatus::PathPartial;
+        return true;
+    }
+    dtPolyRef polys[kMaxPathPolygons];
+    int count = 0;
+    dtStatus st = m.query->findPath(startRef, endRef, startPt, endPt, &m.filter, polys, &count, kMaxPathPolygons);
+    if (dtStatusFailed(st) || count == 0) return false;
+    bool reached = polys[count - 1] == endRef && !dtStatusDetail(st, DT_PARTIAL_RESULT);
+    float goal[3];
+    dtVcopy(goal, endPt);
+    if (polys[count - 1] != endRef) m.query->closestPointOnPoly(polys[count - 1], endPt, goal, nullptr);
+    float corners[kMaxCorners * 3];
+    unsigned char flags[kMaxCorners];
+    dtPolyRef refs[kMaxCorners];
+    int cornerCount = 0;
+    if (dtStatusFailed(m.query->findStraightPath(startPt, goal, polys, count, corners, flags, refs, &cornerCount,
+                                                 kMaxCorners, 0)) ||
+        cornerCount == 0)
+        return false;
+    for (int i = 0; i < cornerCount; ++i) path._corners.push_back(Get(corners + 3 * i));
+    path._polygons.assign(polys, polys + count);
+    path._status = reached && targetOnMesh ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
+    return true;
+}
+
+bool NavigationSystem::SamplePosition(const Vector3& point, float maxDistance, NavMeshHit& hit) {
+    hit = NavMeshHit{};
+    if (!(maxDistance > 0.f) || !EnsureBuilt()) return false;
+    Impl& m = *_impl;
+    float center[3], ext[3] = {maxDistance, maxDistance, maxDistance}, nearest[3];
+    Put(point, center);
+    dtPolyRef ref = 0;
+    m.query->findNearestPoly(center, ext, &m.filter, &ref, nearest);
+    if (!ref) return false;
+    Vector3 p = Get(nearest);
+    float d = Math::Distance(p, point);
+    if (d > maxDistance) return false;
+    hit.position = p;
+    hit.distance = d;
+    hit.hit = true;
+    return true;
+}
+
+void NavigationSystem::AddAgent(NavMeshAgent& agent) {
+    if (std::find(_impl->agents.begin(), _impl->agents.end(), &agent) == _impl->agents.end())
+        _impl->agents.push_back(&agent);
+}
+
+void NavigationSystem::RemoveAgent(NavMeshAgent& agent) {
+    auto& list = _impl->agents;
+    auto it = std::find(list.begin(), list.end(), &agent);
+    if (it == list.end()) return;
+    if (_impl->steppingAgents)
+        *it = nullptr;
+    else
+        list.erase(it);
+}
+
+void NavigationSystem::AddObstacle(NavMeshObstacle& obstacle) {
+    for (auto& o : _impl->obstacles)
+        if (o.obstacle == &obstacle) return;
+    Impl::Obstacle o;
+    o.obstacle = &obstacle;
+    _impl->obstacles.push_back(std::move(o));
+}
+
+void NavigationSystem::RemoveObstacle(NavMeshObstacle& obstacle) {
+    auto& list = _impl->obstacles;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& o) { return o.obstacle == &obstacle; });
+    if (it == list.end()) return;
+    if (it->applied) _impl->Dirty(it->cut.bounds);
+    list.erase(it);
+}
+
+bool NavigationSystem::Locate(const Vector3& point, std::uint64_t& polygon, Vector3& onMesh) {
+    if (!EnsureBuilt()) return false;
+    float center[3], ext[3], nearest[3];
+    Put(point, center);
+    Put(_impl->AgentReach(), ext);
+    dtPolyRef ref = 0;
+    _impl->query->findNearestPoly(center, ext, &_impl->filter, &ref, nearest);
+    if (!ref) return false;
+    polygon = ref;
+    onMesh = Get(nearest);
+    return true;
+}
+
+bool NavigationSystem::MoveAlongSurface(std::uint64_t& polygon, const Vector3& from, const Vector3& to,
+                                        Vector3& result) {
+    result = from;
+    if (!_impl->mesh || !IsValid(polygon)) return false;
+    float a[3], b[3], out[3];
+    Put(from, a);
+    Put(to, b);
+    dtPolyRef visited[kMaxVisited];
+    int n = 0;
+    if (dtStatusFailed(_impl->query->moveAlongSurface(static_cast<dtPolyRef>(polygon), a, b, &_impl->filter, out,
+                                                      visited, &n, kMaxVisited)) ||
+        n == 0)
+        return false;
+    dtPolyRef last = visited[n - 1];
+    float onSurface[3];
+    if (dtStatusFailed(_impl->query->closestPointOnPoly(last, out, onSurface, nullptr))) dtVcopy(onSurface, out);
+    polygon = last;
+    result = Get(onSurface);
+    return true;
+}
+
+bool NavigationSystem::IsValid(std::uint64_t polygon) const {
+    return _impl->mesh && polygon != 0 && _impl->mesh->isValidPolyRef(static_cast<dtPolyRef>(polygon));
+}
+
+}  // namespace mg

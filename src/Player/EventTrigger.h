@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "Core/MonoHelper.h"
+#include "Enums/GameEnums.h"
+#include "Platform/Core/Component.h"
+
+/// A trigger volume that reports a place to the quests: the player's entries and exits reach
+/// them through the player; an enemy-tracking trigger reports the enemy's entry itself.
+class EventTrigger : public mg::Component {
+    MG_COMPONENT(EventTrigger)
+public:
+    void Visit(mg::FieldVisitor& v) override;
+    void Awake() override;
+    void OnTriggerEnter(mg::Collider& other) override;
+
+    TrackName GetTrackName() const { return _trackName; }
+
+private:
+    TrackName _trackName = TrackName::Player;
+    MonoHelper _monoHelper;
+    std::string _triggerName;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Platform/Core/Component.h"
+#include "Platform/Core/Event.h"
+#include "Platform/Core/Ref.h"
+#include "World/Item.h"
+
+namespace mg {
+class Button;
+class Image;
+class Transform;
+}  // namespace mg
+
+/// One icon of the inventory strip.
+class InventoryItem : public mg::Component {
+    MG_COMPONENT(InventoryItem)
+public:
+    mg::Event<const Item&> OnClick;
+
+    void Visit(mg::FieldVisitor& v) override;
+    /// Takes the icon's button and image from `self`; a full code note gets an attention badge.
+    void Init(const Item& item, mg::Transform& self);
+    /// Hides the badge for good and raises OnClick.
+    void Click();
+
+    /// The badge template when the icon brings none of its own.
+    void SetNotificationTemplate(mg::GameObject* notification) {
+        if (!_notification) _notification.Reset(notification);
+    }
+    const Item& GetItem() const { return _item; }
+    mg::GameObject* Badge() const { return _notificationSceneObject.Get(); }
+
+private:
+    mg::Ref<mg::Button> _btn;
+    mg::Ref<mg::Image> _img;
+    Item _item;
+    mg::Ref<mg::GameObject> _notification;
+    mg::Ref<mg::GameObject> _notificationSceneObject;
+    mg::Subscription _click;
+};

@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include "Platform/Core/Engine.h"
+#include "Platform/Navigation/NavMeshAgent.h"
+#include "Platform/Navigation/NavMeshObstacle.h"
+#include "Platform/Navigation/Navigation.h"
+#include "Platform/Navigation/NavigationSystem.h"
+#include "Platform/Physics/HouseFixture.h"
+#include "Support/TestWorld.h"
+
+namespace {
+
+using mg::NavMeshPathStatus;
+using mg::Vector3;
+
+float Flat(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+class HouseNavigation : public ::testing::Test {
+protected:
+    void SetUp() override { w.Load("House", mgtest::HouseScene()); }
+    mg::GameObject& Door() { return *w.Find("Door"); }
+    mg::NavMeshAgent& Agent() { return *w.Find("Enemy")->GetComponent<mg::NavMeshAgent>(); }
+    mgtest::TestWorld w;
+};
+
+TEST_F(HouseNavigation, IsBuiltFromTheSceneOnFirstUse) {
+    auto* nav = w.engine().GetSystem<mg::NavigationSystem>();
+    ASSERT_NE(nav, nullptr);
+    ASSERT_TRUE(nav->EnsureBuilt());
+    EXPECT_EQ(nav->tileCount(), 2);
+    EXPECT_GT(nav->polygonCount(), 4);
+    EXPECT_FLOAT_EQ(nav->settings().agentRadius, 0.3f);
+}
+
+TEST_F(HouseNavigation, PathsAreCompletePartialOrInvalid) {
+    struct Case {
+        const char* label;
+        Vector3 from, to;
+        bool doorOpen;
+        NavMeshPathStatus status;
+    };
+    const Case cases[] = {
+        {"across the first room", {1, 0, 2}, {4.8f, 0, 4.5f}, false, NavMeshPathStatus::PathComplete},
+        {"beyond the closed door", {2, 0, 3}, {9, 0, 2}, false, NavMeshPathStatus::PathPartial},
+        {"through the open doorway", {2, 0, 3}, {9, 0, 2}, true, NavMeshPathStatus::PathComplete},
+        {"up the stairs to the upper floor", {2, 0, 3}, {8, 3, 5.3f}, true, NavMeshPathStatus::PathComplete},
+        {"to a point outside the house", {2, 0, 3}, {20, 0, 3}, true, NavMeshPathStatus::PathPartial},
+        {"from a point outside the house", {30, 0, 30}, {2, 0, 3}, true, NavMeshPathStatus::PathInvalid},
+        {"from inside a wall", {6, 0, 1.2f}, {2, 0, 3}, true, NavMeshPathStatus::PathInvalid},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Door().GetComponent<mg::NavMeshObstacle>()->SetEnabled(!c.doorOpen);
+        mg::NavMeshPath path;
+        bool found = mg::Navigation::CalculatePath(c.from, c.to, path);
+        EXPECT_EQ(path.status(), c.status);
+        EXPECT_EQ(found, c.status != NavMeshPathStatus::PathInvalid);
+        if (c.status == NavMeshPathStatus::PathInvalid) {
+            EXPECT_TRUE(path.corners().empty());
+            continue;
+        }
+        ASSERT_GE(path.corners().size(), 2u);
+        EXPECT_LT(Flat(path.corners().front(), c.from), 0.05f);
+        float endGap = Flat(path.corners().back(), c.to);
+        if (c.status == NavMeshPathStatus::PathComplete) {
+            EXPECT_LT(endGap, 0.05f);
+        } else {
+            EXPECT_GT(endGap, 0.5f);
+        }
+    }
+}
+
+TEST_F(HouseNavigation, APartialPathStopsShortOfTheClosedDoor) {
+    mg::NavMeshPath path;
+    ASSERT_TRUE(mg::Navigation::CalculatePath({2, 0, 3}, {9, 0, 2}, path));
+    ASSERT_EQ(path.status(), NavMeshPathStatus::PathPartial);
+    EXPECT_LT(path.corners().back().x, 6.f - 0.3f) << "ends in the first room, clear of the panel";
+    // Up the stairs: the path climbs through the doorway and ends on the upper floor.
+    Door().GetComponent<mg::NavMeshObstacle>()->SetEnabled(false);
+    ASSERT_TRUE(mg::Navigation::CalculatePath({2, 0, 3}, {8, 3, 5.3f}, path));
+    EXPECT_NEAR(path.corners().back().y, 3.f, 0.1f);
+    bool viaDoorway = false;
+    for (auto& c : path.corners()) viaDoorway = viaDoorway || (std::abs(c.x - 6.f) < 0.5f && c.z > 2.4f && c.z < 3.6f);
+    EXPECT_TRUE(viaDoorway);
+}
+
+TEST_F(HouseNavigation, ADoorSwungOpenStopsCuttingAndCutsAgainWhereItRests) {
+    mg::NavMeshPath path;
+    mg::Navigation::CalculatePath({2, 0, 3}, {9, 0, 2}, path);
+    ASSERT_EQ(path.status(), NavMeshPathStatus::PathPartial);
+    Door().transform().SetLocalEulerAngles({0, -90, 0});
+    mg::Navigation::CalculatePath({2, 0, 3}, {9, 0, 2}, path);
+    EXPECT_EQ(path.status(), NavMeshPathStatus::PathComplete) << "a moving door cuts nothing";
+    w.Seconds(1.f);
+    // At rest along the wall in the first room: the doorway stays open, the floor by the panel does not.
+    mg::Navigation::CalculatePath({2, 0, 3}, {9, 0, 2}, path);
+    EXPECT_EQ(path.status(), NavMeshPathStatus::PathComplete);
+    mg::NavMeshHit hit;
+    EXPECT_FALSE(mg::Navigation::SamplePosition({5.4f, 0, 2.4f}, 0.2f, hit)) << "cut under the resting panel";
+    Door().transform().SetLocalEulerAngles({0, 0, 0});
+    w.Seconds(1.f);
+    mg::Navigation::CalculatePath({2, 0, 3}, {9, 0, 2}, path);
+    EXPECT_EQ(path.status(), NavMeshPathStatus::PathPartial) << "closed again";
+}
+
+TEST_F(HouseNavigation, SamplePositionFindsTheNearestMeshPointWithinTheRadiusOnly) {
+    struct Case {
+        const char* label;
+        Vector3 point;
+        float radius;
+        bool found;
+        float distance;
+    };
+    const Case cases[] = {
+        {"above the floor", {3, 1, 3}, 2.f, true, 1.f},
+        {"above the floor, too far", {3, 1, 3}, 0.5f, false, 0},
+        {"on the floor", {3, 0, 3}, 0.1f, true, 0.f},
+        {"inside the partition", {6, 0, 1.2f}, 0.2f, false, 0},
+        {"inside the partition, wide enough", {6, 0, 1.2f}, 1.f, true, 0.4f},
+        {"on the upper floor", {8, 3.5f, 5.3f}, 1.f, true, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        mg::NavMeshHit hit;
+        EXPECT_EQ(mg::Navigation::SamplePosition(c.point, c.radius, hit), c.found);
+        EXPECT_EQ(hit.hit, c.found);
+        if (!c.found) continue;
+        EXPECT_NEAR(hit.distance, c.distance, 0.06f);
+        EXPECT_NEAR(hit.distance, mg::Math::Distance(hit.position, c.point), 1e-4f);
+        EXPECT_LE(hit.distance, c.radius);
+    }
+}
+
+TEST_F(HouseNavigation, TheAgentSteersCornerByCornerAndStopsAtTheEnd) {
+    mg::NavMeshAgent& agent = Agent();
+    w.Find("Enemy")->transform().SetPosition({1, 0, 4.5f});
+    // Around the table: more than one turn.
+    const Vector3 goal{3.3f, 0, 4.5f};
+    ASSERT_TRUE(agent.SetDestination(goal));
+    EXPECT_TRUE(agent.hasPath());
+    EXPECT_FALSE(agent.pathPending());
+    const auto corners = agent.path().corners();
+    ASSERT_GE(corners.size(), 3u);
+    EXPECT_EQ(agent.steeringTarget(), corners[1]);
+    EXPECT_NEAR(agent.remainingDistance(), agent.path().length(), 0.05f);
+
+    bool sawSecondCorner = false;
+    float topSpeed = 0.f;
+    for (int i = 0; i < 300 && !(agent.velocity() == Vector3(0.f) && i > 5); ++i) {
+        w.Frames(1);
+        topSpeed = std::max(topSpeed, mg::Math::Magnitude(agent.velocity()));
+        sawSecondCorner = sawSecondCorner || agent.steeringTarget() == corners[2];
+    }
+    EXPECT_TRUE(sawSecondCorner);
+    EXPECT_LE(topSpeed, agent.speed + 1e-3f);
+    EXPECT_GT(topSpeed, 1.f);
+    Vector3 at = w.Find("Enemy")->transform().position();
+    EXPECT_LT(Flat(at, goal), 0.02f);
+    EXPECT_NEAR(at.y, 0.f, 0.1f);
+    EXPECT_EQ(agent.velocity(), Vector3(0.f));
+    EXPECT_LT(agent.remainingDistance(), 0.02f);
+    w.Frames(10);
+    EXPECT_EQ(agent.velocity(), Vector3(0.f)) << "stays stopped";
+    EXPECT_LT(Flat(w.Find("Enemy")->transform().position(), goal), 0.02f);
+}
+
+TEST_F(HouseNavigation, TheAgentTurnsItsBodyOnlyWhenAskedTo) {
+    for (bool turn : {true, false}) {
+        SCOPED_TRACE(turn);
+        mg::GameObject* enemy = w.Find("Enemy");
+        mg::NavMeshAgent& agent = Agent();
+        agent.updateRotation = turn;
+        enemy->transform().SetPosition({1, 0, 1});
+        enemy->transform().SetRotation(mg::Math::Identity());  // facing +z
+        ASSERT_TRUE(agent.SetDestination({3, 0, 1}));         // straight along +x
+        w.Seconds(2.f);
+        float yaw = enemy->transform().eulerAngles().y;
+        EXPECT_NEAR(yaw, turn ? 90.f : 0.f, 1.f);
+    }
+}
+
+TEST_F(HouseNavigation, StoppedOrDisabledAgentsStayPut) {
+    mg::GameObject* enemy = w.Find("Enemy");
+    mg::NavMeshAgent& agent = Agent();
+    ASSERT_TRUE(agent.SetDestination({5, 0, 1}));
+    w.Seconds(0.5f);
+    agent.isStopped = true;
+    w.Seconds(1.f);
+    EXPECT_EQ(agent.velocity(), Vector3(0.f)) << "braked to a halt";
+    Vector3 held = enemy->transform().position();
+    w.Seconds(0.5f);
+    EXPECT_EQ(enemy->transform().position(), held);
+    EXPECT_TRUE(agent.hasPath());
+    agent.isStopped = false;
+    w.Seconds(3.f);
+    EXPECT_LT(Flat(enemy->transform().position(), {5, 0, 1}), 0.02f);
+
+    // Disabled, teleported and enabled again (how the enemy is moved): it stands where it was put.
+    agent.SetEnabled(false);
+    EXPECT_FALSE(agent.SetDestination({1, 0, 1}));
+    enemy->transform().SetPosition({2, 0, 2});
+    agent.SetEnabled(true);
+    w.Seconds(0.5f);
+    EXPECT_LT(Flat(enemy->transform().position(), {2, 0, 2}), 0.02f);
+    EXPECT_FALSE(agent.hasPath());
+}
+
+TEST_F(HouseNavigation, AGivenPathIsFollowedAndResetPathDropsIt) {
+    mg::NavMeshAgent& agent = Agent();
+    mg::NavMeshPath path;
+    ASSERT_TRUE(mg::Navigation::CalculatePath({1, 0, 1}, {2, 0, 5}, path));
+    ASSERT_TRUE(agent.SetPath(path));
+    EXPECT_EQ(agent.pathStatus(), NavMeshPathStatus::PathComplete);
+    EXPECT_EQ(agent.destination(), path.corners().back());
+    w.Seconds(4.f);
+    EXPECT_LT(Flat(w.Find("Enemy")->transform().position(), {2, 0, 5}), 0.02f);
+    agent.ResetPath();
+    EXPECT_FALSE(agent.hasPath());
+    EXPECT_EQ(agent.remainingDistance(), 0.f);
+    mg::NavMeshPath none;
+    EXPECT_FALSE(agent.SetPath(none)) << "an invalid path is refused";
+}
+
+TEST_F(HouseNavigation, WarpPutsTheAgentOnTheMeshAndAPartialTargetIsApproached) {
+    mg::NavMeshAgent& agent = Agent();
+    ASSERT_TRUE(agent.Warp({3, 0.5f, 3}));
+    EXPECT_NEAR(w.Find("Enemy")->transform().position().y, 0.f, 0.1f);
+    EXPECT_FALSE(agent.Warp({30, 0, 30}));
+    // Beyond the closed door: the agent walks to the near side and stops there.
+    ASSERT_TRUE(agent.SetDestination({9, 0, 2}));
+    EXPECT_EQ(agent.pathStatus(), NavMeshPathStatus::PathPartial);
+    w.Seconds(4.f);
+    EXPECT_EQ(agent.velocity(), Vector3(0.f));
+    EXPECT_LT(w.Find("Enemy")->transform().position().x, 5.8f);
+}
+
+}  // namespace

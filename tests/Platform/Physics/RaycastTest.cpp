@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Platform/Core/Engine.h"
+#include "Platform/Physics/BoxCollider.h"
+#include "Platform/Physics/HouseFixture.h"
+#include "Platform/Physics/Physics.h"
+#include "Platform/Rendering/Camera.h"
+#include "Support/TestWorld.h"
+
+namespace {
+
+constexpr int kFurniture = 1 << 8;
+constexpr int kDoor = 1 << 9;
+
+std::string NameOf(const mg::RaycastHit& hit) { return hit.gameObject ? hit.gameObject->name() : "<none>"; }
+
+class HouseRays : public ::testing::Test {
+protected:
+    void SetUp() override { w.Load("House", mgtest::HouseScene()); }
+    mgtest::TestWorld w;
+};
+
+struct RayCase {
+    const char* label;
+    mg::Vector3 origin;
+    mg::Vector3 direction;
+    float maxDistance;
+    int mask;
+    bool hitTriggers;
+    const char* expected;  // nullptr: no hit
+    float distance;
+};
+
+TEST_F(HouseRays, ReportTheNearestHitOnTheLayersOfTheMask) {
+    const RayCase cases[] = {
+        {"the closed door is nearest", {1, 1, 3}, {1, 0, 0}, 50, -1, false, "Door", 4.96f},
+        {"without the door layer the ray crosses the doorway", {1, 1, 3.2f}, {1, 0, 0}, 50, ~kDoor, false, "Step7",
+         9.8f},
+        {"triggers are skipped by default", {6.5f, 1.2f, 2}, {1, 0, 0}, 50, -1, false, "East", 5.5f},
+        {"triggers are hit on request", {6.5f, 1.2f, 2}, {1, 0, 0}, 50, -1, true, "RoomBTrigger", 1.5f},
+        {"furniture is hit", {0.5f, 0.5f, 4.5f}, {1, 0, 0}, 50, -1, false, "Table", 0.9f},
+        {"furniture masked out", {0.5f, 0.5f, 4.5f}, {1, 0, 0}, 50, ~kFurniture, false, "PartitionNorth", 5.4f},
+        {"only furniture in the mask", {0.5f, 0.5f, 4.5f}, {1, 0, 0}, 50, kFurniture, false, "Table", 0.9f},
+        {"down onto the upper floor", {8, 5, 5.3f}, {0, -1, 0}, 50, -1, false, "UpperFloor", 2.f},
+        {"the length limits the ray", {1, 1, 3}, {1, 0, 0}, 4.9f, -1, false, nullptr, 0},
+        {"an empty mask hits nothing", {1, 1, 3}, {1, 0, 0}, 50, 0, false, nullptr, 0},
+        {"an unnormalised direction", {1, 1, 3}, {10, 0, 0}, 50, -1, false, "Door", 4.96f},
+        {"a length without a limit", {1, 1, 3}, {1, 0, 0}, mg::Physics::kInfinity, -1, false, "Door", 4.96f},
+    };
+    for (const RayCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        mg::RaycastHit hit;
+        bool found = mg::Physics::Raycast(c.origin, c.direction, c.maxDistance, c.mask, hit, c.hitTriggers);
+        ASSERT_EQ(found, c.expected != nullptr) << NameOf(hit);
+        if (!found) continue;
+        EXPECT_EQ(NameOf(hit), c.expected);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+        EXPECT_NEAR(mg::Math::Distance(hit.point, c.origin + mg::Math::Normalized(c.direction) * c.distance), 0.f, 1e-3f);
+        EXPECT_LT(glm::dot(hit.normal, c.direction), 0.f) << "the normal faces the ray";
+        EXPECT_EQ(hit.collider->gameObject().name(), c.expected);
+        EXPECT_EQ(hit.transform(), &hit.gameObject->transform());
+    }
+}
+
+TEST_F(HouseRays, FollowCollidersThatMoveOrChange) {
+    mg::GameObject* door = w.Find("Door");
+    mg::RaycastHit hit;
+    // Swung open into the first room: the ray passes where the panel was.
+    door->transform().SetLocalEulerAngles({0, -90, 0});
+    ASSERT_TRUE(mg::Physics::Raycast({1, 1, 3.2f}, {1, 0, 0}, 50, -1, hit));
+    EXPECT_EQ(NameOf(hit), "Step7");
+    door->transform().SetLocalEulerAngles({0, 0, 0});
+    ASSERT_TRUE(mg::Physics::Raycast({1, 1, 3.2f}, {1, 0, 0}, 50, -1, hit));
+    EXPECT_EQ(NameOf(hit), "Door");
+    // A collider switched to a trigger stops blocking; a disabled one is gone.
+    auto* box = door->GetComponent<mg::BoxCollider>();
+    box->SetIsTrigger(true);
+    ASSERT_TRUE(mg::Physics::Raycast({1, 1, 3.2f}, {1, 0, 0}, 50, -1, hit));
+    EXPECT_EQ(NameOf(hit), "Step7");
+    box->SetIsTrigger(false);
+    box->SetEnabled(false);
+    ASSERT_TRUE(mg::Physics::Raycast({1, 1, 3.2f}, {1, 0, 0}, 50, -1, hit));
+    EXPECT_EQ(NameOf(hit), "Step7");
+    box->SetEnabled(true);
+    box->SetSize(mg::Vector3(0.08f, 2.2f, 1.2f) * 2.f);
+    ASSERT_TRUE(mg::Physics::Raycast({1, 1, 3.2f}, {1, 0, 0}, 50, -1, hit));
+    EXPECT_NEAR(hit.distance, 4.92f, 1e-3f);
+    // A moved parent moves the colliders under it.
+    w.Find("Furniture")->transform().SetPosition({0, 0, -1});
+    ASSERT_TRUE(mg::Physics::Raycast({0.5f, 0.5f, 3.5f}, {1, 0, 0}, 50, -1, hit));
+    EXPECT_EQ(NameOf(hit), "Table");
+}
+
+TEST_F(HouseRays, RaycastAllGivesOneHitPerColliderNearestFirst) {
+    auto hits = mg::Physics::RaycastAll({0.5f, 0.5f, 4.5f}, {1, 0, 0}, 50, -1);
+    std::vector<std::string> names;
+    for (auto& h : hits) names.push_back(NameOf(h));
+    EXPECT_EQ(names, (std::vector<std::string>{"Table", "PartitionNorth", "Step11", "East"}));
+    for (std::size_t i = 1; i < hits.size(); ++i) EXPECT_LT(hits[i - 1].distance, hits[i].distance);
+}
+
+TEST_F(HouseRays, SphereCastDownFromThePlayersCapsuleFindsTheFloorNotThePlayer) {
+    mg::RaycastHit hit;
+    ASSERT_TRUE(mg::Physics::SphereCast({1.5f, 0.9f, 3}, 0.3f, {0, -1, 0}, hit, 1.f, -1));
+    EXPECT_EQ(NameOf(hit), "Floor");
+    EXPECT_NEAR(hit.distance, 0.6f, 0.01f);
+    EXPECT_NEAR(hit.normal.y, 1.f, 1e-3f);
+    EXPECT_NEAR(hit.point.y, 0.f, 0.01f);
+    EXPECT_FALSE(mg::Physics::SphereCast({1.5f, 0.9f, 3}, 0.3f, {0, -1, 0}, hit, 0.5f, -1)) << "too short to reach";
+    // The table's top under a sphere beside the player; masked out, the floor beneath it.
+    ASSERT_TRUE(mg::Physics::SphereCast({2, 2, 4.5f}, 0.2f, {0, -1, 0}, hit, 5.f, -1));
+    EXPECT_EQ(NameOf(hit), "Table");
+    ASSERT_TRUE(mg::Physics::SphereCast({2, 2, 4.5f}, 0.2f, {0, -1, 0}, hit, 5.f, ~kFurniture));
+    EXPECT_EQ(NameOf(hit), "Floor");
+}
+
+TEST_F(HouseRays, OverlapSphereListsTouchedCollidersOnTheMask) {
+    auto names = [](const std::vector<mg::Collider*>& cs) {
+        std::vector<std::string> out;
+        for (auto* c : cs) out.push_back(c->gameObject().name());
+        return out;
+    };
+    EXPECT_EQ(names(mg::Physics::OverlapSphere({2, 0.5f, 4.5f}, 0.2f)), std::vector<std::string>{"Table"});
+    EXPECT_TRUE(mg::Physics::OverlapSphere({2, 0.5f, 4.5f}, 0.2f, ~kFurniture).empty());
+    EXPECT_EQ(names(mg::Physics::OverlapSphere({9, 1.2f, 2}, 0.2f, -1, true)), std::vector<std::string>{"RoomBTrigger"});
+    EXPECT_TRUE(mg::Physics::OverlapSphere({9, 1.2f, 2}, 0.2f).empty()) << "triggers only on request";
+}
+
+TEST_F(HouseRays, ScreenPointsBecomeRaysThroughTheMainCamera) {
+    mg::Engine& e = w.engine();
+    mg::GameObject* other = e.CreateGameObject("Other");
+    other->AddComponent<mg::Camera>();
+    mg::GameObject* eye = e.CreateGameObject("Eye");
+    eye->SetTag("MainCamera");
+    eye->transform().SetPosition({1, 1, 3});
+    eye->transform().SetEulerAngles({0, 90, 0});  // looking along +x, at the door
+    auto* cam = eye->AddComponent<mg::Camera>();
+    ASSERT_EQ(mg::Camera::main(), cam);
+
+    const mg::Vector2 screen(800, 600);
+    mg::Ray center = cam->ScreenPointToRay({400, 300}, screen);
+    EXPECT_NEAR(center.direction.x, 1.f, 1e-4f);
+    EXPECT_NEAR(mg::Math::Distance(center.origin, {1.f + cam->nearClipPlane, 1, 3}), 0.f, 1e-4f);
+    mg::RaycastHit hit;
+    ASSERT_TRUE(mg::Physics::Raycast(center, 50, -1, hit));
+    EXPECT_EQ(NameOf(hit), "Door");
+
+    // The bottom-left pixel looks down and to the left (+z is left when facing +x).
+    mg::Ray corner = cam->ScreenPointToRay({0, 0}, screen);
+    float t = std::tan(30.f * mg::Math::kDeg2Rad);
+    mg::Vector3 expected = mg::Math::Normalized({1, -t, t * 800.f / 600.f});
+    EXPECT_NEAR(mg::Math::Distance(corner.direction, expected), 0.f, 1e-4f);
+    for (mg::Vector2 px : {mg::Vector2(0, 0), mg::Vector2(123, 456), mg::Vector2(800, 600)}) {
+        mg::Vector3 back = cam->WorldToScreenPoint(cam->ScreenPointToRay(px, screen).GetPoint(7.f), screen);
+        EXPECT_NEAR(back.x, px.x, 1e-2f);
+        EXPECT_NEAR(back.y, px.y, 1e-2f);
+        EXPECT_GT(back.z, 0.f);
+    }
+    EXPECT_LT(cam->WorldToScreenPoint({-5, 1, 3}, screen).z, 0.f) << "behind the camera";
+
+    cam->SetEnabled(false);
+    EXPECT_EQ(mg::Camera::main(), nullptr) << "the untagged camera is never main";
+}
+
+}  // namespace
