@@ -10,21 +10,13 @@
 #include "Platform/Device/Device.h"
 #include "Platform/Input/InputSystem.h"
 #include "Platform/Rendering/GLUtil.h"
+#include "Platform/Rendering/Renderer3D.h"
 #include "Platform/Rendering/UIRenderer.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/UISystem.h"
 #include "Platform/Video/FFmpegVideoSystem.h"
 #include "Platform/Window/DesktopInput.h"
 #include "Platform/Window/Window.h"
-
-#if __has_include("Platform/Rendering/Renderer3D.h")
-#include "Platform/Rendering/Renderer3D.h"
-#define MAULGRIM_HAS_RENDERER3D 1
-#else
-namespace mg {
-class Renderer3D {};
-}  // namespace mg
-#endif
 
 namespace {
 
@@ -42,9 +34,7 @@ DesktopHost::~DesktopHost() {
     // GL objects go before the context, the game before the window's input.
     if (_ui) _ui->ReleaseGL();
     _ui.reset();
-#ifdef MAULGRIM_HAS_RENDERER3D
     if (_scene) _scene->Release();
-#endif
     _scene.reset();
     _runtime.reset();
     _input.reset();
@@ -88,10 +78,8 @@ bool DesktopHost::Start(std::string* error) {
     _input->SetHooks(std::move(hooks));
 
     _ui = std::make_unique<mg::UIRenderer>();
-#ifdef MAULGRIM_HAS_RENDERER3D
     _scene = std::make_unique<mg::Renderer3D>();
     _scene->Initialize();
-#endif
     SyncScreenSize();
     return _runtime->Start(error);
 }
@@ -114,14 +102,11 @@ void DesktopHost::PressContextButton() {
 
 void DesktopHost::Render() {
     int w = _window->drawableWidth(), h = _window->drawableHeight();
-#ifdef MAULGRIM_HAS_RENDERER3D
-    if (_scene && _scene->initialized())
+    // Without its shaders the 3D view stays a dark clear, and the interface still works.
+    if (_scene->initialized())
         _scene->Render(w, h);
     else
         mg::GLUtil::ClearScreen(w, h, 0.02f, 0.015f, 0.018f);
-#else
-    mg::GLUtil::ClearScreen(w, h, 0.02f, 0.015f, 0.018f);
-#endif
     if (auto* ui = _runtime->engine().GetSystem<mg::UISystem>()) _ui->Draw(*ui, w, h);
 }
 
@@ -129,7 +114,9 @@ bool DesktopHost::Screenshot(const std::filesystem::path& file) {
     Render();
     int w = _window->drawableWidth(), h = _window->drawableHeight();
     bool ok = mg::GLUtil::WritePng(file, w, h, mg::GLUtil::ReadPixels(w, h));
-    if (ok) mg::Log::Info("Screenshot: " + file.string() + " (" + std::to_string(w) + "x" + std::to_string(h) + ")");
+    if (ok)
+        mg::Log::Info("Screenshot: " + file.string() + " (" + std::to_string(w) + "x" + std::to_string(h) +
+                      ")");
     return ok;
 }
 
@@ -141,9 +128,9 @@ void DesktopHost::ShowFrame() {
 void DesktopHost::ReportFrameTime() const {
     if (!_options.reportFrameTime || !_framesRun) return;
     double avg = averageFrameTime();
-    std::cerr << "maulgrim: " << _framesRun << " frames measured, average frame time " << avg * 1000.0 << " ms ("
-              << (avg > 0.0 ? 1.0 / avg : 0.0) << " frames per second) at " << _window->drawableWidth() << "x"
-              << _window->drawableHeight() << "\n";
+    std::cerr << "maulgrim: " << _framesRun << " frames measured, average frame time " << avg * 1000.0
+              << " ms (" << (avg > 0.0 ? 1.0 / avg : 0.0) << " frames per second) at "
+              << _window->drawableWidth() << "x" << _window->drawableHeight() << "\n";
 }
 
 int DesktopHost::Run() {
@@ -155,7 +142,11 @@ int DesktopHost::Run() {
         double start = mg::Window::Now();
         float real = static_cast<float>(start - last);
         last = start;
-        float dt = _options.fixedFrameTime > 0.f ? _options.fixedFrameTime : std::clamp(real, 1e-4f, kLongestFrame);
+        float dt =
+            _options.fixedFrameTime > 0.f ? _options.fixedFrameTime : std::clamp(real, 1e-4f, kLongestFrame);
+        // Every frame, not only on resize events: a move to a screen of another density changes
+        // the drawable without one.
+        SyncScreenSize();
         if (input) {
             _input->Poll(*input);
             _input->BeforeFrame(*input, previous);

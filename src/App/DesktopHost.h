@@ -57,7 +57,9 @@ public:
 
     /// E (or the pad's X) presses the button this returns, through the same hit test a touch
     /// uses, so a hidden or covered button is not pressed. Null: nothing to press.
-    void SetContextButtonResolver(std::function<mg::Button*()> resolver) { _contextButton = std::move(resolver); }
+    void SetContextButtonResolver(std::function<mg::Button*()> resolver) {
+        _contextButton = std::move(resolver);
+    }
     /// Escape (or the pad's B / Start): back out of the open window or open the options.
     void SetBackHandler(std::function<void()> handler) { _back = std::move(handler); }
 

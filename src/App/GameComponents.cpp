@@ -7,8 +7,11 @@
 #include "Menu/StartGameButton.h"
 #include "Platform/PlatformComponents.h"
 #include "Platform/SceneData/ComponentRegistry.h"
+#include "Player/PlayerComponents.h"
 #include "Storage/PlayerData.h"
 #include "Storage/StorageComponents.h"
+#include "UI/UIComponents.h"
+#include "World/WorldComponents.h"
 
 void RegisterAllComponents() {
     auto& r = mg::ComponentRegistry::Instance();
@@ -20,4 +23,7 @@ void RegisterAllComponents() {
     RegisterLocalizationComponents(r);
     r.Register<StartGameButton>();
     r.Register<EnemyBehaviourController>();
+    RegisterPlayerComponents(r);
+    RegisterWorldComponents(r);
+    RegisterUIComponents(r);
 }

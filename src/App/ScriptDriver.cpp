@@ -1,6 +1,7 @@
 #include "App/ScriptDriver.h"
 
 #include "App/AnalyticsCommands.h"
+#include "App/InputCommands.h"
 
 #include <cmath>
 #include <functional>
@@ -28,6 +29,7 @@ ScriptDriver::ScriptDriver(GameRuntime& runtime, std::ostream& out, float frameT
     });
     AddBuiltins();
     InstallAnalyticsOutput(*this);
+    InstallInputCommands(*this);
 }
 
 ScriptDriver::~ScriptDriver() {

@@ -39,7 +39,8 @@ bool ParseSize(const std::string& text, int& w, int& h) {
     auto x = text.find('x');
     if (x == std::string::npos) return false;
     unsigned long long a = 0, b = 0;
-    if (!ParseNumber(text.substr(0, x).c_str(), a) || !ParseNumber(text.substr(x + 1).c_str(), b)) return false;
+    if (!ParseNumber(text.substr(0, x).c_str(), a) || !ParseNumber(text.substr(x + 1).c_str(), b))
+        return false;
     if (a < 64 || b < 64 || a > 16384 || b > 16384) return false;
     w = static_cast<int>(a);
     h = static_cast<int>(b);
@@ -82,10 +83,12 @@ int main(int argc, char** argv) {
         } else if (a == "--script") {
             script = next("a file name or -");
         } else if (a == "--seed") {
-            if (!ParseNumber(next("a number"), n)) return std::cerr << "maulgrim: --seed needs a number\n", 64;
+            if (!ParseNumber(next("a number"), n))
+                return std::cerr << "maulgrim: --seed needs a number\n", 64;
             options.seed = n;
         } else if (a == "--frames") {
-            if (!ParseNumber(next("a number"), n)) return std::cerr << "maulgrim: --frames needs a number\n", 64;
+            if (!ParseNumber(next("a number"), n))
+                return std::cerr << "maulgrim: --frames needs a number\n", 64;
             frames = n;
         } else if (a == "--scene") {
             options.startScene = next("a scene name");
@@ -108,7 +111,8 @@ int main(int argc, char** argv) {
         }
     }
     if (!headless) {
-        if (!screenshot.empty() && frames == 0) return std::cerr << "maulgrim: --screenshot needs --frames N\n", 64;
+        if (!screenshot.empty() && frames == 0)
+            return std::cerr << "maulgrim: --screenshot needs --frames N\n", 64;
         desktop.runtime = options;
         desktop.frames = static_cast<int>(frames);
         desktop.screenshot = screenshot;
@@ -131,7 +135,8 @@ int main(int argc, char** argv) {
         }
         return host.Run();
     }
-    if (!screenshot.empty()) return std::cerr << "maulgrim: --screenshot needs a window (drop --headless)\n", 64;
+    if (!screenshot.empty())
+        return std::cerr << "maulgrim: --screenshot needs a window (drop --headless)\n", 64;
     options.headless = true;
 
     GameRuntime runtime(options);

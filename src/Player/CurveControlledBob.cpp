@@ -22,6 +22,7 @@ mg::Vector3 CurveControlledBob::DoHeadBob(float speed, float dt) {
     const float x = _origin.x + curve(_cyclePositionX) * HorizontalBobRange;
     const float y = _origin.y + curve(_cyclePositionY) * VerticalBobRange;
     _cyclePositionX = std::fmod(_cyclePositionX + speed * dt / _bobBaseInterval, 2.f);
-    _cyclePositionY = std::fmod(_cyclePositionY + speed * dt / _bobBaseInterval * VerticaltoHorizontalRatio, 2.f);
+    _cyclePositionY =
+        std::fmod(_cyclePositionY + speed * dt / _bobBaseInterval * VerticaltoHorizontalRatio, 2.f);
     return {x, y, _origin.z};
 }

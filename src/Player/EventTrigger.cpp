@@ -9,7 +9,9 @@ void EventTrigger::Visit(mg::FieldVisitor& v) {
     v("_triggerName", _triggerName);
 }
 
-void EventTrigger::Awake() { _monoHelper.Init(gameObject()); }
+void EventTrigger::Awake() {
+    _monoHelper.Init(gameObject());
+}
 
 void EventTrigger::OnTriggerEnter(mg::Collider& other) {
     // The player's side is handled by PlayerInteraction; only the enemy is reported from here.

@@ -45,13 +45,15 @@ void FirstPersonController::Visit(mg::FieldVisitor& v) {
 
 void FirstPersonController::Awake() {
     m_CharacterController.Reset(gameObject().GetComponent<mg::CharacterController>());
-    if (!m_CharacterController) m_CharacterController.Reset(gameObject().GetComponentInChildren<mg::CharacterController>(true));
+    if (!m_CharacterController)
+        m_CharacterController.Reset(gameObject().GetComponentInChildren<mg::CharacterController>(true));
     m_AudioSource.Reset(gameObject().GetComponent<mg::AudioSource>());
     if (!m_Camera) m_Camera.Reset(gameObject().GetComponentInChildren<mg::Camera>(true));
 }
 
 void FirstPersonController::Start() {
-    if (!m_CharacterController) mg::Log::Error("FirstPersonController on " + gameObject().name() + " has no CharacterController");
+    if (!m_CharacterController)
+        mg::Log::Error("FirstPersonController on " + gameObject().name() + " has no CharacterController");
     if (auto* camera = m_Camera.Get()) {
         m_OriginalCameraPosition = camera->transform().localPosition();
         m_FovKick.Setup(camera);

@@ -14,10 +14,14 @@ public:
     void FallFromBalkonyEnd() { OnFallFromBalkonyEnd.Invoke(); }
 
     bool OnAnimationEvent(const mg::AnimationEvent& event) override {
-        if (event.function == "PlayerEndWayToTable") PlayerEndWayToTable();
-        else if (event.function == "HalfWayToTableInOffice") HalfWayToTableInOffice();
-        else if (event.function == "FallFromBalkonyEnd") FallFromBalkonyEnd();
-        else return false;
+        if (event.function == "PlayerEndWayToTable")
+            PlayerEndWayToTable();
+        else if (event.function == "HalfWayToTableInOffice")
+            HalfWayToTableInOffice();
+        else if (event.function == "FallFromBalkonyEnd")
+            FallFromBalkonyEnd();
+        else
+            return false;
         return true;
     }
 

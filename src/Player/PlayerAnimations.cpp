@@ -68,7 +68,9 @@ mg::Routine PlayerAnimations::EndPickUp(std::function<void()> animCallBack) {
     if (animCallBack) animCallBack();
 }
 
-void PlayerAnimations::Death(float delay) { StartRoutine(DeathLater(delay)); }
+void PlayerAnimations::Death(float delay) {
+    StartRoutine(DeathLater(delay));
+}
 
 mg::Routine PlayerAnimations::DeathLater(float delay) {
     co_await mg::Wait(delay);

@@ -2,6 +2,7 @@
 
 #include "Platform/Audio/AudioSource.h"
 #include "Platform/Core/GameObject.h"
+#include "Platform/Core/Time.h"
 #include "Platform/SceneData/FieldVisitor.h"
 
 void PlayerAudioController::Visit(mg::FieldVisitor& v) {
@@ -116,4 +117,41 @@ void PlayerAudioController::ResetGameMusic() {
 void PlayerAudioController::GlobalThemeChange(const mg::AudioClipHandle& soundTheme) {
     _gameMusic = _gameMusic == _gameDefauldMusic ? soundTheme : _gameDefauldMusic;
     PlayGameMusic();
+}
+
+void PlayerAudioController::PlayMusicFaded(const mg::AudioClipHandle& audioClip, float speed, float volume) {
+    auto* source = _audioSourceMusic.Get();
+    if (!source) return;
+    source->volume = volume;
+    source->clip = audioClip;
+    source->loop = true;
+    StopRoutine(_fadeRoutine);
+    _fadeRoutine = StartRoutine(FadeIn(speed, volume));
+}
+
+void PlayerAudioController::StopMusicFaded(float speed) {
+    StopRoutine(_fadeRoutine);
+    _fadeRoutine = StartRoutine(FadeOut(speed));
+}
+
+// Game time on purpose: a paused game holds the fade where it is.
+mg::Routine PlayerAudioController::FadeIn(float speed, float volume) {
+    if (auto* source = _audioSourceMusic.Get()) {
+        source->volume = 0.f;
+        source->Play();
+    }
+    for (auto* source = _audioSourceMusic.Get(); source && source->volume < volume;
+         source = _audioSourceMusic.Get()) {
+        source->volume += speed * mg::Time::deltaTime();
+        co_await mg::NextFrame();
+    }
+}
+
+mg::Routine PlayerAudioController::FadeOut(float speed) {
+    for (auto* source = _audioSourceMusic.Get(); source && source->volume > 0.f;
+         source = _audioSourceMusic.Get()) {
+        source->volume -= speed * mg::Time::deltaTime();
+        co_await mg::NextFrame();
+    }
+    if (auto* source = _audioSourceMusic.Get()) source->Stop();
 }

@@ -40,6 +40,9 @@ public:
     void ChangeGameMusic(const mg::AudioClipHandle& audioClip);
     void ResetGameMusic();
     void GlobalThemeChange(const mg::AudioClipHandle& soundTheme);
+    /// Loops `audioClip` on the music source, fading in at `speed` (volume per second) to `volume`.
+    void PlayMusicFaded(const mg::AudioClipHandle& audioClip, float speed, float volume);
+    void StopMusicFaded(float speed);
 
     AudioVoices& PickUpVoices() { return _pickUpVoices; }
     AudioVoices& LockedVoices() { return _lockedVoices; }
@@ -51,6 +54,8 @@ public:
 
 private:
     mg::Routine BreathLater(float delay);
+    mg::Routine FadeIn(float speed, float volume);
+    mg::Routine FadeOut(float speed);
 
     mg::Ref<mg::AudioSource> _audioSource;
     mg::Ref<mg::AudioSource> _audioSource2;
@@ -65,6 +70,7 @@ private:
     AudioVoices _pickUpVoices;
     AudioVoices _lockedVoices;
     AudioVoices _stuckVoices;
+    mg::RoutineId _fadeRoutine = 0;
     mg::RoutineId breatDelay = 0;
     bool _breathing = false;
 };

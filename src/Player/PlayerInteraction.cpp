@@ -68,7 +68,8 @@ void PlayerInteraction::ViewRay() {
     auto* camera = mg::Camera::main();
     if (!camera) return;
     const mg::Transform& view = camera->transform();
-    if (mg::Physics::Raycast(view.position(), view.forward(), _distanceForInteraction, _layerMask, _raycast)) {
+    if (mg::Physics::Raycast(view.position(), view.forward(), _distanceForInteraction, _layerMask,
+                             _raycast)) {
         auto* hit = _raycast.gameObject.Get();
         if (!hit) return;
         _pickUpComponent.Reset(hit->GetComponent<PickUpComponent>());
@@ -130,7 +131,8 @@ void PlayerInteraction::Interact() {
 }
 
 void PlayerInteraction::AddFoundItem(const Item& item) {
-    for (std::size_t i = 0; i < _foundItems.size(); ++i) mg::Log::Info(item.Description());
+    for (std::size_t i = 0; i < _foundItems.size(); ++i)
+        mg::Log::Info(item.Description());
     _foundItems.push_back(item);
 }
 

@@ -14,7 +14,9 @@ void PlayerRotate::Visit(mg::FieldVisitor& v) {
     v.State("_rotateTo", _rotateTo);
 }
 
-void PlayerRotate::Awake() { _originTransform.Reset(&gameObject()); }
+void PlayerRotate::Awake() {
+    _originTransform.Reset(&gameObject());
+}
 
 mg::Transform* PlayerRotate::Camera() const {
     auto* camera = _camera.Get();
@@ -80,7 +82,8 @@ mg::Routine PlayerRotate::RotateRoutine(mg::Vector3 point, std::function<void()>
     const mg::Vector3 b = mg::Math::Normalized(mg::Vector3{point.x, bodyPosition.y, point.z} - bodyPosition);
     const mg::Vector3 c = mg::Math::Normalized(point - camera->position());
     const mg::Quaternion bodyTarget = mg::Math::LookRotation(b);
-    const mg::Quaternion cameraTarget = mg::Math::Euler(mg::Math::EulerAngles(mg::Math::LookRotation(c)).x, 0.f, 0.f);
+    const mg::Quaternion cameraTarget =
+        mg::Math::Euler(mg::Math::EulerAngles(mg::Math::LookRotation(c)).x, 0.f, 0.f);
     const mg::Vector3 bodyTargetForward = bodyTarget * mg::Math::Forward();
     for (;;) {
         if (!(body = Body()) || !(camera = Camera())) co_return;
@@ -103,12 +106,14 @@ mg::Routine PlayerRotate::RotateVerticalRoutine(mg::Vector3 point, std::function
         co_return;
     }
     const mg::Vector3 c = mg::Math::Normalized(point - camera->position());
-    const mg::Quaternion cameraTarget = mg::Math::Euler(mg::Math::EulerAngles(mg::Math::LookRotation(c)).x, 0.f, 0.f);
+    const mg::Quaternion cameraTarget =
+        mg::Math::Euler(mg::Math::EulerAngles(mg::Math::LookRotation(c)).x, 0.f, 0.f);
     for (;;) {
         if (!(body = Body()) || !(camera = Camera())) co_return;
         // The body does not turn here, so this only completes if it already faced the point.
         const float measure = glm::dot(body->forward(), c);
-        camera->SetLocalRotation(mg::Math::Slerp(camera->localRotation(), cameraTarget, mg::Time::deltaTime() * 4.f));
+        camera->SetLocalRotation(
+            mg::Math::Slerp(camera->localRotation(), cameraTarget, mg::Time::deltaTime() * 4.f));
         co_await mg::NextFrame();
         if (measure >= 0.99f) break;
     }

@@ -11,6 +11,10 @@ void Book::Visit(mg::FieldVisitor& v) {
     v("_picture", _picture);
 }
 
-const std::string& Book::LeftPage() const { return Localization::IsEnglish() ? _leftPageEn : _leftPageRu; }
+const std::string& Book::LeftPage() const {
+    return Localization::IsEnglish() ? _leftPageEn : _leftPageRu;
+}
 
-const std::string& Book::RightPage() const { return Localization::IsEnglish() ? _rightPageEn : _rightPageRu; }
+const std::string& Book::RightPage() const {
+    return Localization::IsEnglish() ? _rightPageEn : _rightPageRu;
+}

@@ -48,4 +48,6 @@ void BookReadUIController::Hide() {
     mg::Time::SetTimeScale(1.f);
 }
 
-bool BookReadUIController::IsOpen() const { return _screen && _screen->activeSelf(); }
+bool BookReadUIController::IsOpen() const {
+    return _screen && _screen->activeSelf();
+}

@@ -3,6 +3,7 @@
 #include "Analytics/AnalyticSaver.h"
 #include "Core/FadeImage.h"
 #include "Core/InOutAnimatedObject.h"
+#include "Effects/SpriteAnimationController.h"
 #include "Enemy/EnemyBehaviourController.h"
 #include "Platform/Animation/Animator.h"
 #include "Platform/Core/Engine.h"
@@ -90,7 +91,7 @@ void GameScreenUIController::Awake() {
             AnalyticSaver::SetClickOnMainMenuEvent("GameWindowFearWardButton");
             UseFearWard();
         });
-    if (_necessary) _necessary->SetActive(false);
+    SetActive(_necessary.Get(), false);
     HideInteractButton();
     SetActive(_massageText.Get(), false);
     UpdateFearWardCount();
@@ -106,10 +107,18 @@ void GameScreenUIController::StopRoutineIfAny(mg::RoutineId& id) {
     id = 0;
 }
 
-void GameScreenUIController::OpenQuestManager() { OnTaskMangeButtonClick.Invoke(); }
-void GameScreenUIController::OpenOptions() { OnOptionsButtonClick.Invoke(); }
-void GameScreenUIController::OnInteract() { OnInteractButtonClick.Invoke(); }
-void GameScreenUIController::OnLampButton() { OnLampButtonClick.Invoke(); }
+void GameScreenUIController::OpenQuestManager() {
+    OnTaskMangeButtonClick.Invoke();
+}
+void GameScreenUIController::OpenOptions() {
+    OnOptionsButtonClick.Invoke();
+}
+void GameScreenUIController::OnInteract() {
+    OnInteractButtonClick.Invoke();
+}
+void GameScreenUIController::OnLampButton() {
+    OnLampButtonClick.Invoke();
+}
 
 void GameScreenUIController::Show() {
     if (_screen) _screen->SetActive(true);
@@ -125,13 +134,27 @@ void GameScreenUIController::ShownInteractButton(const std::string& sprite) {
     if (auto* image = _interactButton->GetComponent<mg::Image>()) image->sprite = sprite;
 }
 
-void GameScreenUIController::ShownActionButton() { ShownInteractButton(_actionBtnImg); }
-void GameScreenUIController::ShownPickUpButton() { ShownInteractButton(_pickUpBtnImg); }
-void GameScreenUIController::ShownHideButton() { ShownInteractButton(_hideBtnImg); }
-void GameScreenUIController::ShownUnHideButton() { ShownInteractButton(_unHideBtnImg); }
-void GameScreenUIController::HideInteractButton() { SetActive(_interactButton.Get(), false); }
-void GameScreenUIController::ShownLampButton() { SetActive(_lampButton.Get(), true); }
-void GameScreenUIController::HideLampButton() { SetActive(_lampButton.Get(), false); }
+void GameScreenUIController::ShownActionButton() {
+    ShownInteractButton(_actionBtnImg);
+}
+void GameScreenUIController::ShownPickUpButton() {
+    ShownInteractButton(_pickUpBtnImg);
+}
+void GameScreenUIController::ShownHideButton() {
+    ShownInteractButton(_hideBtnImg);
+}
+void GameScreenUIController::ShownUnHideButton() {
+    ShownInteractButton(_unHideBtnImg);
+}
+void GameScreenUIController::HideInteractButton() {
+    SetActive(_interactButton.Get(), false);
+}
+void GameScreenUIController::ShownLampButton() {
+    SetActive(_lampButton.Get(), true);
+}
+void GameScreenUIController::HideLampButton() {
+    SetActive(_lampButton.Get(), false);
+}
 
 void GameScreenUIController::ChangeLightButton(bool enable) {
     if (!_lampButton) return;
@@ -187,16 +210,22 @@ mg::Routine GameScreenUIController::MassageRoutine(std::string text, float preDe
 
 void GameScreenUIController::ShownNecessary(SpriteAnimationController* anim) {
     StopRoutineIfAny(_necessaryRoutine);
-    if (!anim) return;
-    // Copying the frames of `anim` into the hint waits for the sprite animator.
-    if (!_necessary) return;
-    _necessaryRoutine = StartRoutine(NecessaryRoutine());
+    if (!anim || !_necessary) return;
+    SpriteAnimationController& hint = *_necessary;
+    hint.Animations = anim->Animations;
+    if (!hint.Animations.empty() && !hint.Animations.front().Frames.empty())
+        if (auto* image = hint.GetComponent<mg::Image>())
+            image->sprite = hint.Animations.front().Frames.front();
+    _necessaryRoutine = StartRoutine(NecessaryRoutine(!hint.PlayOnAwake));
 }
 
-mg::Routine GameScreenUIController::NecessaryRoutine() {
-    if (_necessary) _necessary->SetActive(true);
+mg::Routine GameScreenUIController::NecessaryRoutine(bool play) {
+    if (_necessary) {
+        _necessary->gameObject().SetActive(true);
+        if (play) _necessary->Play();
+    }
     co_await mg::Wait(kNecessaryShown);
-    if (_necessary) _necessary->SetActive(false);
+    SetActive(_necessary.Get(), false);
     _necessaryRoutine = 0;
 }
 
@@ -272,7 +301,9 @@ void GameScreenUIController::SetFearWardAlpha(float alpha) {
     if (auto* image = fearWardButton->GetComponent<mg::Image>()) image->SetAlpha(alpha);
 }
 
-void GameScreenUIController::FearWardLock() { StartRoutine(FearWardLockRoutine()); }
+void GameScreenUIController::FearWardLock() {
+    StartRoutine(FearWardLockRoutine());
+}
 
 mg::Routine GameScreenUIController::FearWardLockRoutine() {
     SetFearWardAlpha(kGreyed);
@@ -280,7 +311,9 @@ mg::Routine GameScreenUIController::FearWardLockRoutine() {
     SetFearWardAlpha(1.f);
 }
 
-void GameScreenUIController::NoEnemyTextShow() { StartRoutine(NoEnemyTextRoutine()); }
+void GameScreenUIController::NoEnemyTextShow() {
+    StartRoutine(NoEnemyTextRoutine());
+}
 
 mg::Routine GameScreenUIController::NoEnemyTextRoutine() {
     SetActive(noEnemyText.Get(), true);

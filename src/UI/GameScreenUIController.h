@@ -91,7 +91,7 @@ public:
 
 private:
     mg::Routine MassageRoutine(std::string text, float preDelay);
-    mg::Routine NecessaryRoutine();
+    mg::Routine NecessaryRoutine(bool play);
     mg::Routine HideSaveIndecatorRoutine(float time);
     mg::Routine FearWardProtection(float time);
     mg::Routine FearWardLockRoutine();
@@ -107,8 +107,7 @@ private:
     mg::Ref<mg::Button> _optionsButton;
     mg::Ref<mg::Animator> _noizeIndicator;
     mg::Ref<InOutAnimatedObject> _uiDot;
-    // The missing-item hint; its frame animation is copied in once the sprite animator exists.
-    mg::Ref<mg::GameObject> _necessary;
+    mg::Ref<SpriteAnimationController> _necessary;
     mg::Ref<mg::Button> _openTaskMangerButton;
     mg::Ref<mg::GameObject> _moveControle;
     mg::Ref<mg::GameObject> _rotateControle;

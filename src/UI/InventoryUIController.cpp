@@ -77,7 +77,9 @@ void InventoryUIController::DeleteFromInventory(const Item& item) {
     mg::Log::Error("Not found inventory item to delete!");
 }
 
-bool InventoryUIController::HasItemInInventory(const Item& item) const { return GetInventoryItem(item) != nullptr; }
+bool InventoryUIController::HasItemInInventory(const Item& item) const {
+    return GetInventoryItem(item) != nullptr;
+}
 
 InventoryItem* InventoryUIController::GetInventoryItem(const Item& item) const {
     for (const auto& e : _inventoryItems)

@@ -1,5 +1,6 @@
 #include "UI/ItemDescriptionUIController.h"
 
+#include "Effects/ShaderAnimationValue.h"
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Time.h"
@@ -34,7 +35,8 @@ void ItemDescriptionUIController::Shown(const Item& item) {
     copy->transform().SetLocalPosition(mg::Vector3(0.f));
     copy->transform().SetLocalRotation(mg::Quaternion(1.f, 0.f, 0.f, 0.f));
     copy->SetActive(true);
-    // A shader value animation on the copy would be switched off here once that effect exists.
+    // The model stands still in the window; its glow animation belongs to the world.
+    if (auto* glow = copy->GetComponent<ShaderAnimationValue>()) glow->SetEnabled(false);
     _instantiated.Reset(copy);
 }
 

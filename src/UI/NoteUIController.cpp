@@ -27,4 +27,6 @@ void NoteUIController::Close() {
     mg::Time::SetTimeScale(1.f);
 }
 
-bool NoteUIController::IsOpen() const { return screen && screen->activeSelf(); }
+bool NoteUIController::IsOpen() const {
+    return screen && screen->activeSelf();
+}

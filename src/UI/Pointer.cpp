@@ -60,5 +60,6 @@ void Pointer::Update() {
     mg::Vector3 point = camera->WorldToScreenPoint(to + mg::Vector3(0.f, kAboveObject, 0.f), screen);
     float scale = _canvas->ScaleFactor(screen);
     if (scale <= 0.f) return;
-    _snapRect->anchoredPosition = {std::clamp(point.x / scale, 0.f, wight), std::clamp(point.y / scale, 0.f, higth)};
+    _snapRect->anchoredPosition = {std::clamp(point.x / scale, 0.f, wight),
+                                   std::clamp(point.y / scale, 0.f, higth)};
 }

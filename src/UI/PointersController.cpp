@@ -18,7 +18,9 @@ void PointersController::Visit(mg::FieldVisitor& v) {
     v("_pointerTemplate", _pointerTemplate);
 }
 
-void PointersController::Awake() { InitSingelton(); }
+void PointersController::Awake() {
+    InitSingelton();
+}
 
 Pointer* PointersController::CreatePointer(mg::GameObject* target) {
     if (!_pointerTemplate) {

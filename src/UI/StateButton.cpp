@@ -14,9 +14,13 @@ void StateButton::Awake() {
         _unactiveClick = _unactiveBtn->onClick.Subscribe([this] { OnUnactiveButtonClick.Invoke(); });
 }
 
-void StateButton::ChangeStateToActive() { ShowFaces(true); }
+void StateButton::ChangeStateToActive() {
+    ShowFaces(true);
+}
 
-void StateButton::ChangeStateToUnactive() { ShowFaces(false); }
+void StateButton::ChangeStateToUnactive() {
+    ShowFaces(false);
+}
 
 void StateButton::ShowFaces(bool active) {
     if (_activeBtn) _activeBtn->gameObject().SetActive(active);

@@ -7,6 +7,10 @@ void TaskHelpBadge::Show() {
     if (!mg::Preferences::HasKey(kKey)) gameObject().SetActive(true);
 }
 
-void TaskHelpBadge::Hide() { gameObject().SetActive(false); }
+void TaskHelpBadge::Hide() {
+    gameObject().SetActive(false);
+}
 
-void TaskHelpBadge::Use() { mg::Preferences::SetString(kKey, ""); }
+void TaskHelpBadge::Use() {
+    mg::Preferences::SetString(kKey, "");
+}

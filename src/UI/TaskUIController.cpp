@@ -15,7 +15,9 @@
 #include "UI/UIObjectCopier.h"
 
 namespace {
-std::string LineText(const LocalizatedText& text) { return "- " + text.ToString(); }
+std::string LineText(const LocalizatedText& text) {
+    return "- " + text.ToString();
+}
 }  // namespace
 
 void TaskUIController::Visit(mg::FieldVisitor& v) {
@@ -51,7 +53,9 @@ void TaskUIController::OnEnable() {
     if (_secondSightButton) _secondSightButton->gameObject().SetActive(true);
 }
 
-void TaskUIController::Start() { LocalisationUpdate(); }
+void TaskUIController::Start() {
+    LocalisationUpdate();
+}
 
 void TaskUIController::AddQuestText(const LocalizatedText* text) {
     if (!text || GetText(text) || !_questTextTemplate) {
@@ -59,8 +63,8 @@ void TaskUIController::AddQuestText(const LocalizatedText* text) {
         return;
     }
     if (_notification) _notification->SetActive(true);
-    mg::GameObject* line =
-        UIObjectCopier::Copy(*_questTextTemplate, _questTextParent ? &_questTextParent->transform() : nullptr);
+    mg::GameObject* line = UIObjectCopier::Copy(*_questTextTemplate,
+                                                _questTextParent ? &_questTextParent->transform() : nullptr);
     if (!line) return;
     line->transform().SetLocalRotation(mg::Quaternion(1.f, 0.f, 0.f, 0.f));
     line->transform().SetLocalScale(mg::Vector3(1.f));
@@ -112,7 +116,9 @@ void TaskUIController::Hide() {
     if (_screen) _screen->SetActive(false);
 }
 
-void TaskUIController::Back() { OnBackButtonClick.Invoke(); }
+void TaskUIController::Back() {
+    OnBackButtonClick.Invoke();
+}
 
 void TaskUIController::SecondSightClick() {
     OnSecondSightClick.Invoke();
@@ -139,4 +145,6 @@ std::vector<mg::Text*> TaskUIController::Lines() const {
     return out;
 }
 
-bool TaskUIController::IsOpen() const { return _screen && _screen->activeSelf(); }
+bool TaskUIController::IsOpen() const {
+    return _screen && _screen->activeSelf();
+}

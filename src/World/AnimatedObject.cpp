@@ -10,7 +10,9 @@ void AnimatedObject::Visit(mg::FieldVisitor& v) {
     v.State("_played", _played);
 }
 
-void AnimatedObject::Awake() { _monoHelper.Init(gameObject()); }
+void AnimatedObject::Awake() {
+    _monoHelper.Init(gameObject());
+}
 
 void AnimatedObject::Play() {
     if (_playOnce && _played) return;
@@ -19,9 +21,5 @@ void AnimatedObject::Play() {
     for (auto& clip : _audioClips)
         _monoHelper.PlayOneShotAudio(clip);
     mg::Ref<mg::GameObject> self(&gameObject());
-    StartRoutine(MonoHelper::Delay(
-        [self] {
-            mg::Destroy(self.Get());
-        },
-        2.5f));
+    StartRoutine(MonoHelper::Delay([self] { mg::Destroy(self.Get()); }, 2.5f));
 }

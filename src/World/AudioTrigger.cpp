@@ -9,7 +9,9 @@ void AudioTrigger::Visit(mg::FieldVisitor& v) {
     v.State("_played", _played);
 }
 
-void AudioTrigger::Awake() { _monoHelper.Init(gameObject()); }
+void AudioTrigger::Awake() {
+    _monoHelper.Init(gameObject());
+}
 
 void AudioTrigger::OnTriggerEnter(mg::Collider& other) {
     if (other.gameObject().CompareTag("Player")) Play();

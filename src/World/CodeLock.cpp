@@ -35,7 +35,8 @@ void CodeLock::SetDisplay(const std::string& text) {
 void CodeLock::OnButtonClick(const std::string& textToAdd) {
     OnInput.Invoke();
     std::string entry = Display() + textToAdd;
-    if (maxCharacters >= 0 && entry.size() > std::size_t(maxCharacters)) entry.resize(std::size_t(maxCharacters));
+    if (maxCharacters >= 0 && entry.size() > std::size_t(maxCharacters))
+        entry.resize(std::size_t(maxCharacters));
     SetDisplay(entry);
     if (entry.size() == std::size_t(maxCharacters)) Try();
 }

@@ -24,7 +24,8 @@ void DoorElectronicHelper::Visit(mg::FieldVisitor& v) {
 void DoorElectronicHelper::Awake() {
     _chapterChanged =
         SaveManagementHelper::OnChapterChanged.Subscribe([this](ChapterNumber c) { ChangeStateDoor(c); });
-    if (auto* lock = _codeLock.Get()) _doorOpened = lock->OnDoorOpened.Subscribe([this] { DisableDummyViewLock(); });
+    if (auto* lock = _codeLock.Get())
+        _doorOpened = lock->OnDoorOpened.Subscribe([this] { DisableDummyViewLock(); });
 }
 
 void DoorElectronicHelper::OnDestroy() {

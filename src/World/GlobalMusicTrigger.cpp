@@ -5,7 +5,9 @@
 #include "Player/PlayerAudioController.h"
 #include "Player/PlayerController.h"
 
-void GlobalMusicTrigger::Visit(mg::FieldVisitor& v) { v("_music", _music); }
+void GlobalMusicTrigger::Visit(mg::FieldVisitor& v) {
+    v("_music", _music);
+}
 
 void GlobalMusicTrigger::OnTriggerEnter(mg::Collider& other) {
     if (!other.gameObject().CompareTag("Player")) return;

@@ -12,6 +12,7 @@ public:
     void Visit(mg::FieldVisitor& v) override;
     void Start() override;
     void Involve(bool makeNoize, Callback callback) override;
+    void Update() override;
     /// A tap that landed on the object's own collider.
     void OnMouseDown() { OnClick.Invoke(); }
 

@@ -1,6 +1,7 @@
 #include "World/InvolveCodeLockButton.h"
 
 #include "Platform/SceneData/FieldVisitor.h"
+#include "World/WorldTap.h"
 
 void InvolveCodeLockButton::Visit(mg::FieldVisitor& v) {
     InvolveComponent::Visit(v);
@@ -8,4 +9,10 @@ void InvolveCodeLockButton::Visit(mg::FieldVisitor& v) {
     v("OnClick", OnClick);
 }
 
-void InvolveCodeLockButton::Involve(bool, Callback) { OnClick.Invoke(buttonText.ToString()); }
+void InvolveCodeLockButton::Involve(bool, Callback) {
+    OnClick.Invoke(buttonText.ToString());
+}
+
+void InvolveCodeLockButton::Update() {
+    if (WorldTap::TappedThisFrame() == &gameObject()) OnMouseDown();
+}

@@ -10,6 +10,7 @@ class InvolveCodeLockButton : public InvolveComponent {
 public:
     void Visit(mg::FieldVisitor& v) override;
     void Involve(bool makeNoize, Callback callback) override;
+    void Update() override;
     /// A tap that landed on the object's own collider.
     void OnMouseDown() { OnClick.Invoke(buttonText.ToString()); }
 

@@ -13,7 +13,9 @@ void InvolveComponent::Visit(mg::FieldVisitor& v) {
     v.State("_requiredItem", _requiredItem);
 }
 
-void InvolveComponent::Awake() { Init(); }
+void InvolveComponent::Awake() {
+    Init();
+}
 
 void InvolveComponent::Init(const std::optional<Item>& requiredItem,
                             SpriteAnimationController* necessarySpriteAnimation,

@@ -28,8 +28,7 @@ public:
     /// usable. Hint, button sprite and refusal voice are kept when not given.
     virtual void Init(const std::optional<Item>& requiredItem = std::nullopt,
                       SpriteAnimationController* necessarySpriteAnimation = nullptr,
-                      const std::string& involveButtonSprite = {},
-                      const LocalizatedAudio& involveAudio = {});
+                      const std::string& involveButtonSprite = {}, const LocalizatedAudio& involveAudio = {});
     /// Use the object. The base does nothing.
     virtual void Involve(bool makeNoize, Callback callback);
     /// Offer a found item: true (and usable from now on) when it is the required one.

@@ -13,7 +13,9 @@ void InvolveLock::Visit(mg::FieldVisitor& v) {
     v("requiredItem", requiredItem);
 }
 
-void InvolveLock::Awake() { InvolveComponent::Awake(); }
+void InvolveLock::Awake() {
+    InvolveComponent::Awake();
+}
 
 // The pick-up's item is drawn when it is created, so it is read once the scene starts.
 void InvolveLock::Start() {

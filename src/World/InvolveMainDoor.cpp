@@ -50,7 +50,8 @@ void InvolveMainDoor::OpenDoor() {
 
 std::string InvolveMainDoor::AddLock(const std::string& lockObj, const Item& item) {
     if (_locks.size() >= _lockPoints.size() || !_lockPoints[_locks.size()]) {
-        mg::Log::Error("No lock point for lock " + std::to_string(_locks.size()) + " of " + gameObject().name());
+        mg::Log::Error("No lock point for lock " + std::to_string(_locks.size()) + " of " +
+                       gameObject().name());
         return {};
     }
     std::string error;

@@ -52,4 +52,6 @@ std::string Item::Description() const {
     return out;
 }
 
-void Item::AddDescriptionFiller(const LocalizatedText& textToAdd) { descriptionFillers.push_back(textToAdd); }
+void Item::AddDescriptionFiller(const LocalizatedText& textToAdd) {
+    descriptionFillers.push_back(textToAdd);
+}

@@ -39,7 +39,9 @@ public:
     const std::string& DescriptionRu() const { return _descriptionRu; }
 
     /// Same identity; an item without an identifier matches nothing.
-    bool SameAs(const Item& other) const { return !_identificator.empty() && _identificator == other._identificator; }
+    bool SameAs(const Item& other) const {
+        return !_identificator.empty() && _identificator == other._identificator;
+    }
     bool IsEmpty() const { return _identificator.empty(); }
 
 private:

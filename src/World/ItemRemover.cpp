@@ -4,7 +4,9 @@
 #include "UI/UIController.h"
 #include "World/PickUpComponent.h"
 
-void ItemRemover::Visit(mg::FieldVisitor& v) { v("itemsToRemove", itemsToRemove); }
+void ItemRemover::Visit(mg::FieldVisitor& v) {
+    v("itemsToRemove", itemsToRemove);
+}
 
 void ItemRemover::Remove() {
     auto* ui = UIController::Instance();

@@ -12,7 +12,9 @@ void LightOffDorClose::Visit(mg::FieldVisitor& v) {
     v.State("_played", _played);
 }
 
-void LightOffDorClose::Awake() { _monoHelper.Init(gameObject()); }
+void LightOffDorClose::Awake() {
+    _monoHelper.Init(gameObject());
+}
 
 void LightOffDorClose::OnTriggerEnter(mg::Collider& other) {
     if (other.gameObject().CompareTag("Player")) Play();

@@ -5,7 +5,9 @@
 #include "Player/PlayerAudioController.h"
 #include "Player/PlayerController.h"
 
-void MusicTrigger::Visit(mg::FieldVisitor& v) { v("_music", _music); }
+void MusicTrigger::Visit(mg::FieldVisitor& v) {
+    v("_music", _music);
+}
 
 void MusicTrigger::OnTriggerEnter(mg::Collider& other) {
     if (!other.gameObject().CompareTag("Player")) return;

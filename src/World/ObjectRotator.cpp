@@ -13,7 +13,9 @@ void ObjectRotator::Visit(mg::FieldVisitor& v) {
     v("_z", _z);
 }
 
-mg::Vector3 ObjectRotator::Axes() const { return {_x ? 1.f : 0.f, _y ? 1.f : 0.f, _z ? 1.f : 0.f}; }
+mg::Vector3 ObjectRotator::Axes() const {
+    return {_x ? 1.f : 0.f, _y ? 1.f : 0.f, _z ? 1.f : 0.f};
+}
 
 void ObjectRotator::Awake() {
     if (!_randomizeStartRotation) return;

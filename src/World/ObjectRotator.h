@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Core/Component.h"
+#include "Platform/Core/Math.h"
 
 /// A prop that keeps spinning about the chosen axes, each copy from its own random start.
 class ObjectRotator : public mg::Component {

@@ -3,7 +3,9 @@
 #include "Platform/SceneData/FieldVisitor.h"
 #include "World/IdFactory.h"
 
-void PickUpComponent::Visit(mg::FieldVisitor& v) { v("_item", _item); }
+void PickUpComponent::Visit(mg::FieldVisitor& v) {
+    v("_item", _item);
+}
 
 void PickUpComponent::Awake() {
     monoHelper.Init(gameObject());

@@ -14,7 +14,9 @@ void PickupCodeFetcher::Visit(mg::FieldVisitor& v) {
     v("length", length);
 }
 
-void PickupCodeFetcher::Awake() { pickupToChange.Reset(gameObject().GetComponent<PickUpComponent>()); }
+void PickupCodeFetcher::Awake() {
+    pickupToChange.Reset(gameObject().GetComponent<PickUpComponent>());
+}
 
 void PickupCodeFetcher::Start() {
     auto* gen = generator.Get();

@@ -10,7 +10,9 @@ void SceneEvent::Call::Visit(mg::FieldVisitor& v) {
     v("_argument", _argument);
 }
 
-void SceneEvent::Visit(mg::FieldVisitor& v) { v("_calls", _calls); }
+void SceneEvent::Visit(mg::FieldVisitor& v) {
+    v("_calls", _calls);
+}
 
 void SceneEvent::Invoke(const std::string& argument) const {
     _handlers.Invoke(argument);
@@ -22,10 +24,13 @@ void SceneEvent::Invoke(const std::string& argument) const {
         const std::string& arg = call._argument.empty() ? argument : call._argument;
         std::vector<mg::Ref<mg::Component>> receivers;
         for (auto& c : target->components())
-            if (dynamic_cast<SceneEventReceiver*>(c.get()) && !c->IsDestroyRequested()) receivers.emplace_back(c.get());
+            if (dynamic_cast<SceneEventReceiver*>(c.get()) && !c->IsDestroyRequested())
+                receivers.emplace_back(c.get());
         bool handled = false;
         for (auto& r : receivers)
-            if (auto* c = r.Get()) handled = dynamic_cast<SceneEventReceiver*>(c)->ReceiveSceneCall(call._method, arg) || handled;
+            if (auto* c = r.Get())
+                handled =
+                    dynamic_cast<SceneEventReceiver*>(c)->ReceiveSceneCall(call._method, arg) || handled;
         if (!handled) mg::Log::Error("Nothing on " + target->name() + " answers " + call._method);
     }
 }

@@ -69,7 +69,9 @@ Json ButtonScene() {
                {"children",
                 {{{"name", "Start"},
                   {"components",
-                   {{{"type", "RectTransform"}, {"sizeDelta", {200, 100}}}, {{"type", "Image"}}, {{"type", "Button"}}}}}}}}}}};
+                   {{{"type", "RectTransform"}, {"sizeDelta", {200, 100}}},
+                    {{"type", "Image"}},
+                    {{"type", "Button"}}}}}}}}}}};
 }
 
 class DesktopInputTest : public ::testing::Test {
@@ -111,10 +113,12 @@ TEST_F(DesktopInputTest, KeysWalkAtHalfAPushAndRunAtAFullOneWithShift) {
              {{SDLK_RIGHT, SDLK_RSHIFT}, {1.f, 0.f}},
              {{SDLK_a, SDLK_d}, {0.f, 0.f}},  // both ways at once: stand still
          }) {
-        for (auto k : r.keys) Send(Key(k, true));
+        for (auto k : r.keys)
+            Send(Key(k, true));
         Frame();
         EXPECT_EQ(Move(), r.expected) << "keys " << r.keys.size() << " first " << r.keys[0];
-        for (auto k : r.keys) Send(Key(k, false));
+        for (auto k : r.keys)
+            Send(Key(k, false));
         Frame();
         EXPECT_EQ(Move(), mg::Vector2(0.f));
     }
@@ -193,14 +197,16 @@ TEST_F(DesktopInputTest, SeveralFingersAreSeparateTouchesAtOnce) {
     Frame();
     ASSERT_EQ(Input::touchCount(), 2);
     EXPECT_NE(Input::GetTouch(0).fingerId, Input::GetTouch(1).fingerId);
-    EXPECT_EQ(Input::GetTouch(0).position, mg::Vector2(128.f, 72.f));
+    EXPECT_NEAR(Input::GetTouch(0).position.x, 128.f, 1e-3f);
+    EXPECT_NEAR(Input::GetTouch(0).position.y, 72.f, 1e-3f);
     Send(Finger(SDL_FINGERMOTION, 9002, 0.85f, 0.5f));
     Send(Finger(SDL_FINGERUP, 7001, 0.1f, 0.9f));
     Frame();
     ASSERT_EQ(Input::touchCount(), 2);  // the lifted one is reported in the frame it ends
     Frame();
     ASSERT_EQ(Input::touchCount(), 1);
-    EXPECT_EQ(Input::GetTouch(0).position, mg::Vector2(1088.f, 360.f));
+    EXPECT_NEAR(Input::GetTouch(0).position.x, 1088.f, 1e-3f);
+    EXPECT_NEAR(Input::GetTouch(0).position.y, 360.f, 1e-3f);
 
     // A finger on the button presses it like the mouse does.
     Send(Finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f));

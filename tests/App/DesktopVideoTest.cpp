@@ -31,7 +31,8 @@ struct SplashRun {
         std::string error;
         EXPECT_TRUE(runtime->Start(&error)) << error;
         player = runtime->engine().FindFirst<mg::VideoPlayer>();
-        if (player) ended = player->loopPointReached.Subscribe([this](mg::VideoPlayer&) { endedAtFrame = frame; });
+        if (player)
+            ended = player->loopPointReached.Subscribe([this](mg::VideoPlayer&) { endedAtFrame = frame; });
     }
     void Frames(int n) {
         for (int i = 0; i < n && endedAtFrame < 0; ++i) {
@@ -39,7 +40,9 @@ struct SplashRun {
             runtime->Frame(1.f / 60.f);
         }
     }
-    mg::FFmpegVideoSystem* decoder() { return dynamic_cast<mg::FFmpegVideoSystem*>(mg::VideoSystem::Current()); }
+    mg::FFmpegVideoSystem* decoder() {
+        return dynamic_cast<mg::FFmpegVideoSystem*>(mg::VideoSystem::Current());
+    }
 };
 
 TEST(DesktopVideo, DecodesTheSplashInStepWithTheClockAndEndsOnTheHeadlessFrame) {
@@ -65,7 +68,8 @@ TEST(DesktopVideo, DecodesTheSplashInStepWithTheClockAndEndsOnTheHeadlessFrame) 
     auto brightness = [&] {
         const auto* f = desktop.decoder()->FrameOf(*desktop.player);
         double sum = 0;
-        for (std::size_t i = 0; i < f->rgba.size(); i += 4) sum += f->rgba[i];
+        for (std::size_t i = 0; i < f->rgba.size(); i += 4)
+            sum += f->rgba[i];
         return sum;
     };
     std::uint64_t serial = first->serial;
@@ -79,6 +83,23 @@ TEST(DesktopVideo, DecodesTheSplashInStepWithTheClockAndEndsOnTheHeadlessFrame) 
 
     desktop.Frames(600);
     EXPECT_EQ(desktop.endedAtFrame, headless.endedAtFrame);
+}
+
+TEST(DesktopVideo, StoppingDropsThePictureAndPlayingAgainStartsFromTheTop) {
+    SplashRun run(true);
+    run.Frames(90);
+    ASSERT_NE(run.decoder()->FrameOf(*run.player), nullptr);
+    run.player->Stop();
+    run.Frames(1);
+    EXPECT_EQ(run.decoder()->FrameOf(*run.player), nullptr);
+    EXPECT_EQ(run.decoder()->openStreams(), 0u);
+
+    run.player->Play();
+    run.Frames(1);
+    const mg::VideoFrame* again = run.decoder()->FrameOf(*run.player);
+    ASSERT_NE(again, nullptr);
+    EXPECT_LT(again->serial, 3u);  // a fresh decoder, at the first pictures
+    EXPECT_TRUE(run.decoder()->SoundStarted(*run.player));
 }
 
 }  // namespace

@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 
 #include "App/GameComponents.h"
+#include "Platform/Files/Files.h"
 #include "Platform/PlatformSystems.h"
 
 namespace mgtest {
 
 TestWorld::TestWorld() {
     RegisterAllComponents();
+    mg::Files::SetContentFallback(MAULGRIM_SOURCE_CONTENT);
     _engine = std::make_unique<mg::Engine>();
     mg::InstallPlatformSystems(*_engine, true);
     auto source =
@@ -26,7 +29,8 @@ TestWorld::~TestWorld() {
 mg::Scene& TestWorld::Load(const std::string& name, const mg::Json& document) {
     _source->Add(name, document);
     mg::Scene* scene = LoadNamed(name);
-    EXPECT_NE(scene, nullptr) << _engine->failure();
+    // A broken fixture fails the test here instead of crashing the run.
+    if (!scene) throw std::runtime_error("fixture scene '" + name + "' did not load: " + _engine->failure());
     return *scene;
 }
 

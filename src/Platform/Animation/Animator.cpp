@@ -76,7 +76,7 @@ int Animator::Parameter(std::string_view name, Type type, bool quiet) const {
     int index = controller->FindParameter(name);
     if (index >= 0) {
         Type actual = controller->parameters()[index].type;
-        // Numbers read across int and float as they would in the editor's tools.
+        // An int parameter may be read or set as a float, and the other way round.
         bool numeric =
             (type == Type::Float || type == Type::Int) && (actual == Type::Float || actual == Type::Int);
         if (actual == type || numeric) return index;

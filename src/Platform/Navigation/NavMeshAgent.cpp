@@ -16,7 +16,9 @@ constexpr float kReached = 1e-3f;
 // A transform this far from where the agent last put it was moved by someone else.
 constexpr float kMovedAway = 1e-3f;
 
-float FlatDistance(const Vector3& a, const Vector3& b) { return std::hypot(b.x - a.x, b.z - a.z); }
+float FlatDistance(const Vector3& a, const Vector3& b) {
+    return std::hypot(b.x - a.x, b.z - a.z);
+}
 }  // namespace
 
 void NavMeshAgent::Visit(FieldVisitor& v) {
@@ -30,7 +32,8 @@ void NavMeshAgent::Visit(FieldVisitor& v) {
     v("updatePosition", updatePosition);
     v("isStopped", isStopped);
     v.State("velocity", _velocity);
-    if (v.loading() && (speed < 0.f || !(acceleration > 0.f))) v.Error("speed must be >= 0 and acceleration > 0");
+    if (v.loading() && (speed < 0.f || !(acceleration > 0.f)))
+        v.Error("speed must be >= 0 and acceleration > 0");
 }
 
 void NavMeshAgent::OnEnable() {
@@ -50,7 +53,9 @@ void NavMeshAgent::OnDisable() {
     _currentSpeed = 0.f;
 }
 
-Vector3 NavMeshAgent::Feet() const { return transform().position() - kUp * baseOffset; }
+Vector3 NavMeshAgent::Feet() const {
+    return transform().position() - kUp * baseOffset;
+}
 
 bool NavMeshAgent::Place(NavigationSystem& nav, const Vector3& feet) {
     _placed = nav.Locate(feet, _polygon, _position);
@@ -58,7 +63,8 @@ bool NavMeshAgent::Place(NavigationSystem& nav, const Vector3& feet) {
     _written = _position;
     if (!_placed && !_warnedOffMesh) {
         _warnedOffMesh = true;
-        Log::Warning("NavMeshAgent on '" + gameObject().name() + "' is not close enough to the navigation mesh");
+        Log::Warning("NavMeshAgent on '" + gameObject().name() +
+                     "' is not close enough to the navigation mesh");
     }
     return _placed;
 }
@@ -131,7 +137,9 @@ void NavMeshAgent::ResetPath() {
     _corner = 0;
 }
 
-Vector3 NavMeshAgent::destination() const { return _hasPath ? _path.corners().back() : _position; }
+Vector3 NavMeshAgent::destination() const {
+    return _hasPath ? _path.corners().back() : _position;
+}
 
 void NavMeshAgent::SetVelocity(const Vector3& v) {
     _velocity = v;
@@ -149,7 +157,8 @@ float NavMeshAgent::remainingDistance() const {
     const auto& c = _path.corners();
     if (_corner >= c.size()) return Math::Distance(_position, c.back());
     float total = Math::Distance(_position, c[_corner]);
-    for (std::size_t i = _corner + 1; i < c.size(); ++i) total += Math::Distance(c[i - 1], c[i]);
+    for (std::size_t i = _corner + 1; i < c.size(); ++i)
+        total += Math::Distance(c[i - 1], c[i]);
     return total;
 }
 

@@ -47,7 +47,9 @@ public:
     void ResetPath();
     bool hasPath() const { return _hasPath; }
     bool pathPending() const { return false; }
-    NavMeshPathStatus pathStatus() const { return _hasPath ? _path.status() : NavMeshPathStatus::PathInvalid; }
+    NavMeshPathStatus pathStatus() const {
+        return _hasPath ? _path.status() : NavMeshPathStatus::PathInvalid;
+    }
     const NavMeshPath& path() const { return _path; }
     /// The end of the current path, or where the agent stands without one.
     Vector3 destination() const;

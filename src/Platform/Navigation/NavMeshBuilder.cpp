@@ -35,8 +35,12 @@ constexpr float kMaxEdgeLength = 12.f;
 constexpr float kMaxSimplificationError = 1.3f;
 constexpr int kMergeRegionCells = 20 * 20;
 
-int WalkableRadiusCells(const NavMeshBuildSettings& s) { return static_cast<int>(std::ceil(s.agentRadius / s.cellSize)); }
-int BorderCells(const NavMeshBuildSettings& s) { return WalkableRadiusCells(s) + 3; }
+int WalkableRadiusCells(const NavMeshBuildSettings& s) {
+    return static_cast<int>(std::ceil(s.agentRadius / s.cellSize));
+}
+int BorderCells(const NavMeshBuildSettings& s) {
+    return WalkableRadiusCells(s) + 3;
+}
 
 }  // namespace
 
@@ -88,11 +92,14 @@ NavMeshBuilder::NavMeshBuilder(const NavMeshBuildSettings& settings, std::vector
         int z0 = std::max(0, static_cast<int>(std::floor((b.min().z - border - lo.z) / tile)));
         int z1 = std::min(_tilesZ - 1, static_cast<int>(std::floor((b.max().z + border - lo.z) / tile)));
         for (int z = z0; z <= z1; ++z)
-            for (int x = x0; x <= x1; ++x) _tileTriangles[static_cast<std::size_t>(z) * _tilesX + x].push_back(t);
+            for (int x = x0; x <= x1; ++x)
+                _tileTriangles[static_cast<std::size_t>(z) * _tilesX + x].push_back(t);
     }
 }
 
-float NavMeshBuilder::tileWorldSize() const { return _settings.tileSize * _settings.cellSize; }
+float NavMeshBuilder::tileWorldSize() const {
+    return _settings.tileSize * _settings.cellSize;
+}
 
 std::vector<std::pair<int, int>> NavMeshBuilder::TilesTouching(const Bounds& box) const {
     std::vector<std::pair<int, int>> out;
@@ -105,11 +112,13 @@ std::vector<std::pair<int, int>> NavMeshBuilder::TilesTouching(const Bounds& box
     int z0 = std::max(0, static_cast<int>(std::floor((box.min().z - reach - lo.z) / tile)));
     int z1 = std::min(_tilesZ - 1, static_cast<int>(std::floor((box.max().z + reach - lo.z) / tile)));
     for (int z = z0; z <= z1; ++z)
-        for (int x = x0; x <= x1; ++x) out.emplace_back(x, z);
+        for (int x = x0; x <= x1; ++x)
+            out.emplace_back(x, z);
     return out;
 }
 
-std::vector<unsigned char> NavMeshBuilder::BuildTile(int tx, int tz, const std::vector<NavMeshCarve>& carves) const {
+std::vector<unsigned char> NavMeshBuilder::BuildTile(int tx, int tz,
+                                                     const std::vector<NavMeshCarve>& carves) const {
     std::vector<unsigned char> out;
     if (empty() || tx < 0 || tz < 0 || tx >= _tilesX || tz >= _tilesZ) return out;
     const std::vector<int>& tris = _tileTriangles[static_cast<std::size_t>(tz) * _tilesX + tx];
@@ -147,7 +156,8 @@ std::vector<unsigned char> NavMeshBuilder::BuildTile(int tx, int tz, const std::
 
     rcContext ctx(false);
     std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
-    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+    if (!solid ||
+        !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
         return out;
     std::vector<int> tileIndices;
     std::vector<unsigned char> tileAreas;
@@ -157,22 +167,25 @@ std::vector<unsigned char> NavMeshBuilder::BuildTile(int tx, int tz, const std::
         tileIndices.insert(tileIndices.end(), {_indices[3 * t], _indices[3 * t + 1], _indices[3 * t + 2]});
         tileAreas.push_back(_areas[t]);
     }
-    if (!rcRasterizeTriangles(&ctx, _vertices.data(), static_cast<int>(_vertices.size() / 3), tileIndices.data(),
-                              tileAreas.data(), static_cast<int>(tileAreas.size()), *solid, cfg.walkableClimb))
+    if (!rcRasterizeTriangles(&ctx, _vertices.data(), static_cast<int>(_vertices.size() / 3),
+                              tileIndices.data(), tileAreas.data(), static_cast<int>(tileAreas.size()),
+                              *solid, cfg.walkableClimb))
         return out;
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
 
     std::unique_ptr<rcCompactHeightfield, CompactDeleter> chf(rcAllocCompactHeightfield());
-    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) return out;
+    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
+        return out;
     solid.reset();
 
     // Cut before eroding, so the agent's radius keeps it clear of the cut as of any wall.
     for (const NavMeshCarve& c : carves) {
         if (c.footprint.size() < 3) continue;
         std::vector<float> verts;
-        for (const Vector3& v : c.footprint) verts.insert(verts.end(), {v.x, v.y, v.z});
+        for (const Vector3& v : c.footprint)
+            verts.insert(verts.end(), {v.x, v.y, v.z});
         rcMarkConvexPolyArea(&ctx, verts.data(), static_cast<int>(c.footprint.size()), c.minY - s.agentHeight,
                              c.maxY, RC_NULL_AREA, *chf);
     }
@@ -186,7 +199,8 @@ std::vector<unsigned char> NavMeshBuilder::BuildTile(int tx, int tz, const std::
     std::unique_ptr<rcPolyMesh, PolyMeshDeleter> pmesh(rcAllocPolyMesh());
     if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return out;
     std::unique_ptr<rcPolyMeshDetail, DetailDeleter> dmesh(rcAllocPolyMeshDetail());
-    if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
+    if (!dmesh ||
+        !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
         return out;
     if (pmesh->npolys == 0 || pmesh->nverts >= 0xffff) return out;
 

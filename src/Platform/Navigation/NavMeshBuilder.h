@@ -14,7 +14,8 @@ namespace mg {
 /// carving obstacle only costs the tiles under it.
 class NavMeshBuilder {
 public:
-    NavMeshBuilder(const NavMeshBuildSettings& settings, std::vector<Vector3> vertices, std::vector<int> indices);
+    NavMeshBuilder(const NavMeshBuildSettings& settings, std::vector<Vector3> vertices,
+                   std::vector<int> indices);
 
     bool empty() const { return _indices.empty(); }
     const NavMeshBuildSettings& settings() const { return _settings; }

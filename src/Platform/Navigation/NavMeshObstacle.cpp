@@ -11,18 +11,21 @@ namespace {
 
 // Monotone chain on XZ; the corners of a box seen from above.
 std::vector<Vector3> ConvexHullXZ(std::vector<Vector3> p) {
-    std::sort(p.begin(), p.end(), [](const Vector3& a, const Vector3& b) { return a.x < b.x || (a.x == b.x && a.z < b.z); });
+    std::sort(p.begin(), p.end(),
+              [](const Vector3& a, const Vector3& b) { return a.x < b.x || (a.x == b.x && a.z < b.z); });
     auto cross = [](const Vector3& o, const Vector3& a, const Vector3& b) {
         return (a.x - o.x) * (b.z - o.z) - (a.z - o.z) * (b.x - o.x);
     };
     std::vector<Vector3> hull(p.size() * 2);
     std::size_t k = 0;
     for (std::size_t i = 0; i < p.size(); ++i) {
-        while (k >= 2 && cross(hull[k - 2], hull[k - 1], p[i]) <= 1e-9f) --k;
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], p[i]) <= 1e-9f)
+            --k;
         hull[k++] = p[i];
     }
     for (std::size_t i = p.size() - 1, t = k + 1; i > 0; --i) {
-        while (k >= t && cross(hull[k - 2], hull[k - 1], p[i - 1]) <= 1e-9f) --k;
+        while (k >= t && cross(hull[k - 2], hull[k - 1], p[i - 1]) <= 1e-9f)
+            --k;
         hull[k++] = p[i - 1];
     }
     hull.resize(k > 1 ? k - 1 : k);

@@ -10,7 +10,8 @@ void NavMeshPath::ClearCorners() {
 
 float NavMeshPath::length() const {
     float total = 0.f;
-    for (std::size_t i = 1; i < _corners.size(); ++i) total += Math::Distance(_corners[i - 1], _corners[i]);
+    for (std::size_t i = 1; i < _corners.size(); ++i)
+        total += Math::Distance(_corners[i - 1], _corners[i]);
     return total;
 }
 

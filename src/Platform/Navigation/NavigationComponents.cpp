@@ -16,7 +16,8 @@ void RegisterNavigationComponents(ComponentRegistry& registry) {
 }
 
 void InstallNavigation(Engine& engine) {
-    if (!engine.GetSystem<NavigationSystem>()) engine.AddSystem(std::make_unique<NavigationSystem>(engine.scenes()));
+    if (!engine.GetSystem<NavigationSystem>())
+        engine.AddSystem(std::make_unique<NavigationSystem>(engine.scenes()));
 }
 
 }  // namespace mg

@@ -23,7 +23,12 @@ namespace mg {
 namespace {
 
 NavigationSystem* g_current = nullptr;
-const Engine* g_reportedFor = nullptr;
+bool g_reportedMissing = false;
+// Each engine (each run, each test) reports a missing system once.
+const bool g_resetRegistered = [] {
+    Engine::RegisterStaticReset([] { g_reportedMissing = false; });
+    return true;
+}();
 
 constexpr int kMaxSearchNodes = 4096;
 constexpr int kMaxPathPolygons = 512;
@@ -44,7 +49,9 @@ void Put(const Vector3& v, float* out) {
     out[1] = v.y;
     out[2] = v.z;
 }
-Vector3 Get(const float* p) { return {p[0], p[1], p[2]}; }
+Vector3 Get(const float* p) {
+    return {p[0], p[1], p[2]};
+}
 
 bool SameCut(const NavMeshCarve& a, const NavMeshCarve& b, float threshold) {
     if (a.footprint.size() != b.footprint.size()) return false;
@@ -60,8 +67,8 @@ struct NavigationSystem::Impl {
     struct Obstacle {
         NavMeshObstacle* obstacle = nullptr;
         bool applied = false;
-        NavMeshCarve cut;          // what is cut into the mesh while applied
-        NavMeshCarve lastSeen;     // pose seen while waiting to stand still
+        NavMeshCarve cut;       // what is cut into the mesh while applied
+        NavMeshCarve lastSeen;  // pose seen while waiting to stand still
         double stillSince = 0.0;
         bool waiting = false;
     };
@@ -83,7 +90,9 @@ struct NavigationSystem::Impl {
         filter.setExcludeFlags(0);
     }
 
-    Vector3 AgentReach() const { return {settings.agentRadius * 2.f, settings.agentHeight, settings.agentRadius * 2.f}; }
+    Vector3 AgentReach() const {
+        return {settings.agentRadius * 2.f, settings.agentHeight, settings.agentRadius * 2.f};
+    }
 
     std::vector<NavMeshCarve> AppliedCuts() const {
         std::vector<NavMeshCarve> cuts;
@@ -94,7 +103,8 @@ struct NavigationSystem::Impl {
 
     void Dirty(const Bounds& b) {
         if (!builder) return;
-        for (auto& t : builder->TilesTouching(b)) dirtyTiles.insert(t);
+        for (auto& t : builder->TilesTouching(b))
+            dirtyTiles.insert(t);
     }
 
     bool ReplaceTile(int tx, int tz, const std::vector<NavMeshCarve>& cuts) {
@@ -104,7 +114,8 @@ struct NavigationSystem::Impl {
         auto* copy = static_cast<unsigned char*>(dtAlloc(static_cast<int>(data.size()), DT_ALLOC_PERM));
         if (!copy) return false;
         std::memcpy(copy, data.data(), data.size());
-        if (dtStatusFailed(mesh->addTile(copy, static_cast<int>(data.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
+        if (dtStatusFailed(
+                mesh->addTile(copy, static_cast<int>(data.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
             dtFree(copy);
             return false;
         }
@@ -162,13 +173,16 @@ struct NavigationSystem::Impl {
         ++version;
         Engine* engine = Engine::Current();
         if (!engine) return;
-        if (auto* s = engine->FindFirst<NavigationSettings>()) settings = s->settings();
-        else settings = NavMeshBuildSettings{};
+        if (auto* s = engine->FindFirst<NavigationSettings>())
+            settings = s->settings();
+        else
+            settings = NavMeshBuildSettings{};
 
         std::vector<Vector3> vertices;
         std::vector<int> indices;
         for (Collider* c : engine->FindAll<Collider>())
-            if (c->navigationStatic() && !c->isTrigger() && c->enabled()) c->AppendTriangles(vertices, indices);
+            if (c->navigationStatic() && !c->isTrigger() && c->enabled())
+                c->AppendTriangles(vertices, indices);
         if (indices.empty()) return;
         builder = std::make_unique<NavMeshBuilder>(settings, std::move(vertices), std::move(indices));
 
@@ -181,7 +195,8 @@ struct NavigationSystem::Impl {
         int tileBits = static_cast<int>(dtIlog2(dtNextPow2(static_cast<unsigned int>(tiles))));
         int polyBits = std::min(20, 22 - tileBits);
         if (polyBits < 6) {
-            Log::Error("The navigation mesh has too many tiles (" + std::to_string(tiles) + "); raise tileSize");
+            Log::Error("The navigation mesh has too many tiles (" + std::to_string(tiles) +
+                       "); raise tileSize");
             builder.reset();
             return;
         }
@@ -204,7 +219,8 @@ struct NavigationSystem::Impl {
         }
         std::vector<NavMeshCarve> cuts = AppliedCuts();
         for (int z = 0; z < builder->tilesZ(); ++z)
-            for (int x = 0; x < builder->tilesX(); ++x) ReplaceTile(x, z, cuts);
+            for (int x = 0; x < builder->tilesX(); ++x)
+                ReplaceTile(x, z, cuts);
     }
 
     bool EnsureBuilt() {
@@ -213,7 +229,8 @@ struct NavigationSystem::Impl {
         UpdateObstacles();
         if (!dirtyTiles.empty()) {
             std::vector<NavMeshCarve> cuts = AppliedCuts();
-            for (auto [x, z] : dirtyTiles) ReplaceTile(x, z, cuts);
+            for (auto [x, z] : dirtyTiles)
+                ReplaceTile(x, z, cuts);
             dirtyTiles.clear();
             ++version;
         }
@@ -242,12 +259,13 @@ NavigationSystem::~NavigationSystem() {
     if (g_current == this) g_current = nullptr;
 }
 
-NavigationSystem* NavigationSystem::Current() { return g_current; }
+NavigationSystem* NavigationSystem::Current() {
+    return g_current;
+}
 
 void NavigationSystem::ReportMissing() {
-    const Engine* e = Engine::Current();
-    if (g_reportedFor == e) return;
-    g_reportedFor = e;
+    if (g_reportedMissing) return;
+    g_reportedMissing = true;
     Log::Error("Navigation is used, and no navigation system is installed");
 }
 
@@ -265,15 +283,25 @@ void NavigationSystem::Animate(float dt) {
     std::erase(_impl->agents, nullptr);
 }
 
-void NavigationSystem::OnSceneUnloading(Scene&) { MarkDirty(); }
+void NavigationSystem::OnSceneUnloading(Scene&) {
+    MarkDirty();
+}
 
-void NavigationSystem::MarkDirty() { _impl->dirty = true; }
+void NavigationSystem::MarkDirty() {
+    _impl->dirty = true;
+}
 
-bool NavigationSystem::EnsureBuilt() { return _impl->EnsureBuilt(); }
+bool NavigationSystem::EnsureBuilt() {
+    return _impl->EnsureBuilt();
+}
 
-bool NavigationSystem::hasMesh() const { return _impl->mesh != nullptr; }
+bool NavigationSystem::hasMesh() const {
+    return _impl->mesh != nullptr;
+}
 
-std::uint64_t NavigationSystem::version() const { return _impl->version; }
+std::uint64_t NavigationSystem::version() const {
+    return _impl->version;
+}
 
 int NavigationSystem::tileCount() const {
     if (!_impl->mesh) return 0;
@@ -285,9 +313,13 @@ int NavigationSystem::tileCount() const {
     return n;
 }
 
-int NavigationSystem::polygonCount() const { return _impl->PolygonCount(); }
+int NavigationSystem::polygonCount() const {
+    return _impl->PolygonCount();
+}
 
-const NavMeshBuildSettings& NavigationSystem::settings() const { return _impl->settings; }
+const NavMeshBuildSettings& NavigationSystem::settings() const {
+    return _impl->settings;
+}
 
 bool NavigationSystem::CalculatePath(const Vector3& from, const Vector3& to, NavMeshPath& path) {
     path.ClearCorners();
@@ -314,7 +346,8 @@ bool NavigationSystem::CalculatePath(const Vector3& from, const Vector3& to, Nav
     }
     dtPolyRef polys[kMaxPathPolygons];
     int count = 0;
-    dtStatus st = m.query->findPath(startRef, endRef, startPt, endPt, &m.filter, polys, &count, kMaxPathPolygons);
+    dtStatus st =
+        m.query->findPath(startRef, endRef, startPt, endPt, &m.filter, polys, &count, kMaxPathPolygons);
     if (dtStatusFailed(st) || count == 0) return false;
     bool reached = polys[count - 1] == endRef && !dtStatusDetail(st, DT_PARTIAL_RESULT);
     float goal[3];
@@ -324,11 +357,12 @@ bool NavigationSystem::CalculatePath(const Vector3& from, const Vector3& to, Nav
     unsigned char flags[kMaxCorners];
     dtPolyRef refs[kMaxCorners];
     int cornerCount = 0;
-    if (dtStatusFailed(m.query->findStraightPath(startPt, goal, polys, count, corners, flags, refs, &cornerCount,
-                                                 kMaxCorners, 0)) ||
+    if (dtStatusFailed(m.query->findStraightPath(startPt, goal, polys, count, corners, flags, refs,
+                                                 &cornerCount, kMaxCorners, 0)) ||
         cornerCount == 0)
         return false;
-    for (int i = 0; i < cornerCount; ++i) path._corners.push_back(Get(corners + 3 * i));
+    for (int i = 0; i < cornerCount; ++i)
+        path._corners.push_back(Get(corners + 3 * i));
     path._polygons.assign(polys, polys + count);
     path._status = reached && targetOnMesh ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
     return true;
@@ -405,13 +439,14 @@ bool NavigationSystem::MoveAlongSurface(std::uint64_t& polygon, const Vector3& f
     Put(to, b);
     dtPolyRef visited[kMaxVisited];
     int n = 0;
-    if (dtStatusFailed(_impl->query->moveAlongSurface(static_cast<dtPolyRef>(polygon), a, b, &_impl->filter, out,
-                                                      visited, &n, kMaxVisited)) ||
+    if (dtStatusFailed(_impl->query->moveAlongSurface(static_cast<dtPolyRef>(polygon), a, b, &_impl->filter,
+                                                      out, visited, &n, kMaxVisited)) ||
         n == 0)
         return false;
     dtPolyRef last = visited[n - 1];
     float onSurface[3];
-    if (dtStatusFailed(_impl->query->closestPointOnPoly(last, out, onSurface, nullptr))) dtVcopy(onSurface, out);
+    if (dtStatusFailed(_impl->query->closestPointOnPoly(last, out, onSurface, nullptr)))
+        dtVcopy(onSurface, out);
     polygon = last;
     result = Get(onSurface);
     return true;

@@ -4,7 +4,9 @@
 
 namespace mg {
 
-Bounds Bounds::FromMinMax(const Vector3& min, const Vector3& max) { return {(min + max) * 0.5f, (max - min) * 0.5f}; }
+Bounds Bounds::FromMinMax(const Vector3& min, const Vector3& max) {
+    return {(min + max) * 0.5f, (max - min) * 0.5f};
+}
 
 bool Bounds::Contains(const Vector3& p) const {
     Vector3 d = glm::abs(p - center);
@@ -17,6 +19,8 @@ bool Bounds::Intersects(const Bounds& o) const {
     return d.x <= e.x && d.y <= e.y && d.z <= e.z;
 }
 
-void Bounds::Encapsulate(const Vector3& p) { *this = FromMinMax(glm::min(min(), p), glm::max(max(), p)); }
+void Bounds::Encapsulate(const Vector3& p) {
+    *this = FromMinMax(glm::min(min(), p), glm::max(max(), p));
+}
 
 }  // namespace mg

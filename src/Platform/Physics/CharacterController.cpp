@@ -76,25 +76,28 @@ float CharacterController::SweepFree(const Vector3& from, const Vector3& dir, fl
     PhysicsWorld* world = PhysicsWorld::Current();
     Capsule c = WorldCapsule();
     RaycastHit hit;
-    if (!world->CapsuleCast(from, c.radius + _skinWidth, c.height + 2.f * _skinWidth, dir, distance, &gameObject(),
-                            hit))
+    if (!world->CapsuleCast(from, c.radius + _skinWidth, c.height + 2.f * _skinWidth, dir, distance,
+                            &gameObject(), hit))
         return distance;
     if (hitOut) *hitOut = hit;
     return std::clamp(hit.distance - kStopShort, 0.f, distance);
 }
 
-bool CharacterController::IsSteep(const Vector3& n) const { return Math::Angle(n, kUp) > _slopeLimit + 0.5f; }
+bool CharacterController::IsSteep(const Vector3& n) const {
+    return Math::Angle(n, kUp) > _slopeLimit + 0.5f;
+}
 
-// A capsule touching the lip of a step reports the edge's rounded normal; the face under it
-// is what decides whether the ground is walkable.
+// A capsule resting on the lip of a step reports the edge's rounded normal; the face just
+// beyond the contact (away from the capsule's axis) is what decides whether it is walkable.
 Vector3 CharacterController::SurfaceNormal(const Vector3& contact, const Vector3& capsuleCenter,
                                            const Vector3& fallback) const {
-    Vector3 toAxis = Vector3(capsuleCenter.x - contact.x, 0.f, capsuleCenter.z - contact.z);
-    float len = Math::Magnitude(toAxis);
-    Vector3 nudge = len > 1e-5f ? toAxis / len * std::min(len, 0.02f) : Vector3(0.f);
+    Vector3 outward = Vector3(contact.x - capsuleCenter.x, 0.f, contact.z - capsuleCenter.z);
+    float len = Math::Magnitude(outward);
+    Vector3 nudge = len > 1e-5f ? outward / len * 0.02f : Vector3(0.f);
     Vector3 origin = contact + nudge + kUp * 0.05f;
     RaycastHit hit;
-    if (PhysicsWorld::Current()->Raycast(origin, -kUp, 0.1f, -1, hit, false, &gameObject())) return hit.normal;
+    if (PhysicsWorld::Current()->Raycast(origin, -kUp, 0.1f, -1, hit, false, &gameObject()))
+        return hit.normal;
     return fallback;
 }
 
@@ -108,7 +111,8 @@ void CharacterController::Depenetrate(Vector3& pos) const {
     }
 }
 
-void CharacterController::SlideSideways(Vector3& pos, const Vector3& motion, CollisionFlags& flags) const {
+void CharacterController::SlideSideways(Vector3& pos, const Vector3& motion, CollisionFlags& flags,
+                                        float& highestHit) const {
     Vector3 remaining = motion;
     Vector3 wanted = motion;
     for (int i = 0; i < kSlideIterations; ++i) {
@@ -121,6 +125,7 @@ void CharacterController::SlideSideways(Vector3& pos, const Vector3& motion, Col
         pos += dir * free;
         if (hit.distance < 0.f) return;
         flags |= CollisionFlags::Sides;
+        highestHit = std::max(highestHit, hit.point.y);
         // Slide along the wall's upright plane: sideways moves never lift the capsule.
         Vector3 n(hit.normal.x, 0.f, hit.normal.z);
         float nlen = Math::Magnitude(n);
@@ -133,7 +138,7 @@ void CharacterController::SlideSideways(Vector3& pos, const Vector3& motion, Col
     }
 }
 
-bool CharacterController::DropDown(Vector3& pos, float distance, float snap, Vector3& groundNormal) const {
+bool CharacterController::DropDown(Vector3& pos, float distance, float snap, Ground& ground) const {
     float total = distance + snap;
     if (total <= 0.f) return false;
     RaycastHit hit;
@@ -144,9 +149,30 @@ bool CharacterController::DropDown(Vector3& pos, float distance, float snap, Vec
         return false;
     }
     pos -= kUp * free;
-    groundNormal = hit.normal;
-    if (IsSteep(groundNormal)) groundNormal = SurfaceNormal(hit.point, pos, groundNormal);
+    ground.point = hit.point;
+    ground.normal = hit.normal;
+    if (IsSteep(ground.normal)) ground.normal = SurfaceNormal(hit.point, pos, ground.normal);
     return true;
+}
+
+CharacterController::Attempt CharacterController::TryMove(const Vector3& origin, const Vector3& motion,
+                                                          float step, bool wasGrounded) const {
+    Attempt a;
+    a.pos = origin;
+    const Vector3 side(motion.x, 0.f, motion.z);
+    const float rise = std::max(motion.y, 0.f);
+    const float fall = std::max(-motion.y, 0.f);
+    // Up: the wanted rise plus the step we may need; then sideways; then down again.
+    float climbed = SweepFree(a.pos, kUp, rise + step, nullptr);
+    a.pos += kUp * climbed;
+    if (climbed < rise - 1e-5f) a.flags |= CollisionFlags::Above;
+    float lifted = std::max(0.f, climbed - rise);
+    if (Math::Magnitude(side) > 1e-6f) SlideSideways(a.pos, side, a.flags, a.highestSideHit);
+    // Walking down steps: look one step further for the ground we stood on a moment ago.
+    float snap = (wasGrounded && motion.y <= 0.f) ? _stepOffset : 0.f;
+    if (DropDown(a.pos, lifted + fall, snap, a.ground)) a.flags |= CollisionFlags::Below;
+    a.progress = std::hypot(a.pos.x - origin.x, a.pos.z - origin.z);
+    return a;
 }
 
 CollisionFlags CharacterController::Move(const Vector3& motion) {
@@ -166,46 +192,34 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     Depenetrate(origin);
 
     const bool wasGrounded = isGrounded();
-    const Vector3 side(motion.x, 0.f, motion.z);
-    const float rise = std::max(motion.y, 0.f);
-    const float fall = std::max(-motion.y, 0.f);
-    const bool movesSideways = Math::Magnitude(side) > 1e-6f;
-
-    auto attempt = [&](float step, Vector3& pos, CollisionFlags& flags, Vector3& groundNormal) {
-        pos = origin;
-        flags = CollisionFlags::None;
-        // Up: the wanted rise plus the step we may need, then sideways, then down again.
-        float up = rise + step;
-        float climbed = SweepFree(pos, kUp, up, nullptr);
-        pos += kUp * climbed;
-        if (climbed < rise - 1e-5f) flags |= CollisionFlags::Above;
-        float lifted = std::max(0.f, climbed - rise);
-        if (movesSideways) SlideSideways(pos, side, flags);
-        // Walking down steps: look one step further for ground we stood on a moment ago.
-        float snap = (wasGrounded && motion.y <= 0.f) ? _stepOffset : 0.f;
-        if (DropDown(pos, lifted + fall, snap, groundNormal)) flags |= CollisionFlags::Below;
+    const bool movesSideways = std::hypot(motion.x, motion.z) > 1e-6f;
+    const float groundLevel = origin.y - WorldCapsule().height * 0.5f - _skinWidth;
+    auto stepIsFair = [&](const Attempt& a) {
+        if (!HasFlag(a.flags, CollisionFlags::Below) || a.pos.y <= origin.y + 1e-3f) return true;
+        // Landing higher is a step only if what we stand on is low enough and flat enough;
+        // otherwise we rode up the lip of something taller, or a slope we may not climb.
+        if (a.ground.point.y - groundLevel > _stepOffset + 0.01f) return false;
+        return !IsSteep(a.ground.normal);
     };
 
-    Vector3 pos;
-    CollisionFlags flags;
-    Vector3 groundNormal = kUp;
-    float step = (movesSideways && wasGrounded) ? _stepOffset : 0.f;
-    attempt(step, pos, flags, groundNormal);
-    // Landing higher on ground too steep to walk means we climbed a slope we may not: redo
-    // the move at the old height, where that slope is a wall.
-    if (HasFlag(flags, CollisionFlags::Below) && pos.y > origin.y + 1e-3f && IsSteep(groundNormal) &&
-        movesSideways) {
-        attempt(0.f, pos, flags, groundNormal);
-        if (pos.y > origin.y + 1e-3f && IsSteep(groundNormal)) {
-            pos = origin;
-            flags = CollisionFlags::Sides;
-        }
+    Attempt best = TryMove(origin, motion, movesSideways && wasGrounded ? _stepOffset : 0.f, wasGrounded);
+    // Something struck above the unlifted capsule's head caught it only because it was lifted.
+    const float headTop = origin.y + WorldCapsule().height * 0.5f + _skinWidth * 0.5f;
+    if (movesSideways && wasGrounded && (!stepIsFair(best) || best.highestSideHit > headTop)) {
+        // Without the step: what we could not climb is a wall, and a low lintel no longer catches
+        // the capsule. Keep whichever attempt got further.
+        Attempt flat = TryMove(origin, motion, 0.f, wasGrounded);
+        if (!stepIsFair(best) || flat.progress > best.progress + 1e-4f) best = flat;
+    }
+    if (!stepIsFair(best)) {
+        best.pos = origin;
+        best.flags = CollisionFlags::Sides | CollisionFlags::Below;
     }
 
-    t.SetPosition(t.position() + (pos - start));
-    _velocity = dt > 0.f ? (pos - start) / dt : Vector3(0.f);
-    _flags = flags;
-    return flags;
+    t.SetPosition(t.position() + (best.pos - start));
+    _velocity = dt > 0.f ? (best.pos - start) / dt : Vector3(0.f);
+    _flags = best.flags;
+    return best.flags;
 }
 
 }  // namespace mg

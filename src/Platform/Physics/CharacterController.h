@@ -49,12 +49,25 @@ private:
         float radius;
         float height;
     };
+    struct Ground {
+        Vector3 point{0.f};
+        Vector3 normal{0.f, 1.f, 0.f};
+    };
+    struct Attempt {
+        Vector3 pos{0.f};
+        CollisionFlags flags = CollisionFlags::None;
+        Ground ground;
+        float progress = 0.f;
+        float highestSideHit = -1e30f;
+    };
     Capsule WorldCapsule() const;
     float SweepFree(const Vector3& from, const Vector3& dir, float distance, RaycastHit* hitOut) const;
-    void SlideSideways(Vector3& pos, const Vector3& motion, CollisionFlags& flags) const;
-    bool DropDown(Vector3& pos, float distance, float snap, Vector3& groundNormal) const;
+    void SlideSideways(Vector3& pos, const Vector3& motion, CollisionFlags& flags, float& highestHit) const;
+    bool DropDown(Vector3& pos, float distance, float snap, Ground& ground) const;
+    Attempt TryMove(const Vector3& origin, const Vector3& motion, float step, bool wasGrounded) const;
     bool IsSteep(const Vector3& normal) const;
-    Vector3 SurfaceNormal(const Vector3& contact, const Vector3& capsuleCenter, const Vector3& fallback) const;
+    Vector3 SurfaceNormal(const Vector3& contact, const Vector3& capsuleCenter,
+                          const Vector3& fallback) const;
     void Depenetrate(Vector3& pos) const;
 
     Vector3 _center{0.f, 1.f, 0.f};

@@ -24,7 +24,8 @@ void AppendBox(const Matrix4& m, const Vector3& center, const Vector3& size, std
     }
     static constexpr int kFaces[36] = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
                                        2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
-    for (int f : kFaces) indices.push_back(base + f);
+    for (int f : kFaces)
+        indices.push_back(base + f);
 }
 
 // A capsule (or a sphere when the segment is empty) as rings of vertices along `axis`.
@@ -134,8 +135,10 @@ void Collider::AppendTriangles(std::vector<Vector3>& out, std::vector<int>& indi
         case ColliderShape::Kind::Mesh: {
             if (!s.mesh) break;
             int base = static_cast<int>(out.size());
-            for (const Vector3& v : s.mesh->vertices()) out.emplace_back(m * Vector4(v, 1.f));
-            for (int i : s.mesh->indices()) indices.push_back(base + i);
+            for (const Vector3& v : s.mesh->vertices())
+                out.emplace_back(m * Vector4(v, 1.f));
+            for (int i : s.mesh->indices())
+                indices.push_back(base + i);
             break;
         }
     }
@@ -151,7 +154,8 @@ Bounds Collider::bounds() const {
             // Extents of a rotated, scaled box: |M| times the local half size.
             Matrix4 abs(1.f);
             for (int col = 0; col < 3; ++col)
-                for (int row = 0; row < 3; ++row) abs[col][row] = std::abs(m[col][row]);
+                for (int row = 0; row < 3; ++row)
+                    abs[col][row] = std::abs(m[col][row]);
             Vector3 e(abs * Vector4(s.size * 0.5f, 0.f));
             return {c, e};
         }

@@ -21,10 +21,11 @@ bool Physics::Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastH
     return Raycast(ray.origin, ray.direction, maxDistance, layerMask, hit, hitTriggers);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                            int layerMask, bool hitTriggers) {
+std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                            float maxDistance, int layerMask, bool hitTriggers) {
     PhysicsWorld* w = World();
-    return w ? w->RaycastAll(origin, direction, maxDistance, layerMask, hitTriggers) : std::vector<RaycastHit>{};
+    return w ? w->RaycastAll(origin, direction, maxDistance, layerMask, hitTriggers)
+             : std::vector<RaycastHit>{};
 }
 
 bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
@@ -33,7 +34,8 @@ bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& dir
     return w && w->SphereCast(origin, radius, direction, hit, maxDistance, layerMask, hitTriggers);
 }
 
-std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radius, int layerMask, bool hitTriggers) {
+std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radius, int layerMask,
+                                              bool hitTriggers) {
     PhysicsWorld* w = World();
     return w ? w->OverlapSphere(center, radius, layerMask, hitTriggers) : std::vector<Collider*>{};
 }

@@ -23,17 +23,18 @@ public:
     /// The nearest hit within maxDistance. Triggers are skipped unless hitTriggers.
     static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
                         RaycastHit& hit, bool hitTriggers = false);
-    static bool Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit& hit, bool hitTriggers = false);
+    static bool Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit& hit,
+                        bool hitTriggers = false);
     /// Every collider along the ray (one hit each), nearest first.
-    static std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                              int layerMask, bool hitTriggers = false);
+    static std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
+                                              float maxDistance, int layerMask, bool hitTriggers = false);
     /// A sphere swept along `direction`; colliders it starts inside of are not reported.
     /// [Limits: radius > 0]
     static bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
                            float maxDistance, int layerMask, bool hitTriggers = false);
     /// Colliders touching or inside a sphere, ordered by id.
-    static std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, int layerMask = kAllLayers,
-                                                bool hitTriggers = false);
+    static std::vector<Collider*> OverlapSphere(const Vector3& center, float radius,
+                                                int layerMask = kAllLayers, bool hitTriggers = false);
 };
 
 }  // namespace mg

@@ -11,6 +11,7 @@
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Physics/Collider.h"
+#include "Platform/Physics/PrimitiveShape.h"
 #include "Platform/Physics/TriangleMesh.h"
 
 namespace mg {
@@ -18,7 +19,12 @@ namespace mg {
 namespace {
 
 PhysicsWorld* g_current = nullptr;
-const Engine* g_reportedFor = nullptr;
+bool g_reportedMissing = false;
+// Each engine (each run, each test) reports a missing system once.
+const bool g_resetRegistered = [] {
+    Engine::RegisterStaticReset([] { g_reportedMissing = false; });
+    return true;
+}();
 
 // Bullet keeps a thin shell of margin around convex shapes; boxes keep it inside their faces.
 constexpr float kBoxMargin = 0.04f;
@@ -27,11 +33,19 @@ constexpr float kRayPastWorld = 1.f;
 // Hits whose normal does not face the motion are surfaces we slide along or leave.
 constexpr float kFacingEpsilon = 1e-4f;
 
-btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
-Vector3 ToMg(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+btVector3 ToBt(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+Vector3 ToMg(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion ToBt(const Quaternion& q) {
+    return {q.x, q.y, q.z, q.w};
+}
 
-bool InMask(int layer, int mask) { return layer >= 0 && layer < 32 && (mask & (1 << layer)) != 0; }
+bool InMask(int layer, int mask) {
+    return layer >= 0 && layer < 32 && (mask & (1 << layer)) != 0;
+}
 
 }  // namespace
 
@@ -53,6 +67,8 @@ struct PhysicsBody {
     std::vector<int> meshIndices;
     std::shared_ptr<const TriangleMesh> mesh;
     Vector3 builtScale{0.f};
+    // The same shape in world space for the exact primitive tests (None for meshes).
+    PrimitiveShape prim;
     bool shapeDirty = true;
     std::vector<Link> chain;
 };
@@ -91,46 +107,65 @@ struct QueryFilter {
     }
 };
 
-struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
-    ClosestRay(const btVector3& from, const btVector3& to, QueryFilter f)
-        : ClosestRayResultCallback(from, to), filter(f) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(BodyOf(proxy)); }
-    QueryFilter filter;
-};
-
-// One hit per collider (the nearest of its triangles), unlike Bullet's own all-hits callback.
-struct AllRays : btCollisionWorld::RayResultCallback {
+// Walks the broadphase along a ray and tests each candidate exactly; only meshes go to Bullet.
+struct RayVisitor : btBroadphaseRayCallback {
     struct Hit {
-        const btCollisionObject* object;
-        btScalar fraction;
-        btVector3 normal;
+        PhysicsBody* body;
+        float distance;
+        Vector3 normal;
     };
-    explicit AllRays(QueryFilter f) : filter(f) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(BodyOf(proxy)); }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        m_collisionObject = r.m_collisionObject;
-        for (Hit& h : hits)
-            if (h.object == r.m_collisionObject) {
-                if (r.m_hitFraction < h.fraction) h = {r.m_collisionObject, r.m_hitFraction, n};
-                return m_closestHitFraction;
-            }
-        hits.push_back({r.m_collisionObject, r.m_hitFraction, n});
-        return m_closestHitFraction;
+    RayVisitor(const Vector3& o, const Vector3& d, float length, QueryFilter f, bool all)
+        : origin(o), direction(d), limit(length), filter(f), collectAll(all) {
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = d[i] == 0.f ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / d[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0;
+        }
+        m_lambda_max = length;
     }
+    bool process(const btBroadphaseProxy* proxy) override {
+        PhysicsBody* b = BodyOf(proxy);
+        if (!filter.Accepts(b)) return true;
+        float t = 0.f;
+        Vector3 n(0.f);
+        if (b->prim.kind != PrimitiveShape::Kind::None) {
+            if (!b->prim.Raycast(origin, direction, limit, t, n)) return true;
+        } else {
+            btTransform from(btQuaternion::getIdentity(), ToBt(origin));
+            btTransform to(btQuaternion::getIdentity(), ToBt(origin + direction * limit));
+            btCollisionWorld::ClosestRayResultCallback cb(from.getOrigin(), to.getOrigin());
+            btCollisionWorld::rayTestSingle(from, to, &b->object, b->object.getCollisionShape(),
+                                            b->object.getWorldTransform(), cb);
+            if (!cb.hasHit()) return true;
+            t = cb.m_closestHitFraction * limit;
+            n = Math::Normalized(ToMg(cb.m_hitNormalWorld));
+        }
+        if (collectAll) {
+            hits.push_back({b, t, n});
+        } else if (!best.body || t < best.distance) {
+            best = {b, t, n};
+            limit = t;  // nothing farther can win now
+        }
+        return true;
+    }
+    Vector3 origin, direction;
+    float limit;
     QueryFilter filter;
+    bool collectAll;
+    Hit best{nullptr, 0.f, Vector3(0.f)};
     std::vector<Hit> hits;
 };
 
 struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
     ClosestSweep(const btVector3& from, const btVector3& to, QueryFilter f, bool skipStartOverlaps)
-        : ClosestConvexResultCallback(from, to), filter(f), direction((to - from).normalized()),
+        : ClosestConvexResultCallback(from, to),
+          filter(f),
+          direction((to - from).normalized()),
           skipStart(skipStartOverlaps) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(BodyOf(proxy)); }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n = normalInWorldSpace
+                          ? r.m_hitNormalLocal
+                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (n.dot(direction) > -kFacingEpsilon) return m_closestHitFraction;
         if (skipStart && r.m_hitFraction <= btScalar(0)) return m_closestHitFraction;
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
@@ -212,13 +247,15 @@ struct PhysicsWorld::Impl {
     static bool ChainChanged(const PhysicsBody& b) {
         std::size_t i = 0;
         for (const Transform* t = &b.collider->transform(); t; t = t->parent(), ++i)
-            if (i >= b.chain.size() || b.chain[i].transform != t || b.chain[i].version != t->version()) return true;
+            if (i >= b.chain.size() || b.chain[i].transform != t || b.chain[i].version != t->version())
+                return true;
         return i != b.chain.size();
     }
 
     static void RecordChain(PhysicsBody& b) {
         b.chain.clear();
-        for (const Transform* t = &b.collider->transform(); t; t = t->parent()) b.chain.push_back({t, t->version()});
+        for (const Transform* t = &b.collider->transform(); t; t = t->parent())
+            b.chain.push_back({t, t->version()});
     }
 
     void BuildShape(PhysicsBody& b, const ColliderShape& s, const Vector3& signedScale) {
@@ -235,7 +272,8 @@ struct PhysicsWorld::Impl {
                 break;
             }
             case ColliderShape::Kind::Sphere:
-                b.shape = std::make_unique<btSphereShape>(std::max(1e-4f, s.radius * std::max({scale.x, scale.y, scale.z})));
+                b.shape = std::make_unique<btSphereShape>(
+                    std::max(1e-4f, s.radius * std::max({scale.x, scale.y, scale.z})));
                 break;
             case ColliderShape::Kind::Capsule: {
                 int d = std::clamp(s.direction, 0, 2);
@@ -277,6 +315,35 @@ struct PhysicsWorld::Impl {
         b.shapeDirty = false;
     }
 
+    static void UpdatePrimitive(PhysicsBody& b, const ColliderShape& s, const Quaternion& q,
+                                const Vector3& origin) {
+        PrimitiveShape& p = b.prim;
+        Vector3 scale = glm::abs(b.builtScale);
+        p.center = origin;
+        p.axes = glm::mat3_cast(q);
+        switch (s.kind) {
+            case ColliderShape::Kind::Box:
+                p.kind = PrimitiveShape::Kind::Box;
+                p.halfExtents = s.size * scale * 0.5f;
+                break;
+            case ColliderShape::Kind::Sphere:
+                p.kind = PrimitiveShape::Kind::Sphere;
+                p.radius = s.radius * std::max({scale.x, scale.y, scale.z});
+                break;
+            case ColliderShape::Kind::Capsule: {
+                int d = std::clamp(s.direction, 0, 2);
+                p.kind = PrimitiveShape::Kind::Capsule;
+                p.radius = s.radius * std::max(scale[(d + 1) % 3], scale[(d + 2) % 3]);
+                p.halfSegment = std::max(0.f, s.height * scale[d] * 0.5f - p.radius);
+                p.axis = p.axes[d];
+                break;
+            }
+            case ColliderShape::Kind::Mesh:
+                p.kind = PrimitiveShape::Kind::None;
+                break;
+        }
+    }
+
     void UpdatePose(PhysicsBody& b, bool forceShape) {
         Transform& t = b.collider->transform();
         ColliderShape s = b.collider->shape();
@@ -285,13 +352,15 @@ struct PhysicsWorld::Impl {
         if (rebuild) {
             // Shape-specific pair algorithms would outlive the old shape.
             if (b.object.getBroadphaseHandle())
-                broadphase.getOverlappingPairCache()->cleanProxyFromPairs(b.object.getBroadphaseHandle(), &dispatcher);
+                broadphase.getOverlappingPairCache()->cleanProxyFromPairs(b.object.getBroadphaseHandle(),
+                                                                          &dispatcher);
             BuildShape(b, s, scale);
             b.object.setCollisionShape(b.shape.get());
         }
         Quaternion q = t.rotation();
         Vector3 origin = t.TransformPoint(s.center);
         b.object.setWorldTransform(btTransform(ToBt(q), ToBt(origin)));
+        UpdatePrimitive(b, s, q, origin);
         if (b.object.getBroadphaseHandle()) world.updateSingleAabb(&b.object);
         RecordChain(b);
     }
@@ -329,12 +398,17 @@ struct PhysicsWorld::Impl {
     bool Touching(btBroadphasePair& pair) {
         auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
         auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-        if (!TestAabbAgainstAabb2(pair.m_pProxy0->m_aabbMin, pair.m_pProxy0->m_aabbMax, pair.m_pProxy1->m_aabbMin,
-                                  pair.m_pProxy1->m_aabbMax))
+        if (!TestAabbAgainstAabb2(pair.m_pProxy0->m_aabbMin, pair.m_pProxy0->m_aabbMax,
+                                  pair.m_pProxy1->m_aabbMin, pair.m_pProxy1->m_aabbMax))
             return false;
+        PhysicsBody* b0 = BodyOf(o0);
+        PhysicsBody* b1 = BodyOf(o1);
+        if (b0->prim.kind != PrimitiveShape::Kind::None && b1->prim.kind != PrimitiveShape::Kind::None)
+            return b0->prim.Overlaps(b1->prim);
         btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1, -1);
         btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1, -1);
-        if (!pair.m_algorithm) pair.m_algorithm = dispatcher.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+        if (!pair.m_algorithm)
+            pair.m_algorithm = dispatcher.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
         if (!pair.m_algorithm) return false;
         btManifoldResult result(&w0, &w1);
         pair.m_algorithm->processCollision(&w0, &w1, world.getDispatchInfo(), &result);
@@ -379,7 +453,8 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    void DeliverToBoth(EventKind kind, Collider& a, Collider& b, const Ref<Collider>& ra, const Ref<Collider>& rb) {
+    void DeliverToBoth(EventKind kind, Collider& a, Collider& b, const Ref<Collider>& ra,
+                       const Ref<Collider>& rb) {
         Deliver(kind, a, b);
         if (ra.Get() && rb.Get()) Deliver(kind, b, a);
     }
@@ -396,6 +471,8 @@ struct PhysicsWorld::Impl {
             PhysicsBody* b0 = BodyOf(p.m_pProxy0);
             PhysicsBody* b1 = BodyOf(p.m_pProxy1);
             if (!b0 || !b1 || !(b0->trigger || b1->trigger)) continue;
+            // Doomed colliders leave now, while both sides are still whole.
+            if (b0->collider->IsDestroyRequested() || b1->collider->IsDestroyRequested()) continue;
             if (!Touching(p)) continue;
             if (b0->id > b1->id) std::swap(b0, b1);
             current.push_back({b0->id, b1->id, b0->collider, b1->collider, false});
@@ -417,7 +494,8 @@ struct PhysicsWorld::Impl {
                 ++j;
             } else {
                 current[j].delivered = pairs[i].delivered;
-                if (pairs[i].delivered) stayEvents.push_back({EventKind::Stay, current[j].a, current[j].b, {}, {}});
+                if (pairs[i].delivered)
+                    stayEvents.push_back({EventKind::Stay, current[j].a, current[j].b, {}, {}});
                 ++i;
                 ++j;
             }
@@ -483,16 +561,19 @@ PhysicsWorld::~PhysicsWorld() {
     if (g_current == this) g_current = nullptr;
 }
 
-PhysicsWorld* PhysicsWorld::Current() { return g_current; }
+PhysicsWorld* PhysicsWorld::Current() {
+    return g_current;
+}
 
 void PhysicsWorld::ReportMissing() {
-    const Engine* e = Engine::Current();
-    if (g_reportedFor == e) return;
-    g_reportedFor = e;
+    if (g_reportedMissing) return;
+    g_reportedMissing = true;
     Log::Error("Colliders need the collision world, and none is installed");
 }
 
-void PhysicsWorld::FixedStep(float) { UpdateTriggers(); }
+void PhysicsWorld::FixedStep(float) {
+    UpdateTriggers();
+}
 
 void PhysicsWorld::Add(Collider& collider) {
     if (collider._body) return;
@@ -528,9 +609,13 @@ void PhysicsWorld::OnShapeChanged(Collider& collider) {
     _impl->shapeDirty.push_back(b);
 }
 
-void PhysicsWorld::Sync() { _impl->Sync(); }
+void PhysicsWorld::Sync() {
+    _impl->Sync();
+}
 
-void PhysicsWorld::UpdateTriggers() { _impl->UpdateTriggers(); }
+void PhysicsWorld::UpdateTriggers() {
+    _impl->UpdateTriggers();
+}
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
                            RaycastHit& hit, bool hitTriggers, const GameObject* ignore) {
@@ -539,17 +624,15 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     Sync();
     Vector3 dir = direction / len;
     float length = _impl->RayLength(origin, maxDistance);
-    btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-    ClosestRay cb(from, to, QueryFilter{layerMask, hitTriggers, ignore});
-    _impl->world.rayTest(from, to, cb);
-    if (!cb.hasHit()) return false;
-    PhysicsBody* b = BodyOf(cb.m_collisionObject);
-    if (!b) return false;
-    hit.collider = Ref<Collider>(b->collider);
-    hit.gameObject = Ref<GameObject>(&b->collider->gameObject());
-    hit.distance = cb.m_closestHitFraction * length;
+    RayVisitor visitor(origin, dir, length, QueryFilter{layerMask, hitTriggers, ignore}, false);
+    _impl->broadphase.rayTest(ToBt(origin), ToBt(origin + dir * length), visitor);
+    if (!visitor.best.body) return false;
+    Collider* c = visitor.best.body->collider;
+    hit.collider = Ref<Collider>(c);
+    hit.gameObject = Ref<GameObject>(&c->gameObject());
+    hit.distance = visitor.best.distance;
     hit.point = origin + dir * hit.distance;
-    hit.normal = Math::Normalized(ToMg(cb.m_hitNormalWorld));
+    hit.normal = visitor.best.normal;
     return true;
 }
 
@@ -561,18 +644,18 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
     Sync();
     Vector3 dir = direction / len;
     float length = _impl->RayLength(origin, maxDistance);
-    AllRays cb(QueryFilter{layerMask, hitTriggers, nullptr});
-    _impl->world.rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
-    std::sort(cb.hits.begin(), cb.hits.end(), [](auto& x, auto& y) { return x.fraction < y.fraction; });
-    for (auto& h : cb.hits) {
-        PhysicsBody* b = BodyOf(h.object);
-        if (!b) continue;
+    RayVisitor visitor(origin, dir, length, QueryFilter{layerMask, hitTriggers, nullptr}, true);
+    _impl->broadphase.rayTest(ToBt(origin), ToBt(origin + dir * length), visitor);
+    std::sort(visitor.hits.begin(), visitor.hits.end(), [](auto& x, auto& y) {
+        return x.distance < y.distance || (x.distance == y.distance && x.body->id < y.body->id);
+    });
+    for (auto& h : visitor.hits) {
         RaycastHit r;
-        r.collider = Ref<Collider>(b->collider);
-        r.gameObject = Ref<GameObject>(&b->collider->gameObject());
-        r.distance = h.fraction * length;
-        r.point = origin + dir * r.distance;
-        r.normal = Math::Normalized(ToMg(h.normal));
+        r.collider = Ref<Collider>(h.body->collider);
+        r.gameObject = Ref<GameObject>(&h.body->collider->gameObject());
+        r.distance = h.distance;
+        r.point = origin + dir * h.distance;
+        r.normal = h.normal;
         out.push_back(std::move(r));
     }
     return out;
@@ -613,7 +696,8 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float 
     OverlapCollector cb(&query, QueryFilter{layerMask, hitTriggers, nullptr});
     _impl->world.contactTest(&query, cb);
     std::sort(cb.bodies.begin(), cb.bodies.end(), [](auto* x, auto* y) { return x->id < y->id; });
-    for (PhysicsBody* b : cb.bodies) out.push_back(b->collider);
+    for (PhysicsBody* b : cb.bodies)
+        out.push_back(b->collider);
     return out;
 }
 
@@ -647,11 +731,34 @@ bool PhysicsWorld::CapsuleCast(const Vector3& center, float radius, float height
     return true;
 }
 
-bool PhysicsWorld::CapsulePenetration(const Vector3& center, float radius, float height, const GameObject* ignore,
-                                      Vector3& push) {
+bool PhysicsWorld::CapsulePenetration(const Vector3& center, float radius, float height,
+                                      const GameObject* ignore, Vector3& push) {
     push = Vector3(0.f);
     if (!(radius > 0.f)) return false;
     Sync();
+    // Nearly always the capsule is clear of everything: settle that with the exact primitive
+    // tests and leave Bullet's penetration solver for the moves that really need it.
+    PrimitiveShape capsule;
+    capsule.kind = PrimitiveShape::Kind::Capsule;
+    capsule.center = center;
+    capsule.radius = radius;
+    capsule.halfSegment = std::max(0.f, height * 0.5f - radius);
+    struct Candidates : btBroadphaseAabbCallback {
+        bool process(const btBroadphaseProxy* proxy) override {
+            PhysicsBody* b = BodyOf(proxy);
+            if (!filter.Accepts(b)) return true;
+            if (b->prim.kind == PrimitiveShape::Kind::None || b->prim.Overlaps(*query)) overlapping = true;
+            return !overlapping;
+        }
+        const PrimitiveShape* query = nullptr;
+        QueryFilter filter;
+        bool overlapping = false;
+    } candidates;
+    candidates.query = &capsule;
+    candidates.filter = QueryFilter{-1, false, ignore};
+    Vector3 reach(radius, capsule.halfSegment + radius, radius);
+    _impl->broadphase.aabbTest(ToBt(center - reach), ToBt(center + reach), candidates);
+    if (!candidates.overlapping) return false;
     auto shape = UprightCapsule(radius, height);
     btCollisionObject query;
     query.setCollisionShape(shape.get());
@@ -666,8 +773,12 @@ bool PhysicsWorld::CapsulePenetration(const Vector3& center, float radius, float
     return m > 0.f;
 }
 
-int PhysicsWorld::colliderCount() const { return static_cast<int>(_impl->bodies.size()); }
+int PhysicsWorld::colliderCount() const {
+    return static_cast<int>(_impl->bodies.size());
+}
 
-int PhysicsWorld::triggerPairCount() const { return static_cast<int>(_impl->pairs.size()); }
+int PhysicsWorld::triggerPairCount() const {
+    return static_cast<int>(_impl->pairs.size());
+}
 
 }  // namespace mg

@@ -41,22 +41,24 @@ public:
     /// Finds this step's trigger overlaps and reports enter, stay and exit, in order of the pairs' ids.
     void UpdateTriggers();
 
-    /// Nearest hit along a ray, skipping the colliders of `ignore`. [Limits: maxDistance > 0; direction non-zero]
-    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask, RaycastHit& hit,
-                 bool hitTriggers, const GameObject* ignore = nullptr);
+    /// Nearest hit along a ray, skipping the colliders of `ignore`. [Limits: maxDistance > 0; direction
+    /// non-zero]
+    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+                 RaycastHit& hit, bool hitTriggers, const GameObject* ignore = nullptr);
     /// Every hit along a ray, nearest first.
     std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
                                        int layerMask, bool hitTriggers);
     /// A sphere swept along a direction; colliders it starts inside of are not reported.
-    bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit, float maxDistance,
-                    int layerMask, bool hitTriggers);
+    bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
+                    float maxDistance, int layerMask, bool hitTriggers);
     /// Colliders that overlap a sphere, ordered by id.
-    std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, int layerMask, bool hitTriggers);
+    std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, int layerMask,
+                                         bool hitTriggers);
 
     /// Sweeps an upright capsule (total `height`, centred on `center`) against non-trigger colliders,
     /// skipping those of `ignore`. Surfaces it moves away from or along do not stop it.
-    bool CapsuleCast(const Vector3& center, float radius, float height, const Vector3& direction, float distance,
-                     const GameObject* ignore, RaycastHit& hit);
+    bool CapsuleCast(const Vector3& center, float radius, float height, const Vector3& direction,
+                     float distance, const GameObject* ignore, RaycastHit& hit);
     /// How far an upright capsule must move to leave the non-trigger colliders it overlaps.
     bool CapsulePenetration(const Vector3& center, float radius, float height, const GameObject* ignore,
                             Vector3& push);

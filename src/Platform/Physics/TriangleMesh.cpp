@@ -21,8 +21,8 @@ bool TriangleMesh::Validate(const std::vector<Vector3>& vertices, const std::vec
     }
     for (int i : indices) {
         if (i < 0 || i >= static_cast<int>(vertices.size())) {
-            error = "triangle index " + std::to_string(i) + " is outside the " + std::to_string(vertices.size()) +
-                    " vertices";
+            error = "triangle index " + std::to_string(i) + " is outside the " +
+                    std::to_string(vertices.size()) + " vertices";
             return false;
         }
     }
@@ -43,7 +43,8 @@ std::shared_ptr<const TriangleMesh> TriangleMesh::Primitive(const std::string& n
         return std::make_shared<TriangleMesh>(std::move(v), std::vector<int>{0, 2, 1, 1, 2, 3});
     }
     if (name == "Quad") {
-        std::vector<Vector3> v = {{-0.5f, -0.5f, 0.f}, {0.5f, -0.5f, 0.f}, {-0.5f, 0.5f, 0.f}, {0.5f, 0.5f, 0.f}};
+        std::vector<Vector3> v = {
+            {-0.5f, -0.5f, 0.f}, {0.5f, -0.5f, 0.f}, {-0.5f, 0.5f, 0.f}, {0.5f, 0.5f, 0.f}};
         return std::make_shared<TriangleMesh>(std::move(v), std::vector<int>{0, 2, 1, 1, 2, 3});
     }
     return nullptr;

@@ -19,7 +19,8 @@ public:
     /// Null for an unknown name.
     static std::shared_ptr<const TriangleMesh> Primitive(const std::string& name);
     /// Checks that indices come in threes and point at existing vertices.
-    static bool Validate(const std::vector<Vector3>& vertices, const std::vector<int>& indices, std::string& error);
+    static bool Validate(const std::vector<Vector3>& vertices, const std::vector<int>& indices,
+                         std::string& error);
 
     const std::vector<Vector3>& vertices() const { return _vertices; }
     const std::vector<int>& indices() const { return _indices; }

@@ -84,7 +84,8 @@ std::filesystem::path FontAtlas::DefaultFontPath(bool bold) {
     if (const char* env = std::getenv("MAULGRIM_FONT"); env && *env && !bold) return env;
     if (const char* env = std::getenv("MAULGRIM_FONT_BOLD"); env && *env && bold) return env;
     const char* name = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
-    for (const char* dir : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu", "/usr/share/fonts/TTF"}) {
+    for (const char* dir :
+         {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu", "/usr/share/fonts/TTF"}) {
         std::filesystem::path p = std::filesystem::path(dir) / name;
         std::error_code ec;
         if (std::filesystem::exists(p, ec)) return p;
@@ -94,11 +95,13 @@ std::filesystem::path FontAtlas::DefaultFontPath(bool bold) {
     for (auto it = std::filesystem::recursive_directory_iterator("/usr/share/fonts", ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
         if (it->path().filename() == name) return it->path();
-    if (const char* env = std::getenv("MAULGRIM_FONT"); env && *env) return env;  // bold falls back to regular
+    if (const char* env = std::getenv("MAULGRIM_FONT"); env && *env)
+        return env;  // bold falls back to regular
     return {};
 }
 
-std::unique_ptr<FontAtlas> FontAtlas::Open(const std::filesystem::path& file, int pixelSize, std::string* error) {
+std::unique_ptr<FontAtlas> FontAtlas::Open(const std::filesystem::path& file, int pixelSize,
+                                           std::string* error) {
     if (pixelSize < 1 || pixelSize > 1024) {
         if (error) *error = "font size " + std::to_string(pixelSize) + " px is out of range";
         return nullptr;
@@ -187,8 +190,8 @@ const FontAtlas::Glyph& FontAtlas::GetGlyph(char32_t cp) {
     int ax = 0, ay = 0;
     if (w > 0 && h > 0 && !stbtt_IsGlyphEmpty(&info, g.index)) {
         if (Place(w, h, ax, ay)) {
-            stbtt_MakeGlyphBitmap(&info, &_atlas[static_cast<std::size_t>(ay) * _atlasWidth + ax], w, h, _atlasWidth,
-                                  _scale, _scale, g.index);
+            stbtt_MakeGlyphBitmap(&info, &_atlas[static_cast<std::size_t>(ay) * _atlasWidth + ax], w, h,
+                                  _atlasWidth, _scale, _scale, g.index);
             g.x0 = x0;
             g.y0 = y0;
             g.x1 = x1;
@@ -200,7 +203,8 @@ const FontAtlas::Glyph& FontAtlas::GetGlyph(char32_t cp) {
             _dirty = true;
         } else if (!_full) {
             _full = true;
-            Log::Warning("Font atlas at " + std::to_string(_pixelSize) + " px is full; some letters are not drawn");
+            Log::Warning("Font atlas at " + std::to_string(_pixelSize) +
+                         " px is full; some letters are not drawn");
         }
     }
     return _glyphs[cp] = g;
@@ -218,7 +222,9 @@ float FontAtlas::MeasureLine(const std::vector<char32_t>& line) {
     return x;
 }
 
-float FontAtlas::Measure(const std::string& utf8) { return MeasureLine(DecodeUtf8(utf8)); }
+float FontAtlas::Measure(const std::string& utf8) {
+    return MeasureLine(DecodeUtf8(utf8));
+}
 
 void FontAtlas::LayoutLine(const std::vector<char32_t>& line, float x, float baseline, Layout& out) {
     int previous = 0;
@@ -228,13 +234,15 @@ void FontAtlas::LayoutLine(const std::vector<char32_t>& line, float x, float bas
         previous = g.index;
         if (g.x1 > g.x0) {
             float px = std::round(x);
-            out.quads.push_back({px + g.x0, baseline - g.y1, px + g.x1, baseline - g.y0, g.u0, g.v0, g.u1, g.v1});
+            out.quads.push_back(
+                {px + g.x0, baseline - g.y1, px + g.x1, baseline - g.y0, g.u0, g.v0, g.u1, g.v1});
         }
         x += g.advance;
     }
 }
 
-FontAtlas::Layout FontAtlas::LayoutText(const std::string& utf8, const Rect& rect, TextAnchor alignment, bool wrap) {
+FontAtlas::Layout FontAtlas::LayoutText(const std::string& utf8, const Rect& rect, TextAnchor alignment,
+                                        bool wrap) {
     int height = _atlasHeight;
     Layout out = LayoutOnce(utf8, rect, alignment, wrap);
     // New glyphs grew the atlas halfway: the quads made before that point at stale rows.
@@ -242,7 +250,8 @@ FontAtlas::Layout FontAtlas::LayoutText(const std::string& utf8, const Rect& rec
     return out;
 }
 
-FontAtlas::Layout FontAtlas::LayoutOnce(const std::string& utf8, const Rect& rect, TextAnchor alignment, bool wrap) {
+FontAtlas::Layout FontAtlas::LayoutOnce(const std::string& utf8, const Rect& rect, TextAnchor alignment,
+                                        bool wrap) {
     Layout out;
     std::vector<char32_t> text = DecodeUtf8(utf8);
     std::vector<std::vector<char32_t>> lines;
@@ -257,7 +266,8 @@ FontAtlas::Layout FontAtlas::LayoutOnce(const std::string& utf8, const Rect& rec
         std::size_t i = 0;
         while (i <= paragraph.size()) {
             std::size_t end = i;
-            while (end < paragraph.size() && paragraph[end] != U' ') ++end;
+            while (end < paragraph.size() && paragraph[end] != U' ')
+                ++end;
             std::vector<char32_t> candidate = line;
             if (!candidate.empty()) candidate.push_back(U' ');
             candidate.insert(candidate.end(), paragraph.begin() + static_cast<std::ptrdiff_t>(i),
@@ -341,10 +351,12 @@ GLuint FontAtlas::texture() {
         glBindTexture(GL_TEXTURE_2D, _texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         if (_textureHeight != _atlasHeight) {
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, _atlasWidth, _atlasHeight, 0, GL_RED, GL_UNSIGNED_BYTE, _atlas.data());
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, _atlasWidth, _atlasHeight, 0, GL_RED, GL_UNSIGNED_BYTE,
+                         _atlas.data());
             _textureHeight = _atlasHeight;
         } else {
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _atlasWidth, _atlasHeight, GL_RED, GL_UNSIGNED_BYTE, _atlas.data());
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _atlasWidth, _atlasHeight, GL_RED, GL_UNSIGNED_BYTE,
+                            _atlas.data());
         }
         _dirty = false;
     }

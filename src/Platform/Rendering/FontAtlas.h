@@ -37,7 +37,8 @@ public:
     static std::filesystem::path DefaultFontPath(bool bold);
     /// Opens a TrueType file for `pixelSize` pixels per em [Limits: 1..1024]. Null with the
     /// reason in `error`.
-    static std::unique_ptr<FontAtlas> Open(const std::filesystem::path& file, int pixelSize, std::string* error);
+    static std::unique_ptr<FontAtlas> Open(const std::filesystem::path& file, int pixelSize,
+                                           std::string* error);
 
     ~FontAtlas();
     FontAtlas(const FontAtlas&) = delete;

@@ -33,8 +33,12 @@ GLuint Compile(const std::string& name, GLenum kind, const std::string& body) {
 
 }  // namespace
 
-void GLUtil::SetContextIsES(bool es) { g_es = es; }
-bool GLUtil::contextIsES() { return g_es; }
+void GLUtil::SetContextIsES(bool es) {
+    g_es = es;
+}
+bool GLUtil::contextIsES() {
+    return g_es;
+}
 
 std::string GLUtil::ShaderHeader() {
     return g_es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
@@ -96,7 +100,8 @@ std::vector<std::uint8_t> GLUtil::ReadPixels(int width, int height) {
         std::memcpy(&topDown[static_cast<std::size_t>(y) * row],
                     &bottomUp[static_cast<std::size_t>(height - 1 - y) * row], row);
     // The window's alpha is meaningless to a viewer; keep the picture opaque.
-    for (std::size_t i = 3; i < topDown.size(); i += 4) topDown[i] = 255;
+    for (std::size_t i = 3; i < topDown.size(); i += 4)
+        topDown[i] = 255;
     return topDown;
 }
 

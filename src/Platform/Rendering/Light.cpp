@@ -11,7 +11,7 @@
 namespace mg {
 
 void Light::Visit(FieldVisitor& v) {
-    v("type", type);
+    v("lightType", type);  // "type" names the component itself in scene data
     v("color", color);
     v("intensity", intensity);
     v("range", range);

@@ -14,6 +14,7 @@ enum class LightType { Point, Spot };
 class Light : public Component {
     MG_COMPONENT(Light)
 public:
+    /// Scene data calls it "lightType".
     LightType type = LightType::Point;
     /// A warm bulb by default.
     Color color{1.f, 0.78f, 0.52f, 1.f};

@@ -137,6 +137,12 @@ bool Renderer3D::Initialize() {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
     glBindVertexArray(0);
+    if (!_scaleChosen) {
+        const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        std::string name = renderer ? renderer : "";
+        bool software = Contains(name, "llvmpipe") || Contains(name, "softpipe") || Contains(name, "Software");
+        _resolutionScale = software ? 0.5f : 1.f;
+    }
     _ready = !GLUtil::CheckError("Renderer3D::Initialize");
     return _ready;
 }
@@ -164,6 +170,11 @@ void Renderer3D::Release() {
     for (GLuint* buffer : {&_particleVbo, &_particleIbo})
         if (*buffer) glDeleteBuffers(1, buffer), *buffer = 0;
     _ready = false;
+}
+
+void Renderer3D::SetResolutionScale(float scale) {
+    _resolutionScale = std::clamp(scale, 0.25f, 1.f);
+    _scaleChosen = true;
 }
 
 const Renderer3D::GpuMesh* Renderer3D::Upload(const std::shared_ptr<const Mesh>& mesh) {
@@ -243,8 +254,8 @@ bool Renderer3D::EnsureTarget(int width, int height) {
     }
     glBindTexture(GL_TEXTURE_2D, _colorTex);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindRenderbuffer(GL_RENDERBUFFER, _depthRb);
@@ -292,7 +303,9 @@ void Renderer3D::Render(const View& view, int width, int height) {
     if (!_ready || width <= 0 || height <= 0) return;
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
-    if (!EnsureTarget(width, height)) {
+    int sceneWidth = std::max(1, static_cast<int>(std::lround(width * _resolutionScale)));
+    int sceneHeight = std::max(1, static_cast<int>(std::lround(height * _resolutionScale)));
+    if (!EnsureTarget(sceneWidth, sceneHeight)) {
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
         return;
     }
@@ -313,7 +326,7 @@ void Renderer3D::Render(const View& view, int width, int height) {
     Collect(f);
 
     glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
-    glViewport(0, 0, width, height);
+    glViewport(0, 0, sceneWidth, sceneHeight);
     glClearColor(ToScreen(f.fog.x, f.exposure), ToScreen(f.fog.y, f.exposure), ToScreen(f.fog.z, f.exposure),
                  1.f);
     glDepthMask(GL_TRUE);

@@ -54,6 +54,12 @@ public:
     void Render(const Camera& camera, int width, int height);
     void Render(const View& view, int width, int height);
 
+    /// Share of the output's width and height the scene is drawn at before the screen pass
+    /// scales it up [Limits: 0.25..1]. Initialize picks 1, or 0.5 on a software GL, where every
+    /// pixel costs; the grain is always drawn at full size, which hides the softness.
+    void SetResolutionScale(float scale);
+    float resolutionScale() const { return _resolutionScale; }
+
     const RenderStats& stats() const { return _stats; }
     /// Frees every GL object (before the context goes away); Initialize makes them again.
     void Release();
@@ -82,6 +88,8 @@ private:
     void PostPass(Frame& frame);
 
     bool _ready = false;
+    float _resolutionScale = 1.f;
+    bool _scaleChosen = false;
     Program _scene, _particles, _post;
     std::unordered_map<const Mesh*, GpuMesh> _meshes;
     TextureCache _textures;

@@ -15,7 +15,7 @@ namespace mg::RendererShaders {
     "vec3 ToScreen(vec3 c) {\n"                                                            \
     "    c *= u_exposure;\n"                                                               \
     "    c = clamp((c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0);\n" \
-    "    c = pow(c, vec3(1.0 / 2.2));\n"                                                   \
+    "    c = sqrt(c);\n" /* gamma 2: close to 2.2 and far cheaper on software GL */        \
     "    return c + (Hash(gl_FragCoord.xy) - 0.5) / 255.0;\n"                              \
     "}\n"                                                                                  \
     "float FogKeep(float dist) { return exp(-u_fog.w * dist); }\n"
@@ -59,7 +59,7 @@ uniform vec4 u_lightSpot[MAX_LIGHTS];   // xyz: spot direction, w: cos of the ou
 out vec4 o_color;
 void main() {
     vec4 tex = texture(u_albedo, vec2(v_uv.x, 1.0 - v_uv.y));
-    vec3 albedo = pow(tex.rgb, vec3(2.2)) * u_color.rgb;
+    vec3 albedo = tex.rgb * tex.rgb * u_color.rgb;
     float alpha = tex.a * u_color.a;
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
@@ -74,9 +74,11 @@ void main() {
         vec3 toLight = u_lightPosRange[i].xyz - v_worldPos;
         float d = length(toLight);
         vec3 l = toLight / max(d, 1e-4);
+        // Falloff by share of the range, so a light's range is where it visibly ends.
         float f = d / u_lightPosRange[i].w;
-        float window = clamp(1.0 - f * f * f * f, 0.0, 1.0);
-        float falloff = window * window / (1.0 + d * d);
+        float f2 = f * f;
+        float window = clamp(1.0 - f2 * f2, 0.0, 1.0);
+        float falloff = window * window / (1.0 + 6.0 * f2);
         if (u_lightColor[i].w > -0.5)
             falloff *= smoothstep(u_lightSpot[i].w, u_lightColor[i].w, dot(-l, u_lightSpot[i].xyz));
         float ndl = dot(n, l);
@@ -84,7 +86,13 @@ void main() {
         vec3 radiance = u_lightColor[i].rgb * falloff;
         diffuse += radiance * ndl;
         vec3 h = normalize(l + v);
-        highlight += radiance * pow(max(dot(n, h), 0.0), 40.0) * ndl;
+        float s = max(dot(n, h), 0.0);
+        s *= s;
+        s *= s;
+        s *= s;
+        s *= s;
+        s *= s;
+        highlight += radiance * (s * ndl);
     }
     vec3 c = albedo * diffuse + highlight * u_specular + u_emission;
     c = mix(u_fog.rgb, c, FogKeep(eyeDist));
@@ -125,7 +133,7 @@ out vec4 o_color;
 void main() {
     vec4 tex = texture(u_texture, v_corner * vec2(0.5, -0.5) + 0.5);
     float disc = 1.0 - smoothstep(0.15, 1.0, length(v_corner));
-    vec4 shape = mix(vec4(1.0, 1.0, 1.0, disc), vec4(pow(tex.rgb, vec3(2.2)), tex.a), u_textured);
+    vec4 shape = mix(vec4(1.0, 1.0, 1.0, disc), vec4(tex.rgb * tex.rgb, tex.a), u_textured);
     vec3 c = v_color.rgb * shape.rgb;
     float keep = FogKeep(v_dist);
     c = mix(u_fog.rgb, c, keep);
@@ -184,9 +192,8 @@ void main() {
     }
     if (u_grain.x != 0.0) {
         vec2 cell = floor(gl_FragCoord.xy / max(u_grain.y, 1.0));
-        // Two samples make the grain cluster around zero, like film rather than static.
-        float n = Noise(cell + u_seed) + Noise(cell * 1.37 + u_seed * 1.91 + 17.0) - 1.0;
-        c += n * u_grain.x * 0.045;
+        float n = Noise(cell + u_seed) - 0.5;
+        c += n * u_grain.x * 0.07;
     }
     o_color = vec4(clamp(c, 0.0, 1.0), 1.0);
 }

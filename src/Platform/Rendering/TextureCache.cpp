@@ -10,9 +10,12 @@
 
 namespace mg {
 
-TextureCache::~TextureCache() { Clear(); }
+TextureCache::~TextureCache() {
+    Clear();
+}
 
-std::optional<TextureCache::Pixels> TextureCache::Decode(const std::filesystem::path& file, std::string* error) {
+std::optional<TextureCache::Pixels> TextureCache::Decode(const std::filesystem::path& file,
+                                                         std::string* error) {
     int w = 0, h = 0, channels = 0;
     stbi_uc* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
     if (!data) {

@@ -88,7 +88,9 @@ Rect Fit(const Rect& r, float aspect) {
 }  // namespace
 
 UIRenderer::UIRenderer() = default;
-UIRenderer::~UIRenderer() { ReleaseGL(); }
+UIRenderer::~UIRenderer() {
+    ReleaseGL();
+}
 
 void UIRenderer::ReleaseGL() {
     _textures.Clear();
@@ -129,8 +131,8 @@ FontAtlas* UIRenderer::Font(const std::string& font, bool bold, int pixelSize) {
     return (_fonts[key] = std::move(atlas)).get();  // a failure is remembered as null
 }
 
-UIRenderer::Batch& UIRenderer::BatchFor(Frame& frame, Source source, const std::string& sprite, FontAtlas* font,
-                                        const VideoFrame* video, const VideoPlayer* player) {
+UIRenderer::Batch& UIRenderer::BatchFor(Frame& frame, Source source, const std::string& sprite,
+                                        FontAtlas* font, const VideoFrame* video, const VideoPlayer* player) {
     if (!frame.batches.empty()) {
         Batch& b = frame.batches.back();
         bool same = b.source == source && b.font == font && b.player == player &&
@@ -176,7 +178,8 @@ void UIRenderer::AddImage(Frame& frame, const Image& image, const Rect& rect, fl
         if (it->second.second > 0) r = Fit(r, float(it->second.first) / float(it->second.second));
     }
     r.width *= fill;  // bars and timers fill from the left
-    BatchFor(frame, image.sprite.empty() ? Source::White : Source::Sprite, image.sprite, nullptr, nullptr, nullptr);
+    BatchFor(frame, image.sprite.empty() ? Source::White : Source::Sprite, image.sprite, nullptr, nullptr,
+             nullptr);
     AddQuad(frame, r, 0.f, 0.f, fill, 1.f, c, 0.f);
 }
 
@@ -290,7 +293,8 @@ bool UIRenderer::InitGL() {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, coverage)));
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, coverage)));
     glBindVertexArray(0);
     return !GLUtil::CheckError("interface set-up");
 }

@@ -73,7 +73,8 @@ private:
                     const VideoFrame* video, const VideoPlayer* player);
     void AddImage(Frame& frame, const Image& image, const Rect& rect, float alpha);
     void AddText(Frame& frame, const Text& text, const Rect& rect, float alpha, float scale);
-    void AddVideo(Frame& frame, const VideoPlayer& player, const VideoFrame& video, const Rect& rect, float alpha);
+    void AddVideo(Frame& frame, const VideoPlayer& player, const VideoFrame& video, const Rect& rect,
+                  float alpha);
     std::filesystem::path ResolveFont(const std::string& font, bool bold);
     bool InitGL();
 

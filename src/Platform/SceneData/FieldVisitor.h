@@ -53,6 +53,7 @@ public:
     bool loading() const { return _mode == Mode::Load; }
     /// Allows State fields to be written (tools).
     void AllowState(bool allow) { _allowState = allow; }
+    bool stateAllowed() const { return _allowState; }
 
     template <class T>
     void operator()(const char* name, T& field) {
@@ -328,6 +329,7 @@ struct FieldCodec<T, std::enable_if_t<!std::is_base_of_v<Component, T>>> {
         }
         Json copy = j;
         FieldVisitor v(FieldVisitor::Mode::Load, copy, outer.resolver(), outer.currentField());
+        v.AllowState(outer.stateAllowed());
         x.Visit(v);
         if (v.failed()) {
             outer.Error(v.error());

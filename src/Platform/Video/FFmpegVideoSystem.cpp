@@ -72,7 +72,8 @@ CodecPtr OpenDecoder(AVFormatContext& format, AVMediaType type, int& streamIndex
     streamIndex = av_find_best_stream(&format, type, -1, -1, &codec, 0);
     if (streamIndex < 0 || !codec) return nullptr;
     CodecPtr ctx(avcodec_alloc_context3(codec));
-    if (!ctx || avcodec_parameters_to_context(ctx.get(), format.streams[streamIndex]->codecpar) < 0) return nullptr;
+    if (!ctx || avcodec_parameters_to_context(ctx.get(), format.streams[streamIndex]->codecpar) < 0)
+        return nullptr;
     ctx->thread_count = 1;  // the splash is tiny; threads would only cost start-up time
     if (avcodec_open2(ctx.get(), codec, nullptr) < 0) return nullptr;
     return ctx;
@@ -164,6 +165,7 @@ struct FFmpegVideoSystem::Stream {
     AudioOutput::VoiceId voice = 0;
     AudioOutput* voiceOutput = nullptr;
     bool soundStarted = false;
+    bool broken = false;
 
     bool Open(const std::string& file, std::string& error) {
         format = OpenInput(file, error);
@@ -259,17 +261,23 @@ FFmpegVideoSystem::FFmpegVideoSystem() = default;
 FFmpegVideoSystem::~FFmpegVideoSystem() = default;
 
 void FFmpegVideoSystem::OnOpened(VideoPlayer& player) {
+    OpenStream(player);
+}
+
+void FFmpegVideoSystem::OpenStream(VideoPlayer& player) {
     Close(&player);
     auto stream = std::make_unique<Stream>();
     stream->player.Reset(&player);
     std::string file = (Files::ContentPath() / player.clip).string();
     std::string error;
-    if (!stream->Open(file, error)) {
-        // The clock still runs, so the end still comes; only the picture is missing.
+    if (stream->Open(file, error)) {
+        stream->sound = DecodeSound(file, player.clip);
+    } else {
+        // The clock still runs, so the end still comes; only the picture is missing. The entry
+        // stays so that the error is told once a playback.
         Log::Error("Video on '" + player.gameObject().name() + "': " + error);
-        return;
+        stream->broken = true;
     }
-    stream->sound = DecodeSound(file, player.clip);
     _streams[&player] = std::move(stream);
 }
 
@@ -282,11 +290,14 @@ void FFmpegVideoSystem::Close(const VideoPlayer* player) {
 
 void FFmpegVideoSystem::Animate(float dt) {
     VideoSystem::Animate(dt);
+    // A player stopped and played again opens its clip only once; it gets a fresh stream here.
+    for (auto& ref : _players)
+        if (VideoPlayer* p = ref.Get(); p && p->isPlaying() && !_streams.count(p)) OpenStream(*p);
     for (auto it = _streams.begin(); it != _streams.end();) {
         Stream& s = *it->second;
         VideoPlayer* p = s.player.Get();
-        // Stopped (time back at 0 and not playing) or gone: free the decoder and the sound.
-        if (!p || p != it->first || (!p->isPlaying() && p->time() <= 0.0)) {
+        // Stopped (time back at 0 and not playing), switched off or gone: free the decoder and the sound.
+        if (!p || p != it->first || !p->isActiveAndEnabled() || (!p->isPlaying() && p->time() <= 0.0)) {
             s.StopSound();
             it = _streams.erase(it);
             continue;
@@ -298,6 +309,10 @@ void FFmpegVideoSystem::Animate(float dt) {
             s.soundStarted = false;
         }
         s.lastTime = t;
+        if (s.broken) {
+            ++it;
+            continue;
+        }
         if (p->isPlaying() && !s.soundStarted) {
             s.soundStarted = true;
             if (s.sound) {
@@ -329,7 +344,8 @@ void FFmpegVideoSystem::OnSceneUnloading(Scene& scene) {
 
 const VideoFrame* FFmpegVideoSystem::FrameOf(const VideoPlayer& player) const {
     auto it = _streams.find(&player);
-    if (it == _streams.end() || it->second->player.Get() != &player || !it->second->hasPicture) return nullptr;
+    if (it == _streams.end() || it->second->player.Get() != &player || !it->second->hasPicture)
+        return nullptr;
     return &it->second->picture;
 }
 

@@ -40,6 +40,7 @@ public:
 
 private:
     struct Stream;
+    void OpenStream(VideoPlayer& player);
     void Close(const VideoPlayer* player);
 
     std::map<const VideoPlayer*, std::unique_ptr<Stream>> _streams;

@@ -31,7 +31,8 @@ float Stick(Sint16 raw) {
 DesktopInput::DesktopInput() = default;
 
 DesktopInput::~DesktopInput() {
-    for (auto& [id, pad] : _pads) SDL_GameControllerClose(pad);
+    for (auto& [id, pad] : _pads)
+        SDL_GameControllerClose(pad);
     if (_gamepadsOpened) {
         Device::SetVibrationHandler(nullptr);
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -78,7 +79,8 @@ void DesktopInput::SetViewport(int pointWidth, int pointHeight, int pixelWidth, 
 
 void DesktopInput::Poll(InputSystem& input) {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) Handle(e, input);
+    while (SDL_PollEvent(&e))
+        Handle(e, input);
 }
 
 void DesktopInput::UpdateKeyAxes(InputSystem& input) {
@@ -118,7 +120,8 @@ void DesktopInput::Handle(const SDL_Event& e, InputSystem& input) {
             if (!down || e.key.repeat) break;
             if (key == SDLK_e) call(_hooks.context);
             if (key == SDLK_ESCAPE) call(_hooks.back);
-            if (key == SDLK_F11 || (key == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) call(_hooks.toggleFullscreen);
+            if (key == SDLK_F11 || (key == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))
+                call(_hooks.toggleFullscreen);
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -156,13 +159,15 @@ void DesktopInput::Handle(const SDL_Event& e, InputSystem& input) {
                 if (it == _fingers.end()) {
                     // The lowest free number, so ids stay small like a phone's.
                     int id = 1;
-                    while (std::any_of(_fingers.begin(), _fingers.end(), [&](auto& f) { return f.second == id; }))
+                    while (std::any_of(_fingers.begin(), _fingers.end(),
+                                       [&](auto& f) { return f.second == id; }))
                         ++id;
                     it = _fingers.emplace(e.tfinger.fingerId, id).first;
                 }
                 input.FeedTouch(it->second, TouchPhase::Began, p);
             } else if (it != _fingers.end()) {
-                input.FeedTouch(it->second, e.type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved, p);
+                input.FeedTouch(it->second, e.type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved,
+                                p);
                 if (e.type == SDL_FINGERUP) _fingers.erase(it);
             }
             break;

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Platform/Core/Log.h"
 #include "Platform/Rendering/GLUtil.h"
 
 namespace mg {
@@ -13,7 +12,8 @@ namespace {
 
 void RequestContext(bool es) {
     SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -64,8 +64,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->_window, w->_context);
-    if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync)
-        Log::Info("Window: no vertical sync here (" + std::string(SDL_GetError()) + ")");
+    // Xvfb and some drivers cannot wait for the refresh; the game runs unthrottled there.
+    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     GLUtil::SetContextIsES(w->_es);
     return w;
 }
@@ -115,7 +115,9 @@ void Window::SetFullscreen(bool fullscreen) {
         _fullscreen = fullscreen;
 }
 
-void Window::Swap() { SDL_GL_SwapWindow(_window); }
+void Window::Swap() {
+    SDL_GL_SwapWindow(_window);
+}
 
 double Window::Now() {
     static const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());

@@ -204,6 +204,7 @@ TEST(AnimatorEvents, FireOncePerPassAlsoWhenAFrameStepsOverThem) {
     };
     for (const auto& c : cases) {
         Enemy e;
+        e.animator->SetBool("Patroling", true);  // or Walk fades back to Idle at once
         e.animator->Play(c.state);
         for (float dt : c.frames)
             e.w.Frames(1, dt);

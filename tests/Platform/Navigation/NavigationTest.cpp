@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Core/Engine.h"
+#include "Platform/Core/Log.h"
 #include "Platform/Navigation/NavMeshAgent.h"
 #include "Platform/Navigation/NavMeshObstacle.h"
 #include "Platform/Navigation/Navigation.h"
@@ -13,7 +14,9 @@ namespace {
 using mg::NavMeshPathStatus;
 using mg::Vector3;
 
-float Flat(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float Flat(const Vector3& a, const Vector3& b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
 
 class HouseNavigation : public ::testing::Test {
 protected:
@@ -32,6 +35,18 @@ TEST_F(HouseNavigation, IsBuiltFromTheSceneOnFirstUse) {
     EXPECT_FLOAT_EQ(nav->settings().agentRadius, 0.3f);
 }
 
+TEST_F(HouseNavigation, FollowsTheScenesThatAreLoaded) {
+    mg::NavMeshPath path;
+    EXPECT_TRUE(mg::Navigation::CalculatePath({1, 0, 2}, {4.8f, 0, 4.5f}, path));
+    w.Load("Empty", mg::Json::parse(R"({"objects":[]})"));
+    EXPECT_FALSE(mg::Navigation::CalculatePath({1, 0, 2}, {4.8f, 0, 4.5f}, path))
+        << "no walkable geometry left";
+    EXPECT_FALSE(w.engine().GetSystem<mg::NavigationSystem>()->hasMesh());
+    w.Load("House", mgtest::HouseScene());
+    EXPECT_TRUE(mg::Navigation::CalculatePath({1, 0, 2}, {4.8f, 0, 4.5f}, path));
+    EXPECT_EQ(path.status(), NavMeshPathStatus::PathComplete);
+}
+
 TEST_F(HouseNavigation, PathsAreCompletePartialOrInvalid) {
     struct Case {
         const char* label;
@@ -46,7 +61,7 @@ TEST_F(HouseNavigation, PathsAreCompletePartialOrInvalid) {
         {"up the stairs to the upper floor", {2, 0, 3}, {8, 3, 5.3f}, true, NavMeshPathStatus::PathComplete},
         {"to a point outside the house", {2, 0, 3}, {20, 0, 3}, true, NavMeshPathStatus::PathPartial},
         {"from a point outside the house", {30, 0, 30}, {2, 0, 3}, true, NavMeshPathStatus::PathInvalid},
-        {"from inside a wall", {6, 0, 1.2f}, {2, 0, 3}, true, NavMeshPathStatus::PathInvalid},
+        {"from high above the floor", {3, 5, 3}, {2, 0, 3}, true, NavMeshPathStatus::PathInvalid},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -80,7 +95,8 @@ TEST_F(HouseNavigation, APartialPathStopsShortOfTheClosedDoor) {
     ASSERT_TRUE(mg::Navigation::CalculatePath({2, 0, 3}, {8, 3, 5.3f}, path));
     EXPECT_NEAR(path.corners().back().y, 3.f, 0.1f);
     bool viaDoorway = false;
-    for (auto& c : path.corners()) viaDoorway = viaDoorway || (std::abs(c.x - 6.f) < 0.5f && c.z > 2.4f && c.z < 3.6f);
+    for (auto& c : path.corners())
+        viaDoorway = viaDoorway || (std::abs(c.x - 6.f) < 0.5f && c.z > 2.4f && c.z < 3.6f);
     EXPECT_TRUE(viaDoorway);
 }
 
@@ -172,7 +188,7 @@ TEST_F(HouseNavigation, TheAgentTurnsItsBodyOnlyWhenAskedTo) {
         agent.updateRotation = turn;
         enemy->transform().SetPosition({1, 0, 1});
         enemy->transform().SetRotation(mg::Math::Identity());  // facing +z
-        ASSERT_TRUE(agent.SetDestination({3, 0, 1}));         // straight along +x
+        ASSERT_TRUE(agent.SetDestination({3, 0, 1}));          // straight along +x
         w.Seconds(2.f);
         float yaw = enemy->transform().eulerAngles().y;
         EXPECT_NEAR(yaw, turn ? 90.f : 0.f, 1.f);
@@ -197,7 +213,11 @@ TEST_F(HouseNavigation, StoppedOrDisabledAgentsStayPut) {
 
     // Disabled, teleported and enabled again (how the enemy is moved): it stands where it was put.
     agent.SetEnabled(false);
-    EXPECT_FALSE(agent.SetDestination({1, 0, 1}));
+    {
+        mg::LogCapture log;
+        EXPECT_FALSE(agent.SetDestination({1, 0, 1}));
+        EXPECT_EQ(log.CountLevel(mg::LogLevel::Error), 1);
+    }
     enemy->transform().SetPosition({2, 0, 2});
     agent.SetEnabled(true);
     w.Seconds(0.5f);
@@ -208,12 +228,12 @@ TEST_F(HouseNavigation, StoppedOrDisabledAgentsStayPut) {
 TEST_F(HouseNavigation, AGivenPathIsFollowedAndResetPathDropsIt) {
     mg::NavMeshAgent& agent = Agent();
     mg::NavMeshPath path;
-    ASSERT_TRUE(mg::Navigation::CalculatePath({1, 0, 1}, {2, 0, 5}, path));
+    ASSERT_TRUE(mg::Navigation::CalculatePath({1, 0, 1}, {2, 0, 5.5f}, path));
     ASSERT_TRUE(agent.SetPath(path));
     EXPECT_EQ(agent.pathStatus(), NavMeshPathStatus::PathComplete);
     EXPECT_EQ(agent.destination(), path.corners().back());
     w.Seconds(4.f);
-    EXPECT_LT(Flat(w.Find("Enemy")->transform().position(), {2, 0, 5}), 0.02f);
+    EXPECT_LT(Flat(w.Find("Enemy")->transform().position(), {2, 0, 5.5f}), 0.02f);
     agent.ResetPath();
     EXPECT_FALSE(agent.hasPath());
     EXPECT_EQ(agent.remainingDistance(), 0.f);

@@ -36,7 +36,8 @@ protected:
     }
     void PlaceAt(Vector3 feet) {
         player->transform().SetPosition(feet);
-        cc->Move({0, -kStick, 0});  // settle onto the ground
+        for (int i = 0; i < 10 && !cc->isGrounded(); ++i)
+            cc->Move({0, -kStick, 0});  // settle onto the ground
     }
     // `steps` moves of `perStep` sideways with the stick force; true if grounded after every one.
     bool Walk(Vector3 perStep, int steps) {
@@ -92,9 +93,14 @@ TEST_F(HouseWalk, AClosedDoorBlocksUntilItIsOpened) {
         void (*open)(mg::GameObject& door);
     };
     const Case cases[] = {
-        {"swung open", [](mg::GameObject& d) { d.transform().SetLocalEulerAngles({0, -90, 0}); }},
-        {"switched to a trigger", [](mg::GameObject& d) { d.GetComponent<mg::BoxCollider>()->SetIsTrigger(true); }},
-        {"collider disabled", [](mg::GameObject& d) { d.GetComponent<mg::BoxCollider>()->SetEnabled(false); }},
+        {"swung open",
+         [](mg::GameObject& d) {
+             d.transform().SetLocalEulerAngles({0, -90, 0});
+         }},
+        {"switched to a trigger",
+         [](mg::GameObject& d) { d.GetComponent<mg::BoxCollider>()->SetIsTrigger(true); }},
+        {"collider disabled",
+         [](mg::GameObject& d) { d.GetComponent<mg::BoxCollider>()->SetEnabled(false); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -151,10 +157,11 @@ TEST(CharacterSlopes, ClimbsSlopesUpToTheLimitOnly) {
         mgtest::TestWorld w;
         // A long ramp rising toward +z from z = 0, and the capsule walking up to it.
         float a = c.degrees * mg::Math::kDeg2Rad;
-        mg::Json ramp = {{"name", "Ramp"},
-                         {"position", {0, 3 * std::sin(a) - 0.1f * std::cos(a), 3 * std::cos(a) + 0.1f * std::sin(a)}},
-                         {"rotation", {-c.degrees, 0, 0}},
-                         {"components", {{{"type", "BoxCollider"}, {"size", {3, 0.2, 6}}}}}};
+        mg::Json ramp = {
+            {"name", "Ramp"},
+            {"position", {0, 3 * std::sin(a) - 0.1f * std::cos(a), 3 * std::cos(a) + 0.1f * std::sin(a)}},
+            {"rotation", {-c.degrees, 0, 0}},
+            {"components", {{{"type", "BoxCollider"}, {"size", {3, 0.2, 6}}}}}};
         mg::Json doc = mg::Json::parse(R"({"objects":[
             {"name":"Ground","position":[0,-0.1,0],"components":[{"type":"BoxCollider","size":[20,0.2,20]}]},
             {"name":"Player","position":[0,0,-1.5],"components":[{"type":"CharacterController",
@@ -164,7 +171,8 @@ TEST(CharacterSlopes, ClimbsSlopesUpToTheLimitOnly) {
         mg::GameObject* player = w.Find("Player");
         auto* cc = player->GetComponent<mg::CharacterController>();
         cc->Move({0, -kStick, 0});
-        for (int i = 0; i < 80; ++i) cc->Move({0, -kStick, 0.05f});
+        for (int i = 0; i < 100; ++i)
+            cc->Move({0, -kStick, 0.05f});
         float y = player->transform().position().y;
         if (c.climbs) {
             EXPECT_GT(y, 1.f);

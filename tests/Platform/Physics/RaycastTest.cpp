@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "Platform/Core/Engine.h"
+#include "Platform/Core/Log.h"
 #include "Platform/Physics/BoxCollider.h"
+#include "Platform/Physics/CharacterController.h"
 #include "Platform/Physics/HouseFixture.h"
 #include "Platform/Physics/Physics.h"
 #include "Platform/Rendering/Camera.h"
@@ -15,7 +17,9 @@ namespace {
 constexpr int kFurniture = 1 << 8;
 constexpr int kDoor = 1 << 9;
 
-std::string NameOf(const mg::RaycastHit& hit) { return hit.gameObject ? hit.gameObject->name() : "<none>"; }
+std::string NameOf(const mg::RaycastHit& hit) {
+    return hit.gameObject ? hit.gameObject->name() : "<none>";
+}
 
 class HouseRays : public ::testing::Test {
 protected:
@@ -36,19 +40,34 @@ struct RayCase {
 
 TEST_F(HouseRays, ReportTheNearestHitOnTheLayersOfTheMask) {
     const RayCase cases[] = {
-        {"the closed door is nearest", {1, 1, 3}, {1, 0, 0}, 50, -1, false, "Door", 4.96f},
-        {"without the door layer the ray crosses the doorway", {1, 1, 3.2f}, {1, 0, 0}, 50, ~kDoor, false, "Step7",
-         9.8f},
+        {"the closed door is nearest", {2, 1, 3}, {1, 0, 0}, 50, -1, false, "Door", 3.96f},
+        {"without the door layer the ray crosses the doorway",
+         {2, 1, 3.2f},
+         {1, 0, 0},
+         50,
+         ~kDoor,
+         false,
+         "Step7",
+         8.8f},
+        {"the player is hit from behind", {0.5f, 1, 3}, {1, 0, 0}, 50, -1, false, "Player", 0.7f},
+        {"the player's layer masked out", {0.5f, 1, 3}, {1, 0, 0}, 50, ~(1 << 10), false, "Door", 5.46f},
         {"triggers are skipped by default", {6.5f, 1.2f, 2}, {1, 0, 0}, 50, -1, false, "East", 5.5f},
         {"triggers are hit on request", {6.5f, 1.2f, 2}, {1, 0, 0}, 50, -1, true, "RoomBTrigger", 1.5f},
         {"furniture is hit", {0.5f, 0.5f, 4.5f}, {1, 0, 0}, 50, -1, false, "Table", 0.9f},
-        {"furniture masked out", {0.5f, 0.5f, 4.5f}, {1, 0, 0}, 50, ~kFurniture, false, "PartitionNorth", 5.4f},
+        {"furniture masked out",
+         {0.5f, 0.5f, 4.5f},
+         {1, 0, 0},
+         50,
+         ~kFurniture,
+         false,
+         "PartitionNorth",
+         5.4f},
         {"only furniture in the mask", {0.5f, 0.5f, 4.5f}, {1, 0, 0}, 50, kFurniture, false, "Table", 0.9f},
         {"down onto the upper floor", {8, 5, 5.3f}, {0, -1, 0}, 50, -1, false, "UpperFloor", 2.f},
-        {"the length limits the ray", {1, 1, 3}, {1, 0, 0}, 4.9f, -1, false, nullptr, 0},
-        {"an empty mask hits nothing", {1, 1, 3}, {1, 0, 0}, 50, 0, false, nullptr, 0},
-        {"an unnormalised direction", {1, 1, 3}, {10, 0, 0}, 50, -1, false, "Door", 4.96f},
-        {"a length without a limit", {1, 1, 3}, {1, 0, 0}, mg::Physics::kInfinity, -1, false, "Door", 4.96f},
+        {"the length limits the ray", {2, 1, 3}, {1, 0, 0}, 3.9f, -1, false, nullptr, 0},
+        {"an empty mask hits nothing", {2, 1, 3}, {1, 0, 0}, 50, 0, false, nullptr, 0},
+        {"an unnormalised direction", {2, 1, 3}, {10, 0, 0}, 50, -1, false, "Door", 3.96f},
+        {"a length without a limit", {2, 1, 3}, {1, 0, 0}, mg::Physics::kInfinity, -1, false, "Door", 3.96f},
     };
     for (const RayCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -58,7 +77,8 @@ TEST_F(HouseRays, ReportTheNearestHitOnTheLayersOfTheMask) {
         if (!found) continue;
         EXPECT_EQ(NameOf(hit), c.expected);
         EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
-        EXPECT_NEAR(mg::Math::Distance(hit.point, c.origin + mg::Math::Normalized(c.direction) * c.distance), 0.f, 1e-3f);
+        EXPECT_NEAR(mg::Math::Distance(hit.point, c.origin + mg::Math::Normalized(c.direction) * c.distance),
+                    0.f, 1e-3f);
         EXPECT_LT(glm::dot(hit.normal, c.direction), 0.f) << "the normal faces the ray";
         EXPECT_EQ(hit.collider->gameObject().name(), c.expected);
         EXPECT_EQ(hit.transform(), &hit.gameObject->transform());
@@ -70,24 +90,24 @@ TEST_F(HouseRays, FollowCollidersThatMoveOrChange) {
     mg::RaycastHit hit;
     // Swung open into the first room: the ray passes where the panel was.
     door->transform().SetLocalEulerAngles({0, -90, 0});
-    ASSERT_TRUE(mg::Physics::Raycast({1, 1, 3.2f}, {1, 0, 0}, 50, -1, hit));
+    ASSERT_TRUE(mg::Physics::Raycast({2, 1, 3.2f}, {1, 0, 0}, 50, -1, hit));
     EXPECT_EQ(NameOf(hit), "Step7");
     door->transform().SetLocalEulerAngles({0, 0, 0});
-    ASSERT_TRUE(mg::Physics::Raycast({1, 1, 3.2f}, {1, 0, 0}, 50, -1, hit));
+    ASSERT_TRUE(mg::Physics::Raycast({2, 1, 3.2f}, {1, 0, 0}, 50, -1, hit));
     EXPECT_EQ(NameOf(hit), "Door");
     // A collider switched to a trigger stops blocking; a disabled one is gone.
     auto* box = door->GetComponent<mg::BoxCollider>();
     box->SetIsTrigger(true);
-    ASSERT_TRUE(mg::Physics::Raycast({1, 1, 3.2f}, {1, 0, 0}, 50, -1, hit));
+    ASSERT_TRUE(mg::Physics::Raycast({2, 1, 3.2f}, {1, 0, 0}, 50, -1, hit));
     EXPECT_EQ(NameOf(hit), "Step7");
     box->SetIsTrigger(false);
     box->SetEnabled(false);
-    ASSERT_TRUE(mg::Physics::Raycast({1, 1, 3.2f}, {1, 0, 0}, 50, -1, hit));
+    ASSERT_TRUE(mg::Physics::Raycast({2, 1, 3.2f}, {1, 0, 0}, 50, -1, hit));
     EXPECT_EQ(NameOf(hit), "Step7");
     box->SetEnabled(true);
     box->SetSize(mg::Vector3(0.08f, 2.2f, 1.2f) * 2.f);
-    ASSERT_TRUE(mg::Physics::Raycast({1, 1, 3.2f}, {1, 0, 0}, 50, -1, hit));
-    EXPECT_NEAR(hit.distance, 4.92f, 1e-3f);
+    ASSERT_TRUE(mg::Physics::Raycast({2, 1, 3.2f}, {1, 0, 0}, 50, -1, hit));
+    EXPECT_NEAR(hit.distance, 3.92f, 1e-3f);
     // A moved parent moves the colliders under it.
     w.Find("Furniture")->transform().SetPosition({0, 0, -1});
     ASSERT_TRUE(mg::Physics::Raycast({0.5f, 0.5f, 3.5f}, {1, 0, 0}, 50, -1, hit));
@@ -97,9 +117,11 @@ TEST_F(HouseRays, FollowCollidersThatMoveOrChange) {
 TEST_F(HouseRays, RaycastAllGivesOneHitPerColliderNearestFirst) {
     auto hits = mg::Physics::RaycastAll({0.5f, 0.5f, 4.5f}, {1, 0, 0}, 50, -1);
     std::vector<std::string> names;
-    for (auto& h : hits) names.push_back(NameOf(h));
+    for (auto& h : hits)
+        names.push_back(NameOf(h));
     EXPECT_EQ(names, (std::vector<std::string>{"Table", "PartitionNorth", "Step11", "East"}));
-    for (std::size_t i = 1; i < hits.size(); ++i) EXPECT_LT(hits[i - 1].distance, hits[i].distance);
+    for (std::size_t i = 1; i < hits.size(); ++i)
+        EXPECT_LT(hits[i - 1].distance, hits[i].distance);
 }
 
 TEST_F(HouseRays, SphereCastDownFromThePlayersCapsuleFindsTheFloorNotThePlayer) {
@@ -109,7 +131,8 @@ TEST_F(HouseRays, SphereCastDownFromThePlayersCapsuleFindsTheFloorNotThePlayer) 
     EXPECT_NEAR(hit.distance, 0.6f, 0.01f);
     EXPECT_NEAR(hit.normal.y, 1.f, 1e-3f);
     EXPECT_NEAR(hit.point.y, 0.f, 0.01f);
-    EXPECT_FALSE(mg::Physics::SphereCast({1.5f, 0.9f, 3}, 0.3f, {0, -1, 0}, hit, 0.5f, -1)) << "too short to reach";
+    EXPECT_FALSE(mg::Physics::SphereCast({1.5f, 0.9f, 3}, 0.3f, {0, -1, 0}, hit, 0.5f, -1))
+        << "too short to reach";
     // The table's top under a sphere beside the player; masked out, the floor beneath it.
     ASSERT_TRUE(mg::Physics::SphereCast({2, 2, 4.5f}, 0.2f, {0, -1, 0}, hit, 5.f, -1));
     EXPECT_EQ(NameOf(hit), "Table");
@@ -120,12 +143,14 @@ TEST_F(HouseRays, SphereCastDownFromThePlayersCapsuleFindsTheFloorNotThePlayer) 
 TEST_F(HouseRays, OverlapSphereListsTouchedCollidersOnTheMask) {
     auto names = [](const std::vector<mg::Collider*>& cs) {
         std::vector<std::string> out;
-        for (auto* c : cs) out.push_back(c->gameObject().name());
+        for (auto* c : cs)
+            out.push_back(c->gameObject().name());
         return out;
     };
     EXPECT_EQ(names(mg::Physics::OverlapSphere({2, 0.5f, 4.5f}, 0.2f)), std::vector<std::string>{"Table"});
     EXPECT_TRUE(mg::Physics::OverlapSphere({2, 0.5f, 4.5f}, 0.2f, ~kFurniture).empty());
-    EXPECT_EQ(names(mg::Physics::OverlapSphere({9, 1.2f, 2}, 0.2f, -1, true)), std::vector<std::string>{"RoomBTrigger"});
+    EXPECT_EQ(names(mg::Physics::OverlapSphere({9, 1.2f, 2}, 0.2f, -1, true)),
+              std::vector<std::string>{"RoomBTrigger"});
     EXPECT_TRUE(mg::Physics::OverlapSphere({9, 1.2f, 2}, 0.2f).empty()) << "triggers only on request";
 }
 
@@ -135,7 +160,7 @@ TEST_F(HouseRays, ScreenPointsBecomeRaysThroughTheMainCamera) {
     other->AddComponent<mg::Camera>();
     mg::GameObject* eye = e.CreateGameObject("Eye");
     eye->SetTag("MainCamera");
-    eye->transform().SetPosition({1, 1, 3});
+    eye->transform().SetPosition({2, 1, 3});
     eye->transform().SetEulerAngles({0, 90, 0});  // looking along +x, at the door
     auto* cam = eye->AddComponent<mg::Camera>();
     ASSERT_EQ(mg::Camera::main(), cam);
@@ -143,7 +168,7 @@ TEST_F(HouseRays, ScreenPointsBecomeRaysThroughTheMainCamera) {
     const mg::Vector2 screen(800, 600);
     mg::Ray center = cam->ScreenPointToRay({400, 300}, screen);
     EXPECT_NEAR(center.direction.x, 1.f, 1e-4f);
-    EXPECT_NEAR(mg::Math::Distance(center.origin, {1.f + cam->nearClipPlane, 1, 3}), 0.f, 1e-4f);
+    EXPECT_NEAR(mg::Math::Distance(center.origin, {2.f + cam->nearClipPlane, 1, 3}), 0.f, 1e-4f);
     mg::RaycastHit hit;
     ASSERT_TRUE(mg::Physics::Raycast(center, 50, -1, hit));
     EXPECT_EQ(NameOf(hit), "Door");
@@ -163,6 +188,58 @@ TEST_F(HouseRays, ScreenPointsBecomeRaysThroughTheMainCamera) {
 
     cam->SetEnabled(false);
     EXPECT_EQ(mg::Camera::main(), nullptr) << "the untagged camera is never main";
+}
+
+TEST(MeshColliders, AreSolidFromEitherSideAndCheckedWhenLoaded) {
+    mgtest::TestWorld w;
+    // Two floor quads wound opposite ways, and a capsule standing on the second.
+    w.Load("Mesh", mg::Json::parse(R"({"objects":[
+        {"name":"Up","components":[{"type":"MeshCollider",
+          "vertices":[[0,0,0],[4,0,0],[0,0,4],[4,0,4]],"triangles":[0,2,1,1,2,3]}]},
+        {"name":"Down","position":[10,0,0],"scale":[2,1,2],"components":[{"type":"MeshCollider",
+          "vertices":[[0,0,0],[4,0,0],[0,0,4],[4,0,4]],"triangles":[0,1,2,1,3,2]}]},
+        {"name":"Crate","position":[2,0,-3],"components":[{"type":"MeshCollider","primitive":"Cube"}]},
+        {"name":"Player","position":[15,0.5,5],"components":[{"type":"CharacterController",
+          "center":[0,0.9,0],"radius":0.3,"height":1.8}]}]})"));
+    for (const char* name : {"Up", "Down"}) {
+        SCOPED_TRACE(name);
+        float x = std::string(name) == "Up" ? 2.f : 12.f;
+        mg::RaycastHit hit;
+        ASSERT_TRUE(mg::Physics::Raycast({x, 1, 1}, {0, -1, 0}, 5, -1, hit));
+        EXPECT_EQ(NameOf(hit), name);
+        EXPECT_NEAR(hit.distance, 1.f, 1e-4f);
+        EXPECT_NEAR(hit.normal.y, 1.f, 1e-4f);
+        ASSERT_TRUE(mg::Physics::Raycast({x, -1, 1}, {0, 1, 0}, 5, -1, hit));
+        EXPECT_NEAR(hit.normal.y, -1.f, 1e-4f) << "the normal faces the ray from below too";
+    }
+    mg::RaycastHit hit;
+    EXPECT_TRUE(mg::Physics::Raycast({17.5f, 1, 7.5f}, {0, -1, 0}, 5, -1, hit)) << "scaled with its object";
+    ASSERT_TRUE(mg::Physics::Raycast({2, 0, -6}, {0, 0, 1}, 5, -1, hit));
+    EXPECT_EQ(NameOf(hit), "Crate");
+    EXPECT_NEAR(hit.distance, 2.5f, 1e-4f);
+
+    auto* cc = w.Find("Player")->GetComponent<mg::CharacterController>();
+    for (int i = 0; i < 10; ++i)
+        cc->Move({0, -0.2f, 0});
+    EXPECT_TRUE(cc->isGrounded());
+    EXPECT_NEAR(w.Find("Player")->transform().position().y, cc->skinWidth(), 0.01f);
+
+    struct Bad {
+        const char* component;
+        const char* message;
+    };
+    for (Bad bad :
+         {Bad{R"({"type":"MeshCollider","vertices":[[0,0,0],[1,0,0],[0,0,1]],"triangles":[0,1,7]})",
+              "triangle index 7"},
+          Bad{R"({"type":"MeshCollider","vertices":[[0,0,0],[1,0,0]],"triangles":[0,1]})", "in threes"},
+          Bad{R"({"type":"MeshCollider","primitive":"Teapot"})", "unknown primitive 'Teapot'"}}) {
+        mg::LogCapture log;
+        w.source().Add("Bad", mg::Json::parse(std::string(R"({"objects":[{"name":"Wall","components":[)") +
+                                              bad.component + "]}]}"));
+        EXPECT_EQ(w.LoadNamed("Bad"), nullptr);
+        EXPECT_TRUE(log.Contains(bad.message)) << bad.message;
+        EXPECT_TRUE(log.Contains("Wall")) << "names the object";
+    }
 }
 
 }  // namespace

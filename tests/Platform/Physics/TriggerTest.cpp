@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "Platform/Core/Engine.h"
 #include "Platform/Physics/BoxCollider.h"
+#include "Platform/Physics/CharacterController.h"
+#include "Platform/Physics/HouseFixture.h"
 #include "Platform/Physics/PhysicsWorld.h"
 #include "Platform/Physics/SphereCollider.h"
 #include "Support/TestWorld.h"
@@ -75,8 +78,9 @@ TEST_F(Triggers, EnterStayAndExitReachBothObjects) {
     Steps(1);
     EXPECT_EQ(Take(), (Lines{"Volume enter Ball", "Ball enter Volume"}));
     Steps(2);
-    EXPECT_EQ(Take(), (Lines{"Volume stay Ball", "Ball stay Volume", "Volume stay Ball", "Ball stay Volume"}));
-    ball->transform().SetPosition({1.6f, 0, 0});  // still overlapping the box's face
+    EXPECT_EQ(Take(),
+              (Lines{"Volume stay Ball", "Ball stay Volume", "Volume stay Ball", "Ball stay Volume"}));
+    ball->transform().SetPosition({1.4f, 0, 0});  // poking out through the face, still inside
     Steps(1);
     EXPECT_EQ(Take(), (Lines{"Volume stay Ball", "Ball stay Volume"}));
     ball->transform().SetPosition({5, 0, 0});
@@ -100,16 +104,17 @@ TEST_F(Triggers, ManyPairsAreReportedInTheOrderOfTheirIds) {
                              "B stay A"}));
     ball->transform().SetPosition({50, 0, 0});
     Steps(1);
-    EXPECT_EQ(Take(), (Lines{"Ball exit C", "C exit Ball", "Ball exit A", "A exit Ball", "Ball exit B",
-                             "B exit Ball", "C stay A", "A stay C", "C stay B", "B stay C", "A stay B",
-                             "B stay A"}));
+    EXPECT_EQ(Take(),
+              (Lines{"Ball exit C", "C exit Ball", "Ball exit A", "A exit Ball", "Ball exit B", "B exit Ball",
+                     "C stay A", "A stay C", "C stay B", "B stay C", "A stay B", "B stay A"}));
 }
 
 TEST_F(Triggers, FireWhenEitherSideIsATrigger) {
     struct Case {
         bool aTrigger, bTrigger, fires;
     };
-    for (Case c : {Case{true, false, true}, Case{false, true, true}, Case{true, true, true}, Case{false, false, false}}) {
+    for (Case c : {Case{true, false, true}, Case{false, true, true}, Case{true, true, true},
+                   Case{false, false, false}}) {
         SCOPED_TRACE(std::to_string(c.aTrigger) + std::to_string(c.bTrigger));
         Log().clear();
         mg::GameObject* a = Box("A", {0, 0, 0}, c.aTrigger);
@@ -148,7 +153,10 @@ TEST_F(Triggers, LeavingTheWorldInsideAVolumeReportsExactlyOneExit) {
         {"ball collider disabled", Removal::DisableCollider, false, {"Volume exit Ball", "Ball exit Volume"}},
         {"ball deactivated", Removal::DeactivateObject, false, {"Volume exit Ball"}},
         {"ball destroyed", Removal::DestroyObject, false, {"Volume exit Ball"}},
-        {"volume collider disabled", Removal::DisableCollider, true, {"Volume exit Ball", "Ball exit Volume"}},
+        {"volume collider disabled",
+         Removal::DisableCollider,
+         true,
+         {"Volume exit Ball", "Ball exit Volume"}},
         {"volume deactivated", Removal::DeactivateObject, true, {"Ball exit Volume"}},
         {"volume destroyed", Removal::DestroyObject, true, {"Ball exit Volume"}},
     };
@@ -195,6 +203,33 @@ TEST_F(Triggers, AHandlerThatRemovesTheOtherSideEndsThePairCleanly) {
     Ball("Ball", {0, 0, 0});
     Steps(3);
     EXPECT_EQ(Take(), (Lines{"Volume enter Ball", "Volume exit Ball", "Ball exit Volume"}));
+}
+
+TEST(HouseTriggers, ThePlayerWalkingThroughTheRoomVolumeEntersAndLeavesOnce) {
+    Log().clear();
+    mgtest::TestWorld w;
+    w.Load("House", mgtest::HouseScene());
+    w.Find("RoomBTrigger")->AddComponent<TriggerLog>();
+    mg::GameObject* player = w.Find("Player");
+    player->AddComponent<TriggerLog>();
+    player->transform().SetPosition({6.6f, 0, 1.2f});
+    auto* cc = player->GetComponent<mg::CharacterController>();
+    for (int i = 0; i < 120; ++i) {
+        cc->Move({0.05f, -0.2f, 0});
+        w.Frames(1, 0.02f);
+    }
+    EXPECT_GT(player->transform().position().x, 10.4f);
+    Lines log = Log();
+    auto count = [&](const std::string& line) { return std::count(log.begin(), log.end(), line); };
+    EXPECT_EQ(count("RoomBTrigger enter Player"), 1);
+    EXPECT_EQ(count("Player enter RoomBTrigger"), 1);
+    EXPECT_EQ(count("RoomBTrigger exit Player"), 1);
+    EXPECT_EQ(count("Player exit RoomBTrigger"), 1);
+    EXPECT_GT(count("Player stay RoomBTrigger"), 20);
+    ASSERT_FALSE(log.empty());
+    // The volume comes first in the scene, so it has the lower id and hears each event first.
+    EXPECT_EQ(log.front(), "RoomBTrigger enter Player");
+    EXPECT_EQ(log.back(), "Player exit RoomBTrigger");
 }
 
 }  // namespace

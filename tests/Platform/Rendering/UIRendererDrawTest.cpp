@@ -18,13 +18,16 @@ constexpr int kWidth = 320;
 constexpr int kHeight = 180;
 
 Json Rect(std::vector<float> anchorMin, std::vector<float> anchorMax) {
-    return {{"type", "RectTransform"}, {"anchorMin", anchorMin}, {"anchorMax", anchorMax}, {"sizeDelta", {0, 0}}};
+    return {
+        {"type", "RectTransform"}, {"anchorMin", anchorMin}, {"anchorMax", anchorMax}, {"sizeDelta", {0, 0}}};
 }
 
 // One context for the suite: making one costs more than drawing.
 class UIRendererDrawTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { s_context = mg::OffscreenGLContext::Create(kWidth, kHeight, &s_why).release(); }
+    static void SetUpTestSuite() {
+        s_context = mg::OffscreenGLContext::Create(kWidth, kHeight, &s_why).release();
+    }
     static void TearDownTestSuite() {
         delete s_context;
         s_context = nullptr;
@@ -63,23 +66,23 @@ mg::OffscreenGLContext* UIRendererDrawTest::s_context = nullptr;
 std::string UIRendererDrawTest::s_why;
 
 TEST_F(UIRendererDrawTest, PaintsColourSpritesAndTextWhereTheLayoutPutsThem) {
-    world.Load("Paint",
-               {{"objects",
-                 {{{"name", "Canvas"},
-                   {"components", {{{"type", "Canvas"}, {"referenceResolution", {320, 180}}}}},
-                   {"children",
-                    {{{"name", "Left"},
-                      {"components", {Rect({0, 0}, {0.5f, 1}), {{"type", "Image"}, {"color", "#ff0000"}}}}},
-                     {{"name", "HalfSeen"},
-                      {"components",
-                       {Rect({0, 0}, {0.5f, 0.25f}), {{"type", "Image"}, {"color", {0, 0, 1, 0.5}}}}}},
-                     {{"name", "Frame"},
-                      {"components",
-                       {Rect({0.5f, 0.5f}, {1, 1}), {{"type", "Image"}, {"sprite", "sprites/button_frame.png"}}}}},
-                     {{"name", "Label"},
-                      {"components",
-                       {Rect({0.5f, 0}, {1, 0.5f}),
-                        {{"type", "Text"}, {"text", "MAULGRIM"}, {"fontSize", 28}, {"color", "#ffffff"}}}}}}}}}}});
+    world.Load(
+        "Paint",
+        {{"objects",
+          {{{"name", "Canvas"},
+            {"components", {{{"type", "Canvas"}, {"referenceResolution", {320, 180}}}}},
+            {"children",
+             {{{"name", "Left"},
+               {"components", {Rect({0, 0}, {0.5f, 1}), {{"type", "Image"}, {"color", "#ff0000"}}}}},
+              {{"name", "HalfSeen"},
+               {"components", {Rect({0, 0}, {0.5f, 0.25f}), {{"type", "Image"}, {"color", {0, 0, 1, 0.5}}}}}},
+              {{"name", "Frame"},
+               {"components",
+                {Rect({0.5f, 0.5f}, {1, 1}), {{"type", "Image"}, {"sprite", "sprites/button_frame.png"}}}}},
+              {{"name", "Label"},
+               {"components",
+                {Rect({0.5f, 0}, {1, 0.5f}),
+                 {{"type", "Text"}, {"text", "MAULGRIM"}, {"fontSize", 28}, {"color", "#ffffff"}}}}}}}}}}});
     auto px = Draw();
     const std::uint8_t* red = At(px, 80, 120);
     EXPECT_GT(red[0], 240);
@@ -107,7 +110,8 @@ TEST_F(UIRendererDrawTest, PaintsColourSpritesAndTextWhereTheLayoutPutsThem) {
             if (y < 90) ink += white;
         }
     for (int y = 0; y < 90; ++y)
-        for (int x = 0; x < 160; ++x) stray += At(px, x, y)[1] > 100;
+        for (int x = 0; x < 160; ++x)
+            stray += At(px, x, y)[1] > 100;
     EXPECT_GT(ink, 150);
     EXPECT_EQ(stray, 0);
 }

@@ -39,7 +39,8 @@ std::vector<std::size_t> QuadsOf(const Frame& f, mg::UIRenderer::Source source) 
     std::vector<std::size_t> out;
     for (const auto& b : f.batches)
         if (b.source == source)
-            for (std::size_t v = b.firstVertex; v < b.firstVertex + b.vertexCount; v += 6) out.push_back(v / 6);
+            for (std::size_t v = b.firstVertex; v < b.firstVertex + b.vertexCount; v += 6)
+                out.push_back(v / 6);
     return out;
 }
 
@@ -63,8 +64,10 @@ Json Rect(std::vector<float> anchorMin, std::vector<float> anchorMax, std::vecto
 
 Json Canvas(Json children, Json extra = Json::array()) {
     Json components = Json::array({{{"type", "Canvas"}, {"referenceResolution", {1920, 1080}}}});
-    for (auto& c : extra) components.push_back(c);
-    return {{"objects", {{{"name", "Canvas"}, {"components", components}, {"children", std::move(children)}}}}};
+    for (auto& c : extra)
+        components.push_back(c);
+    return {
+        {"objects", {{{"name", "Canvas"}, {"components", components}, {"children", std::move(children)}}}}};
 }
 
 Json TextObject(const std::string& name, const std::string& text, const std::string& alignment,
@@ -85,16 +88,18 @@ protected:
 };
 
 TEST_F(UIRendererTest, DrawsEachImageWhereItsTouchLandsAtEveryWindowShape) {
-    world.Load("Layout", Canvas({
-                             {{"name", "Corner"},
-                              {"components", {Rect({0, 0}, {0, 0}, {150, 100}, {200, 120}), {{"type", "Image"}}}}},
-                             {{"name", "Centre"},
-                              {"components", {Rect({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -160}, {520, 140}),
-                                              {{"type", "Image"}, {"color", "#ff0000"}},
-                                              {{"type", "Button"}}}}},
-                             {{"name", "Strip"},
-                              {"components", {Rect({0, 1}, {1, 1}, {0, -40}, {-100, 80}), {{"type", "Image"}}}}},
-                         }));
+    world.Load("Layout",
+               Canvas({
+                   {{"name", "Corner"},
+                    {"components", {Rect({0, 0}, {0, 0}, {150, 100}, {200, 120}), {{"type", "Image"}}}}},
+                   {{"name", "Centre"},
+                    {"components",
+                     {Rect({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -160}, {520, 140}),
+                      {{"type", "Image"}, {"color", "#ff0000"}},
+                      {{"type", "Button"}}}}},
+                   {{"name", "Strip"},
+                    {"components", {Rect({0, 1}, {1, 1}, {0, -40}, {-100, 80}), {{"type", "Image"}}}}},
+               }));
     auto* ui = mg::UISystem::Current();
     for (auto [w, h] : std::vector<std::pair<float, float>>{
              {1280, 720}, {1920, 1080}, {800, 600}, {2560, 1080}, {720, 1280}, {3840, 2160}}) {
@@ -125,29 +130,33 @@ TEST_F(UIRendererTest, DrawsEachImageWhereItsTouchLandsAtEveryWindowShape) {
 }
 
 TEST_F(UIRendererTest, MultipliesColourByCanvasGroupsAndSkipsWhatCannotBeSeen) {
-    world.Load("Alpha",
-               Canvas(
-                   {
-                       {{"name", "Group"},
-                        {"components", {Rect({0, 0}, {1, 1}, {0, 0}, {0, 0}), {{"type", "CanvasGroup"}, {"alpha", 0.5}}}},
-                        {"children",
-                         {{{"name", "Inner"},
-                           {"components", {Rect({0, 0}, {1, 1}, {0, 0}, {0, 0}),
-                                           {{"type", "CanvasGroup"}, {"alpha", 0.5}}}},
-                           {"children",
-                            {{{"name", "Tinted"},
-                              {"components",
-                               {Rect({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}),
-                                {{"type", "Image"}, {"color", {0.2, 0.4, 0.6, 0.8}}}}}}}}}}}},
-                       {{"name", "HitArea"},
-                        {"components", {Rect({0, 0}, {1, 1}, {0, 0}, {0, 0}),
-                                        {{"type", "Image"}, {"color", {0, 0, 0, 0}}},
-                                        {{"type", "Button"}}}}},
-                       {{"name", "Empty"},
-                        {"components", {Rect({0, 0}, {0, 0}, {50, 50}, {100, 100}),
-                                        {{"type", "Image"}, {"fillAmount", 0}, {"raycastTarget", false}}}}},
-                   },
-                   Json::array({{{"type", "CanvasGroup"}, {"alpha", 0.5}}})));
+    world.Load(
+        "Alpha",
+        Canvas(
+            {
+                {{"name", "Group"},
+                 {"components",
+                  {Rect({0, 0}, {1, 1}, {0, 0}, {0, 0}), {{"type", "CanvasGroup"}, {"alpha", 0.5}}}},
+                 {"children",
+                  {{{"name", "Inner"},
+                    {"components",
+                     {Rect({0, 0}, {1, 1}, {0, 0}, {0, 0}), {{"type", "CanvasGroup"}, {"alpha", 0.5}}}},
+                    {"children",
+                     {{{"name", "Tinted"},
+                       {"components",
+                        {Rect({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}),
+                         {{"type", "Image"}, {"color", {0.2, 0.4, 0.6, 0.8}}}}}}}}}}}},
+                {{"name", "HitArea"},
+                 {"components",
+                  {Rect({0, 0}, {1, 1}, {0, 0}, {0, 0}),
+                   {{"type", "Image"}, {"color", {0, 0, 0, 0}}},
+                   {{"type", "Button"}}}}},
+                {{"name", "Empty"},
+                 {"components",
+                  {Rect({0, 0}, {0, 0}, {50, 50}, {100, 100}),
+                   {{"type", "Image"}, {"fillAmount", 0}, {"raycastTarget", false}}}}},
+            },
+            Json::array({{{"type", "CanvasGroup"}, {"alpha", 0.5}}})));
     SetScreen(1280, 720);
     Frame f = Build();
     ASSERT_EQ(f.quadCount(), 1u);
@@ -163,15 +172,19 @@ TEST_F(UIRendererTest, MultipliesColourByCanvasGroupsAndSkipsWhatCannotBeSeen) {
 
 TEST_F(UIRendererTest, FillsBarsFromTheLeftAsTheSliderValueRises) {
     world.Load("Bar", Canvas({{{"name", "Bar"},
-                               {"components", {Rect({0.5f, 0}, {0.5f, 0}, {0, 140}, {1100, 28}),
-                                               {{"type", "Image"}, {"color", "#2a1c1e"}},
-                                               {{"type", "Slider"}, {"maxValue", 100}, {"interactable", false}}}},
+                               {"components",
+                                {Rect({0.5f, 0}, {0.5f, 0}, {0, 140}, {1100, 28}),
+                                 {{"type", "Image"}, {"color", "#2a1c1e"}},
+                                 {{"type", "Slider"}, {"maxValue", 100}, {"interactable", false}}}},
                                {"children",
                                 {{{"name", "Fill"},
-                                  {"components", {Rect({0, 0}, {1, 1}, {0, 0}, {-6, -6}),
-                                                  {{"type", "Image"}, {"sprite", "sprites/button_frame.png"},
-                                                   {"fillAmount", 0}, {"raycastTarget", false}},
-                                                  {{"type", "SliderFill"}}}}}}}}}));
+                                  {"components",
+                                   {Rect({0, 0}, {1, 1}, {0, 0}, {-6, -6}),
+                                    {{"type", "Image"},
+                                     {"sprite", "sprites/button_frame.png"},
+                                     {"fillAmount", 0},
+                                     {"raycastTarget", false}},
+                                    {{"type", "SliderFill"}}}}}}}}}));
     SetScreen(1920, 1080);
     auto* slider = world.Find("Canvas/Bar")->GetComponent<mg::Slider>();
     mg::Rect full = mg::UISystem::Current()->ScreenRect(*world.Find("Canvas/Bar/Fill"));
@@ -190,7 +203,8 @@ TEST_F(UIRendererTest, FillsBarsFromTheLeftAsTheSliderValueRises) {
         EXPECT_NEAR(b.x1 - b.x0, full.width * value / 100.f, 1e-2f) << value;
         // The picture is cut, not squeezed: u runs to the same fraction.
         float u1 = 0.f;
-        for (std::size_t i = fill[0] * 6; i < fill[0] * 6 + 6; ++i) u1 = std::max(u1, f.vertices[i].u);
+        for (std::size_t i = fill[0] * 6; i < fill[0] * 6 + 6; ++i)
+            u1 = std::max(u1, f.vertices[i].u);
         EXPECT_NEAR(u1, value / 100.f, 1e-5f);
     }
 }
@@ -229,9 +243,11 @@ TEST_F(UIRendererTest, WrapsLongTextWithinTheWidthAndKeepsExplicitLineBreaks) {
     auto layout = font->LayoutText(sentence, rect, mg::TextAnchor::UpperLeft);
     EXPECT_GT(layout.lines.size(), 2u);
     EXPECT_LE(layout.width, rect.width + 0.5f);
-    for (const auto& q : layout.quads) EXPECT_LE(q.x1, rect.x + rect.width + 2.f);
+    for (const auto& q : layout.quads)
+        EXPECT_LE(q.x1, rect.x + rect.width + 2.f);
     std::string rejoined;
-    for (const auto& line : layout.lines) rejoined += (rejoined.empty() ? "" : " ") + line;
+    for (const auto& line : layout.lines)
+        rejoined += (rejoined.empty() ? "" : " ") + line;
     EXPECT_EQ(rejoined, sentence);  // no word lost or split
 
     auto lines = font->LayoutText("one\ntwo\nthree", rect, mg::TextAnchor::UpperLeft, false);
@@ -260,25 +276,29 @@ TEST_F(UIRendererTest, DrawsCyrillicWithRealGlyphsAndScalesTextWithTheCanvas) {
     auto layout = font->LayoutText("ЖЩЯ", {0, 0, 1000, 100}, mg::TextAnchor::MiddleLeft);
     ASSERT_EQ(layout.quads.size(), 3u);
     std::set<std::pair<float, float>> atlasSpots;
-    for (const auto& q : layout.quads) atlasSpots.insert({q.u0, q.v0});
+    for (const auto& q : layout.quads)
+        atlasSpots.insert({q.u0, q.v0});
     EXPECT_EQ(atlasSpots.size(), 3u);
 }
 
 TEST_F(UIRendererTest, DrawsInTreeOrderWithHigherSortingOrderCanvasesOnTop) {
-    Json doc = {{"objects",
-                 {{{"name", "Top"},
-                   {"components", {{{"type", "Canvas"}, {"sortingOrder", 10}}}},
-                   {"children",
-                    {{{"name", "Veil"},
-                      {"components", {Rect({0, 0}, {1, 1}, {0, 0}, {0, 0}), {{"type", "Image"}, {"color", "#0000ff"}}}}}}}},
-                  {{"name", "Bottom"},
-                   {"components", {{{"type", "Canvas"}, {"sortingOrder", 0}}}},
-                   {"children",
-                    {{{"name", "Back"},
-                      {"components", {Rect({0, 0}, {1, 1}, {0, 0}, {0, 0}), {{"type", "Image"}, {"color", "#ff0000"}}}}},
-                     {{"name", "Front"},
-                      {"components",
-                       {Rect({0, 0}, {1, 1}, {0, 0}, {0, 0}), {{"type", "Image"}, {"color", "#00ff00"}}}}}}}}}}};
+    Json doc = {
+        {"objects",
+         {{{"name", "Top"},
+           {"components", {{{"type", "Canvas"}, {"sortingOrder", 10}}}},
+           {"children",
+            {{{"name", "Veil"},
+              {"components",
+               {Rect({0, 0}, {1, 1}, {0, 0}, {0, 0}), {{"type", "Image"}, {"color", "#0000ff"}}}}}}}},
+          {{"name", "Bottom"},
+           {"components", {{{"type", "Canvas"}, {"sortingOrder", 0}}}},
+           {"children",
+            {{{"name", "Back"},
+              {"components",
+               {Rect({0, 0}, {1, 1}, {0, 0}, {0, 0}), {{"type", "Image"}, {"color", "#ff0000"}}}}},
+             {{"name", "Front"},
+              {"components",
+               {Rect({0, 0}, {1, 1}, {0, 0}, {0, 0}), {{"type", "Image"}, {"color", "#00ff00"}}}}}}}}}}};
     world.Load("Order", doc);
     SetScreen(1280, 720);
     Frame f = Build();

@@ -1,0 +1,16 @@
+#include "Effects/EffectsComponents.h"
+
+#include "Effects/ShaderAlphaFadeing.h"
+#include "Effects/ShaderAnimationAlpha.h"
+#include "Effects/ShaderAnimationValue.h"
+#include "Effects/SpriteAnimationController.h"
+#include "Effects/UNOShaderData.h"
+#include "Platform/SceneData/ComponentRegistry.h"
+
+void RegisterEffectsComponents(mg::ComponentRegistry& r) {
+    r.Register<ShaderAlphaFadeing>();
+    r.Register<ShaderAnimationAlpha>();
+    r.Register<ShaderAnimationValue>();
+    r.Register<SpriteAnimationController>();
+    r.Register<UNOShaderData>();
+}

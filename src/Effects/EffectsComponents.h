@@ -1,0 +1,7 @@
+#pragma once
+
+namespace mg {
+class ComponentRegistry;
+}
+
+void RegisterEffectsComponents(mg::ComponentRegistry& registry);

@@ -1,0 +1,30 @@
+#include "UI/UIComponents.h"
+
+#include "Platform/SceneData/ComponentRegistry.h"
+#include "UI/BookReadUIController.h"
+#include "UI/GameScreenUIController.h"
+#include "UI/InventoryItem.h"
+#include "UI/InventoryUIController.h"
+#include "UI/ItemDescriptionUIController.h"
+#include "UI/NoteUIController.h"
+#include "UI/Pointer.h"
+#include "UI/PointersController.h"
+#include "UI/StateButton.h"
+#include "UI/TaskHelpBadge.h"
+#include "UI/TaskUIController.h"
+#include "UI/UIController.h"
+
+void RegisterUIComponents(mg::ComponentRegistry& r) {
+    r.Register<UIController>();
+    r.Register<StateButton>();
+    r.Register<PointersController>();
+    r.Register<Pointer>();
+    r.Register<InventoryUIController>();
+    r.Register<InventoryItem>();
+    r.Register<ItemDescriptionUIController>();
+    r.Register<NoteUIController>();
+    r.Register<BookReadUIController>();
+    r.Register<TaskUIController>();
+    r.Register<TaskHelpBadge>();
+    r.Register<GameScreenUIController>();
+}

@@ -1,0 +1,264 @@
+#include "UI/UIController.h"
+
+#include "Menu/Localization.h"
+#include "Platform/Core/Engine.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Time.h"
+#include "Platform/Preferences/Preferences.h"
+#include "Platform/SceneData/FieldVisitor.h"
+#include "Player/PlayerController.h"
+#include "Storage/SaveGameProgress.h"
+#include "UI/Book.h"
+#include "UI/BookReadUIController.h"
+#include "UI/GameScreenUIController.h"
+#include "UI/InventoryUIController.h"
+#include "UI/NoteUIController.h"
+#include "UI/TaskUIController.h"
+#include "World/Item.h"
+
+void UIController::Visit(mg::FieldVisitor& v) {
+    v("_noteUIController", _noteUIController);
+    v("_taskUIController", _taskUIController);
+    v("_inventoryUIController", _inventoryUIController);
+    v("_gameScreenUIController", _gameScreenUIController);
+    v("_gameOverScreenUIController", _gameOverScreenUIController);
+    v("_winScreenUIController", _winScreenUIController);
+    v("_effectUIController", _effectUIController);
+    v("_bookReadUIController", _bookReadUIController);
+    v("_optionsUIController", _optionsUIController);
+    v("_tutorialController", _tutorialController);
+    v("_exitPopup", _exitPopup);
+}
+
+void UIController::Awake() {
+    InitSingelton();
+}
+
+void UIController::Start() {
+    _localizationChanged = Localization::OnChangeLocalization.Subscribe([this] { LocalizationUpdate(); });
+    if (GameScreenUIController* screen = gameScreen()) {
+        _interactClick = screen->OnInteractButtonClick.Subscribe([this] { Iteracttion(); });
+        _taskClick = screen->OnTaskMangeButtonClick.Subscribe([this] { ShownTaskManager(); });
+        _lampClick = screen->OnLampButtonClick.Subscribe([this] { SwitchLampState(); });
+        _optionsClick = screen->OnOptionsButtonClick.Subscribe([this] { ShownOptions(); });
+    }
+    // The game-over window's restart buttons (RestartGame, RestartWhitSaveGame) are wired here
+    // once that window exists.
+    if (TaskUIController* tasks = taskList()) {
+        _secondSightClick = tasks->OnSecondSightClick.Subscribe([this] { UseSecondSight(); });
+        _taskBackClick = tasks->OnBackButtonClick.Subscribe([this] { HideTaskManager(); });
+    }
+    // So are the win window's restart button and the options window's back and main-menu buttons.
+    if (GameScreenUIController* screen = gameScreen()) screen->FearWardLock();
+    // The loading screen's continue lets the game run.
+    mg::Time::SetTimeScale(0.f);
+}
+
+void UIController::OnDestroy() {
+    _localizationChanged.Reset();
+}
+
+void UIController::ShowFearWard() {
+    if (auto* s = gameScreen()) s->ShowFearWard();
+}
+void UIController::UpdateFearWardCount() {
+    if (auto* s = gameScreen()) s->UpdateFearWardCount();
+}
+void UIController::HideFearWard() {
+    if (auto* s = gameScreen()) s->HideFearWard();
+}
+
+void UIController::ShowNote(const std::string& text) {
+    if (auto* n = note()) n->Open(text);
+}
+
+void UIController::ShownBook(const Book& book, std::function<void()> callback) {
+    if (auto* b = bookWindow()) b->Shown(book, std::move(callback));
+}
+
+void UIController::HideBook() {
+    if (auto* b = bookWindow()) b->Hide();
+}
+
+void UIController::ShownSaveIndecator(bool autoDeactivate, float time) {
+    if (auto* s = gameScreen()) s->ShowSaveIndecator(autoDeactivate, time);
+}
+void UIController::HideSaveIndecator() {
+    if (auto* s = gameScreen()) s->HideSaveIndecator();
+}
+
+// Second sight, the game-over window, options, screen effects and the win window come with
+// their own builds; until then these requests change nothing.
+void UIController::UseSecondSight() {}
+void UIController::DisableDeathPanel() {}
+void UIController::ShownOptions() {}
+void UIController::HideOptions() {}
+void UIController::EyeAnimation(bool, float, float) {}
+void UIController::StartFearEffect() {}
+void UIController::StopFearEffect() {}
+void UIController::ShownGameWin() {}
+
+void UIController::SwitchLampState() {
+    if (auto* p = PlayerController::Instance()) p->SwitchLampState();
+}
+
+void UIController::ShownMassage(const std::string& text, float preDelay) {
+    if (auto* s = gameScreen()) s->ShownMassage(text, preDelay);
+}
+
+void UIController::AddTaskText(const LocalizatedText* text) {
+    if (auto* t = taskList()) t->AddQuestText(text);
+}
+void UIController::DeleteTaskText(const LocalizatedText* text) {
+    if (auto* t = taskList()) t->DeleteQuestText(text);
+}
+void UIController::DeleteTaskTexts() {
+    if (auto* t = taskList()) t->DeleteTaskTexts();
+}
+
+void UIController::ChangeLightButton(bool enable) {
+    if (auto* s = gameScreen()) s->ChangeLightButton(enable);
+}
+
+void UIController::AddInventoryItem(const Item& item) {
+    if (auto* i = inventory()) i->AddToInventory(item);
+}
+void UIController::DellInventoryItem(const Item& item) {
+    if (auto* i = inventory()) i->DeleteFromInventory(item);
+}
+void UIController::HideInventory() {
+    if (auto* i = inventory()) i->Hide();
+}
+void UIController::ShownInventory() {
+    if (auto* i = inventory()) i->Show();
+}
+
+void UIController::AnimateNoizeIndecator() {
+    if (auto* s = gameScreen()) s->AnimateNoizeIndicator();
+}
+
+void UIController::GameOver(DeathType) {
+    // The game-over window with its blood opens here once it exists.
+    HideGamePlay();
+    if (auto* progress = SaveGameProgress::Instance()) progress->OnGameOver();
+}
+
+void UIController::HideGamePlay() {
+    if (auto* s = gameScreen()) s->Hide();
+}
+void UIController::ShownGamePlay() {
+    if (auto* s = gameScreen()) s->Show();
+}
+void UIController::ShownTaskManager() {
+    if (auto* t = taskList()) t->Show();
+}
+void UIController::HideTaskManager() {
+    if (auto* t = taskList()) t->Hide();
+}
+void UIController::OnPlayerHide() {
+    if (auto* s = gameScreen()) s->OnPlayerHide();
+}
+void UIController::OnPlayerUnHide() {
+    if (auto* s = gameScreen()) s->OnPlayerUnHide();
+}
+
+void UIController::Iteracttion() {
+    if (auto* p = PlayerController::Instance()) p->Interact();
+}
+
+void UIController::ShownNecessary(SpriteAnimationController* animationController) {
+    if (auto* s = gameScreen()) s->ShownNecessary(animationController);
+}
+void UIController::ShownInteractButton(const std::string& interactionButton) {
+    if (auto* s = gameScreen()) s->ShownInteractButton(interactionButton);
+}
+void UIController::ShownActionButton() {
+    if (auto* s = gameScreen()) s->ShownActionButton();
+}
+void UIController::ShownPickUpButton() {
+    if (auto* s = gameScreen()) s->ShownPickUpButton();
+}
+void UIController::ShownHideButton() {
+    if (auto* s = gameScreen()) s->ShownHideButton();
+}
+void UIController::ShownUnHideButton() {
+    if (auto* s = gameScreen()) s->ShownUnHideButton();
+}
+void UIController::HideInteractButton() {
+    if (auto* s = gameScreen()) s->HideInteractButton();
+}
+void UIController::ShownLampButton() {
+    if (auto* s = gameScreen()) s->ShownLampButton();
+}
+void UIController::HideLampButton() {
+    if (auto* s = gameScreen()) s->HideLampButton();
+}
+void UIController::IncreaseUIDot() {
+    if (auto* s = gameScreen()) s->UIDotActivate();
+}
+void UIController::DecreaseUIDot() {
+    if (auto* s = gameScreen()) s->UIDotDeactivate();
+}
+
+void UIController::LocalizationUpdate() {
+    // The options, game-over and win windows refresh here too once they exist.
+    if (auto* t = taskList()) t->LocalisationUpdate();
+}
+
+void UIController::OnCatSceneStart() {
+    HideGamePlay();
+    HideInventory();
+    HideTaskManager();
+    HideOptions();
+}
+
+void UIController::OnCatSceneEnd() {
+    ShownGamePlay();
+    ShownInventory();
+    // The tutorial starts here once its controller exists.
+}
+
+void UIController::EnableHelp(bool enable, float delay, float duration, const std::string& text) {
+    if (!enable) {
+        if (auto* s = gameScreen()) s->EnableHelp(false, text);
+        return;
+    }
+    StartRoutine(HelpRoutine(delay, duration, text));
+}
+
+mg::Routine UIController::HelpRoutine(float delay, float duration, std::string text) {
+    co_await mg::WaitRealtime(delay);
+    // The latest help wins: an earlier one still waiting (or about to hide) is dropped.
+    StopAllRoutines();
+    if (auto* s = gameScreen()) s->EnableHelp(true, text);
+    if (duration > 0.f) StartRoutine(HideHelpRoutine(duration));
+}
+
+mg::Routine UIController::HideHelpRoutine(float duration) {
+    co_await mg::WaitRealtime(duration);
+    if (auto* s = gameScreen()) s->EnableHelp(false, "");
+}
+
+void UIController::RestartGame() {
+    if (!mg::Preferences::HasKey("ChapterOne")) {
+        Restart();
+        return;
+    }
+    // With progress to lose the exit window asks first; it comes with the main menu's windows.
+}
+
+void UIController::Restart() {
+    // The quests' progress is reset here once the quest system exists.
+    if (mg::Engine* engine = mg::Engine::Current()) engine->scenes().LoadScene("SC_Loading");
+}
+
+void UIController::RestartWhitSaveGame() {
+    if (auto* progress = SaveGameProgress::Instance()) progress->ResumeGame();
+}
+
+void UIController::OpenMainMenu() {
+    mg::Engine* engine = mg::Engine::Current();
+    if (!engine) return;
+    _sceneLoading = engine->scenes().LoadSceneAsync("SC_MainMenu", mg::LoadSceneMode::Single);
+    if (_sceneLoading) _sceneLoading->SetCompleted(nullptr);
+}

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "Platform/Rendering/TextureCache.h"
+
+#ifdef MAULGRIM_BINARY
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+    // Origin at the bottom-left, as the interface lays out.
+    const std::uint8_t* At(int x, int y) const {
+        return &rgba[static_cast<std::size_t>((height - 1 - y) * width + x) * 4];
+    }
+};
+
+Picture Read(const fs::path& file) {
+    std::string error;
+    auto p = mg::TextureCache::Decode(file, &error);
+    EXPECT_TRUE(p.has_value()) << error;
+    if (!p) return {};
+    return {p->width, p->height, std::move(p->rgba)};
+}
+
+// The share of the picture taken by its commonest colour: 1 for a blank screen.
+double CommonestShare(const Picture& p) {
+    std::map<std::uint32_t, int> counts;
+    for (std::size_t i = 0; i + 3 < p.rgba.size(); i += 4)
+        ++counts[(std::uint32_t(p.rgba[i]) << 16) | (std::uint32_t(p.rgba[i + 1]) << 8) | p.rgba[i + 2]];
+    int most = 0;
+    for (auto& [c, n] : counts)
+        most = std::max(most, n);
+    return double(most) / double(p.width * p.height);
+}
+
+double LumaDeviation(const Picture& p) {
+    double sum = 0, sq = 0;
+    int n = p.width * p.height;
+    for (int i = 0; i < n; ++i) {
+        const std::uint8_t* c = &p.rgba[static_cast<std::size_t>(i) * 4];
+        double l = 0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2];
+        sum += l;
+        sq += l * l;
+    }
+    double mean = sum / n;
+    return std::sqrt(std::max(0.0, sq / n - mean * mean));
+}
+
+// Pixels near `rgb` inside a box given in fractions of the screen.
+int PixelsLike(const Picture& p, int r, int g, int b, int tolerance, double x0, double y0, double x1,
+               double y1) {
+    int n = 0;
+    for (int y = int(y0 * p.height); y < int(y1 * p.height); ++y)
+        for (int x = int(x0 * p.width); x < int(x1 * p.width); ++x) {
+            const std::uint8_t* c = p.At(x, y);
+            n += std::abs(c[0] - r) <= tolerance && std::abs(c[1] - g) <= tolerance &&
+                 std::abs(c[2] - b) <= tolerance;
+        }
+    return n;
+}
+
+class DesktopScreenshotTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) return;
+        s_dir = fs::path(MAULGRIM_BINARY).parent_path() / "screenshots";
+        fs::create_directories(s_dir);
+        fs::path data = fs::temp_directory_path() / ("maulgrim-shots-" + std::to_string(::getpid()));
+        fs::create_directories(data);
+        std::string bin = std::string("MAULGRIM_DATA_DIR=") + data.string() + " " + MAULGRIM_BINARY;
+        fs::path log = s_dir / "run.log";
+        std::string quiet = " >>" + log.string() + " 2>&1";
+        fs::remove(log);
+        // The splash while the title rises, the menu after it settles.
+        s_codes.push_back(std::system(
+            (bin + " --screenshot " + (s_dir / "splash.png").string() + " --frames 90" + quiet).c_str()));
+        s_codes.push_back(std::system((bin + " --scene SC_MainMenu --screenshot " +
+                                       (s_dir / "menu.png").string() + " --frames 30" + quiet)
+                                          .c_str()));
+        // Start, the loading screen filling its bar (it fades in for 20 frames, then the room loads
+        // over a few more) and then asking for a tap, continue into the room.
+        fs::path script = data / "walk.txt";
+        std::ofstream(script) << "{\"cmd\":\"frames\",\"n\":20}\n"
+                                 "{\"cmd\":\"press\",\"ref\":\"StartGameButton._button\"}\n"
+                                 "{\"cmd\":\"frames\",\"n\":23}\n"
+                                 "{\"cmd\":\"screenshot\",\"file\":\"" +
+                                     (s_dir / "loading_progress.png").string() +
+                                     "\"}\n"
+                                     "{\"cmd\":\"seconds\",\"s\":2}\n"
+                                     "{\"cmd\":\"screenshot\",\"file\":\"" +
+                                     (s_dir / "loading.png").string() +
+                                     "\"}\n"
+                                     "{\"cmd\":\"press\",\"ref\":\"LodingScreenUIController._continueBtn\"}\n"
+                                     "{\"cmd\":\"seconds\",\"s\":1.5}\n"
+                                     "{\"cmd\":\"screenshot\",\"file\":\"" +
+                                     (s_dir / "room.png").string() + "\"}\n";
+        s_codes.push_back(
+            std::system((bin + " --scene SC_MainMenu --script " + script.string() + quiet).c_str()));
+        fs::remove_all(data);
+    }
+
+    void SetUp() override {
+        if (s_dir.empty())
+            GTEST_SKIP() << "no DISPLAY: the window is not tested here (.ci/run runs this under Xvfb)";
+        for (int code : s_codes)
+            ASSERT_EQ(code, 0) << "see " << (s_dir / "run.log");
+    }
+
+    void ExpectNotBlank(const Picture& p, const char* name) {
+        ASSERT_EQ(p.width, 1280) << name;
+        ASSERT_EQ(p.height, 720) << name;
+        EXPECT_LT(CommonestShare(p), 0.9) << name << " is nearly one colour";
+        EXPECT_GT(LumaDeviation(p), 2.0) << name << " is flat";
+    }
+
+    static fs::path s_dir;
+    static std::vector<int> s_codes;
+};
+
+fs::path DesktopScreenshotTest::s_dir;
+std::vector<int> DesktopScreenshotTest::s_codes;
+
+TEST_F(DesktopScreenshotTest, SplashShowsTheVideo) {
+    Picture p = Read(s_dir / "splash.png");
+    ExpectNotBlank(p, "splash");
+    // The title in the video's dark red, in the middle band.
+    EXPECT_GT(PixelsLike(p, 138, 16, 16, 50, 0.1, 0.3, 0.9, 0.7), 2000);
+}
+
+TEST_F(DesktopScreenshotTest, MenuShowsItsPictureTitleAndStartLabel) {
+    Picture p = Read(s_dir / "menu.png");
+    ExpectNotBlank(p, "menu");
+    EXPECT_GT(PixelsLike(p, 138, 16, 16, 30, 0.2, 0.6, 0.8, 0.95), 3000) << "title letters";
+    EXPECT_GT(PixelsLike(p, 216, 207, 196, 40, 0.35, 0.2, 0.65, 0.45), 300) << "START label";
+}
+
+TEST_F(DesktopScreenshotTest, LoadingShowsThePictureAndBarThenTheTapText) {
+    Picture progress = Read(s_dir / "loading_progress.png");
+    ExpectNotBlank(progress, "loading_progress");
+    EXPECT_GT(PixelsLike(progress, 138, 16, 16, 30, 0.2, 0.1, 0.8, 0.16), 500) << "the bar's red fill";
+    Picture tap = Read(s_dir / "loading.png");
+    ASSERT_EQ(tap.width, 1280);
+    EXPECT_LT(CommonestShare(tap), 0.999);  // black but for the words
+    int ink = 0;
+    for (int y = 0; y < int(0.25 * tap.height); ++y)
+        for (int x = int(0.2 * tap.width); x < int(0.8 * tap.width); ++x) {
+            const std::uint8_t* c = tap.At(x, y);
+            ink += c[0] > 90 && c[1] > 85 && c[2] > 80;
+        }
+    EXPECT_GT(ink, 300) << "tap text letters";
+}
+
+TEST_F(DesktopScreenshotTest, RoomIsDrawn) {
+    Picture p = Read(s_dir / "room.png");
+    ExpectNotBlank(p, "room");
+}
+
+}  // namespace
+
+#endif

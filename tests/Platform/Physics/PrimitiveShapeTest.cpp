@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include "Platform/Physics/PrimitiveShape.h"
+
+namespace {
+
+using mg::PrimitiveShape;
+using mg::Vector3;
+using Kind = PrimitiveShape::Kind;
+
+PrimitiveShape Box(Vector3 c, Vector3 half, float yawDegrees = 0.f) {
+    PrimitiveShape s;
+    s.kind = Kind::Box;
+    s.center = c;
+    s.halfExtents = half;
+    s.axes = glm::mat3_cast(mg::Math::Euler(0, yawDegrees, 0));
+    return s;
+}
+PrimitiveShape Sphere(Vector3 c, float r) {
+    PrimitiveShape s;
+    s.kind = Kind::Sphere;
+    s.center = c;
+    s.radius = r;
+    return s;
+}
+PrimitiveShape Capsule(Vector3 c, float r, float halfSegment, Vector3 axis = {0, 1, 0}) {
+    PrimitiveShape s;
+    s.kind = Kind::Capsule;
+    s.center = c;
+    s.radius = r;
+    s.halfSegment = halfSegment;
+    s.axis = mg::Math::Normalized(axis);
+    return s;
+}
+
+TEST(PrimitiveShapes, OverlapOnlyWhenTheyShareVolume) {
+    struct Case {
+        const char* label;
+        PrimitiveShape a, b;
+        bool overlap;
+    };
+    const Case cases[] = {
+        {"boxes apart", Box({0, 0, 0}, Vector3(1)), Box({2.1f, 0, 0}, Vector3(1)), false},
+        {"boxes sharing a face only", Box({0, 0, 0}, Vector3(1)), Box({2, 0, 0}, Vector3(1)), false},
+        {"boxes overlapping", Box({0, 0, 0}, Vector3(1)), Box({1.9f, 0, 0}, Vector3(1)), true},
+        // A box turned 45 degrees faces the other's corner: only its own face axis separates them.
+        {"turned box clear of the corner", Box({0, 0, 0}, Vector3(1)), Box({2.5f, 0, 2.5f}, Vector3(1), 45),
+         false},
+        {"turned box into the corner", Box({0, 0, 0}, Vector3(1)), Box({1.6f, 0, 1.6f}, Vector3(1), 45),
+         true},
+        {"sphere by a box corner", Box({0, 0, 0}, Vector3(1)), Sphere({1.5f, 1.5f, 0}, 0.6f), false},
+        {"sphere on a box corner", Box({0, 0, 0}, Vector3(1)), Sphere({1.4f, 1.4f, 0}, 0.6f), true},
+        {"sphere inside a box", Box({0, 0, 0}, Vector3(2)), Sphere({0.5f, 0, 0}, 0.3f), true},
+        {"capsule standing beside a box", Box({0, 0, 0}, Vector3(1)), Capsule({1.35f, 0, 0}, 0.3f, 0.6f),
+         false},
+        {"capsule touching a box side", Box({0, 0, 0}, Vector3(1)), Capsule({1.25f, 0, 0}, 0.3f, 0.6f), true},
+        {"capsule cap dipping into a box top", Box({0, 0, 0}, Vector3(1)), Capsule({0, 1.8f, 0}, 0.3f, 0.6f),
+         true},
+        {"capsule clear of a box top", Box({0, 0, 0}, Vector3(1)), Capsule({0, 2.0f, 0}, 0.3f, 0.6f), false},
+        {"capsule across a turned box", Box({0, 0, 0}, {2, 0.5f, 0.1f}, 30),
+         Capsule({0, 0, 0}, 0.05f, 3, {1, 0, 0}), true},
+        {"lying capsule scraping under a box", Box({0, 1, 0}, Vector3(0.5f)),
+         Capsule({0, 0, 0}, 0.55f, 3, {1, 0, 0}), true},
+        {"lying capsule clear under a box", Box({0, 1, 0}, Vector3(0.5f)),
+         Capsule({0, 0, 0}, 0.45f, 3, {0, 0, 1}), false},
+        {"parallel capsules apart", Capsule({0, 0, 0}, 0.3f, 1), Capsule({0.7f, 0, 0}, 0.3f, 1), false},
+        {"parallel capsules overlapping", Capsule({0, 0, 0}, 0.3f, 1), Capsule({0.5f, 0, 0}, 0.3f, 1), true},
+        {"crossed capsules", Capsule({0, 0, 0}, 0.1f, 1, {1, 0, 0}),
+         Capsule({0, 0.15f, 0}, 0.1f, 1, {0, 0, 1}), true},
+        {"sphere above a capsule", Capsule({0, 0, 0}, 0.3f, 1), Sphere({0, 1.7f, 0}, 0.3f), false},
+        {"sphere sunk into a capsule's cap", Capsule({0, 0, 0}, 0.3f, 1), Sphere({0, 1.7f, 0}, 0.45f), true},
+        {"sphere beside a capsule", Capsule({0, 0, 0}, 0.3f, 1), Sphere({0.7f, 0, 0}, 0.3f), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(c.a.Overlaps(c.b), c.overlap);
+        EXPECT_EQ(c.b.Overlaps(c.a), c.overlap) << "symmetric";
+    }
+}
+
+TEST(PrimitiveShapes, RaysFindTheEntryPointAndItsNormal) {
+    struct Case {
+        const char* label;
+        PrimitiveShape shape;
+        Vector3 origin, direction;
+        bool hit;
+        float distance;
+        Vector3 normal;
+    };
+    const float s = std::sqrt(0.5f);
+    const Case cases[] = {
+        {"box face", Box({0, 0, 0}, Vector3(1)), {-5, 0, 0}, {1, 0, 0}, true, 4, {-1, 0, 0}},
+        {"turned box face", Box({0, 0, 0}, {1, 1, 2}, 90), {-5, 0, 0}, {1, 0, 0}, true, 3, {-1, 0, 0}},
+        {"box from inside", Box({0, 0, 0}, Vector3(1)), {0, 0, 0}, {1, 0, 0}, false, 0, {}},
+        {"box behind the ray", Box({0, 0, 0}, Vector3(1)), {5, 0, 0}, {1, 0, 0}, false, 0, {}},
+        {"box grazed beside", Box({0, 0, 0}, Vector3(1)), {-5, 1.01f, 0}, {1, 0, 0}, false, 0, {}},
+        {"box out of reach", Box({0, 0, 0}, Vector3(1)), {-5, 0, 0}, {1, 0, 0}, false, 3.9f, {}},
+        {"sphere", Sphere({0, 0, 0}, 1), {0, -5, 0}, {0, 1, 0}, true, 4, {0, -1, 0}},
+        {"sphere from inside", Sphere({0, 0, 0}, 1), {0, 0.5f, 0}, {0, 1, 0}, false, 0, {}},
+        {"capsule side", Capsule({0, 0, 0}, 0.5f, 1), {-5, 0.5f, 0}, {1, 0, 0}, true, 4.5f, {-1, 0, 0}},
+        {"capsule cap", Capsule({0, 0, 0}, 0.5f, 1), {0, 5, 0}, {0, -1, 0}, true, 3.5f, {0, 1, 0}},
+        {"capsule cap at an angle",
+         Capsule({0, 0, 0}, 0.5f, 1),
+         {-5 * s, 1 + 5 * s, 0},
+         {s, -s, 0},
+         true,
+         4.5f,
+         {-s, s, 0}},
+        {"capsule from inside", Capsule({0, 0, 0}, 0.5f, 1), {0, 1.2f, 0}, {1, 0, 0}, false, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        float d = 0.f;
+        Vector3 n(0.f);
+        float reach = c.hit ? 100.f : (c.distance > 0.f ? c.distance : 100.f);
+        ASSERT_EQ(c.shape.Raycast(c.origin, c.direction, reach, d, n), c.hit);
+        if (!c.hit) continue;
+        EXPECT_NEAR(d, c.distance, 1e-4f);
+        EXPECT_NEAR(mg::Math::Distance(n, c.normal), 0.f, 1e-4f);
+    }
+}
+
+}  // namespace

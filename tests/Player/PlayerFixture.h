@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+
+#include "Platform/Preferences/PreferencesStore.h"
+#include "Platform/SceneData/FieldVisitor.h"
+#include "Support/TestWorld.h"
+
+namespace mgtest {
+
+/// A floor, the player at the origin looking along +Z with its camera 1.6 up, and whatever
+/// objects the test adds. The player's layer (10) is left out of the interaction mask.
+mg::Json PlayerScene(const mg::Json& extraObjects = mg::Json::array());
+
+/// A test world with a fresh preferences store, the player scene loaded and one frame run.
+struct PlayerWorld {
+    explicit PlayerWorld(const mg::Json& extraObjects = mg::Json::array());
+    ~PlayerWorld();
+
+    /// Holds the joystick until changed.
+    void Stick(float x, float y);
+
+    /// Outlives the world, so the scene's teardown still has a store.
+    struct Store {
+        Store();
+        ~Store();
+        std::unique_ptr<mg::PreferencesStore> store;
+    } prefs;
+    TestWorld w;
+};
+
+}  // namespace mgtest
