@@ -8,6 +8,7 @@
 
 #include "App/GameComponents.h"
 #include "Platform/Core/Engine.h"
+#include "Platform/Files/Files.h"
 #include "Platform/PlatformSystems.h"
 #include "Platform/Rendering/GLUtil.h"
 #include "Platform/Rendering/OffscreenGLContext.h"
@@ -24,6 +25,7 @@ void RenderShowcase(benchmark::State& state) {
         state.SkipWithError(("no GL context: " + why).c_str());
         return;
     }
+    mg::Files::SetContentFallback(MAULGRIM_SOURCE_CONTENT);
     RegisterAllComponents();
     mg::Engine engine;
     mg::InstallPlatformSystems(engine, true);

@@ -167,6 +167,7 @@ CharacterController::Attempt CharacterController::TryMove(const Vector3& origin,
     a.pos += kUp * climbed;
     if (climbed < rise - 1e-5f) a.flags |= CollisionFlags::Above;
     float lifted = std::max(0.f, climbed - rise);
+    a.stepped = lifted > 1e-5f;
     if (Math::Magnitude(side) > 1e-6f) SlideSideways(a.pos, side, a.flags, a.highestSideHit);
     // Walking down steps: look one step further for the ground we stood on a moment ago.
     float snap = (wasGrounded && motion.y <= 0.f) ? _stepOffset : 0.f;
@@ -195,7 +196,8 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     const bool movesSideways = std::hypot(motion.x, motion.z) > 1e-6f;
     const float groundLevel = origin.y - WorldCapsule().height * 0.5f - _skinWidth;
     auto stepIsFair = [&](const Attempt& a) {
-        if (!HasFlag(a.flags, CollisionFlags::Below) || a.pos.y <= origin.y + 1e-3f) return true;
+        if (!a.stepped || !HasFlag(a.flags, CollisionFlags::Below) || a.pos.y <= origin.y + 1e-3f)
+            return true;
         // Landing higher is a step only if what we stand on is low enough and flat enough;
         // otherwise we rode up the lip of something taller, or a slope we may not climb.
         if (a.ground.point.y - groundLevel > _stepOffset + 0.01f) return false;
@@ -210,10 +212,6 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
         // the capsule. Keep whichever attempt got further.
         Attempt flat = TryMove(origin, motion, 0.f, wasGrounded);
         if (!stepIsFair(best) || flat.progress > best.progress + 1e-4f) best = flat;
-    }
-    if (!stepIsFair(best)) {
-        best.pos = origin;
-        best.flags = CollisionFlags::Sides | CollisionFlags::Below;
     }
 
     t.SetPosition(t.position() + (best.pos - start));

@@ -59,6 +59,7 @@ private:
         Ground ground;
         float progress = 0.f;
         float highestSideHit = -1e30f;
+        bool stepped = false;
     };
     Capsule WorldCapsule() const;
     float SweepFree(const Vector3& from, const Vector3& dir, float distance, RaycastHit* hitOut) const;

@@ -116,8 +116,7 @@ bool Renderer3D::Initialize() {
     using namespace RendererShaders;
     _scene.id = GLUtil::CompileProgram("scene", kSceneVertex, kSceneFragment);
     _particles.id = GLUtil::CompileProgram("particles", kParticleVertex, kParticleFragment);
-    _post.id = GLUtil::CompileProgram("screen effects", kPostVertex, kPostFragment);
-    if (!_scene.id || !_particles.id || !_post.id) {
+    if (!_scene.id || !_particles.id || !PostProgram(0)) {
         Log::Error("Renderer3D: shaders unavailable, the 3D view stays black");
         Release();
         return false;
@@ -156,10 +155,13 @@ void Renderer3D::Release() {
     _meshes.clear();
     _textures.Clear();
     _repeating.clear();
-    for (Program* p : {&_scene, &_particles, &_post}) {
+    for (Program* p : {&_scene, &_particles}) {
         if (p->id) glDeleteProgram(p->id);
         *p = Program{};
     }
+    for (auto& [features, p] : _postVariants)
+        if (p.id) glDeleteProgram(p.id);
+    _postVariants.clear();
     if (_fbo) glDeleteFramebuffers(1, &_fbo);
     if (_colorTex) glDeleteTextures(1, &_colorTex);
     if (_depthRb) glDeleteRenderbuffers(1, &_depthRb);
@@ -584,46 +586,55 @@ void Renderer3D::DrawParticles(Frame& f) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
+Renderer3D::Program* Renderer3D::PostProgram(int features) {
+    auto it = _postVariants.find(features);
+    if (it != _postVariants.end()) return it->second.id ? &it->second : nullptr;
+    std::string defines;
+    if (features & kGrain) defines += "#define GRAIN\n";
+    if (features & kVignette) defines += "#define VIGNETTE\n";
+    if (features & kOverlay) defines += "#define OVERLAY_MODE " + std::to_string((features >> kOverlayModeShift) & 7) + "\n";
+    if (features & kOverlayTextured) defines += "#define OVERLAY_TEXTURED\n";
+    Program& p = _postVariants[features];
+    p.id = GLUtil::CompileProgram("screen effects", RendererShaders::kPostVertex,
+                                  defines + RendererShaders::kPostFragment);
+    return p.id ? &p : nullptr;
+}
+
 void Renderer3D::PostPass(Frame& f) {
-    Program& p = _post;
+    const GameObject* on = f.view.effects;
+    auto active = [](auto* c) { return c && c->isActiveAndEnabled() ? c : nullptr; };
+    FilmGrain* grain = on ? active(on->GetComponent<FilmGrain>()) : nullptr;
+    Vignette* vignette = on ? active(on->GetComponent<Vignette>()) : nullptr;
+    BrightnessOverlay* overlay = on ? active(on->GetComponent<BrightnessOverlay>()) : nullptr;
+    if (grain && grain->intensity == 0.f) grain = nullptr;
+    if (vignette && vignette->intensity <= 0.f) vignette = nullptr;
+    int features = (grain ? kGrain : 0) | (vignette ? kVignette : 0);
+    if (overlay) {
+        features |= kOverlay | (static_cast<int>(overlay->blendMode) << kOverlayModeShift);
+        if (!overlay->texture.empty()) features |= kOverlayTextured;
+    }
+    Program* program = PostProgram(features);
+    if (!program) program = PostProgram(0);
+    if (!program) return;
+    Program& p = *program;
     glUseProgram(p.id);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, overlay && !overlay->texture.empty() ? _textures.Get(overlay->texture).id
+                                                                      : _textures.White().id);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _colorTex);
     glUniform1i(p["u_scene"], 0);
     glUniform1i(p["u_overlay"], 1);
     // The grain pattern moves every frame but repeats exactly for the same frame number.
     glUniform1f(p["u_seed"], static_cast<float>(Time::frameCount() % 977) * 7.31f);
-
-    const GameObject* on = f.view.effects;
-    auto active = [](auto* c) { return c && c->isActiveAndEnabled(); };
-    FilmGrain* grain = on ? on->GetComponent<FilmGrain>() : nullptr;
-    if (active(grain))
-        glUniform2f(p["u_grain"], grain->intensity, std::max(grain->size, 1.f));
-    else
-        glUniform2f(p["u_grain"], 0.f, 1.f);
-
-    Vignette* vignette = on ? on->GetComponent<Vignette>() : nullptr;
-    if (active(vignette)) {
+    if (grain) glUniform2f(p["u_grain"], grain->intensity, std::max(grain->size, 1.f));
+    if (vignette) {
         glUniform4f(p["u_vignette"], Math::Clamp01(vignette->intensity), vignette->smoothness,
                     vignette->center.x, vignette->center.y);
         glUniform4f(p["u_vignetteColor"], vignette->color.r, vignette->color.g, vignette->color.b,
                     vignette->color.a);
-    } else {
-        glUniform4f(p["u_vignette"], 0.f, 0.f, 0.5f, 0.5f);
     }
-
-    BrightnessOverlay* overlay = on ? on->GetComponent<BrightnessOverlay>() : nullptr;
-    glActiveTexture(GL_TEXTURE1);
-    if (active(overlay)) {
-        bool textured = !overlay->texture.empty();
-        glBindTexture(GL_TEXTURE_2D, textured ? _textures.Get(overlay->texture).id : _textures.White().id);
-        glUniform3f(p["u_overlayParams"], static_cast<float>(overlay->blendMode),
-                    std::max(overlay->intensity, 0.f), textured ? 1.f : 0.f);
-    } else {
-        glBindTexture(GL_TEXTURE_2D, _textures.White().id);
-        glUniform3f(p["u_overlayParams"], -1.f, 0.f, 0.f);
-    }
-    glActiveTexture(GL_TEXTURE0);
+    if (overlay) glUniform1f(p["u_overlayIntensity"], std::max(overlay->intensity, 0.f));
     glBindVertexArray(_emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);

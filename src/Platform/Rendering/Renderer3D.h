@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -90,7 +91,12 @@ private:
     bool _ready = false;
     float _resolutionScale = 1.f;
     bool _scaleChosen = false;
-    Program _scene, _particles, _post;
+    // Screen pass variants, by the effects in use.
+    enum PostFeature { kGrain = 1, kVignette = 2, kOverlay = 4, kOverlayTextured = 8, kOverlayModeShift = 4 };
+    Program* PostProgram(int features);
+
+    Program _scene, _particles;
+    std::map<int, Program> _postVariants;
     std::unordered_map<const Mesh*, GpuMesh> _meshes;
     TextureCache _textures;
     std::unordered_set<GLuint> _repeating;

@@ -151,6 +151,9 @@ void main() {
 }
 )";
 
+// Compiled once per combination of effects in use (GRAIN, VIGNETTE, OVERLAY_MODE 0..4,
+// OVERLAY_TEXTURED): software GL runs every instruction of a shader on every pixel, switched
+// off or not.
 const char* const kPostFragment = R"(
 in vec2 v_uv;
 uniform sampler2D u_scene;
@@ -159,42 +162,46 @@ uniform float u_seed;
 uniform vec2 u_grain;          // intensity (signed), size in pixels
 uniform vec4 u_vignette;       // intensity, smoothness, centre
 uniform vec4 u_vignetteColor;
-uniform vec3 u_overlayParams;  // mode (-1 off), intensity, textured
+uniform float u_overlayIntensity;
 out vec4 o_color;
 float Noise(vec2 p) {
     p = fract(p * vec2(0.1031, 0.1030));
     p += dot(p, p.yx + 33.33);
     return fract((p.x + p.y) * p.x);
 }
-vec3 Blend(vec3 c, vec4 m, int mode, float k) {
-    vec3 layer = clamp(m.rgb * k, 0.0, 1.0);
-    if (mode == 0) return c + layer;
-    if (mode == 1) return 1.0 - (1.0 - c) * (1.0 - layer);
-    if (mode == 2) return c * layer * 2.0;
-    if (mode == 3) {
-        vec3 low = 2.0 * c * layer;
-        vec3 high = 1.0 - 2.0 * (1.0 - c) * (1.0 - layer);
-        return mix(low, high, step(0.5, c));
-    }
-    return mix(c, m.rgb, clamp(m.a * k, 0.0, 1.0));
-}
 void main() {
     vec3 c = texture(u_scene, v_uv).rgb;
-    if (u_overlayParams.x >= 0.0) {
-        vec4 m = u_overlayParams.z > 0.5 ? texture(u_overlay, vec2(v_uv.x, 1.0 - v_uv.y)) : vec4(0.5);
-        c = clamp(Blend(c, m, int(u_overlayParams.x + 0.5), u_overlayParams.y), 0.0, 1.0);
-    }
-    if (u_vignette.x > 0.0) {
-        float r = length((v_uv - u_vignette.zw) * 2.0);
-        float inner = 0.8 - 0.6 * clamp(u_vignette.y, 0.0, 1.0);
-        float amount = clamp(u_vignette.x * 1.6 * smoothstep(inner, 1.25, r), 0.0, 1.0);
-        c = mix(c, u_vignetteColor.rgb, amount * u_vignetteColor.a);
-    }
-    if (u_grain.x != 0.0) {
-        vec2 cell = floor(gl_FragCoord.xy / max(u_grain.y, 1.0));
-        float n = Noise(cell + u_seed) - 0.5;
-        c += n * u_grain.x * 0.07;
-    }
+#ifdef OVERLAY_MODE
+#ifdef OVERLAY_TEXTURED
+    vec4 m = texture(u_overlay, vec2(v_uv.x, 1.0 - v_uv.y));
+#else
+    vec4 m = vec4(0.5);
+#endif
+    float k = u_overlayIntensity;
+    vec3 layer = clamp(m.rgb * k, 0.0, 1.0);
+#if OVERLAY_MODE == 0
+    c += layer;
+#elif OVERLAY_MODE == 1
+    c = 1.0 - (1.0 - c) * (1.0 - layer);
+#elif OVERLAY_MODE == 2
+    c = c * layer * 2.0;
+#elif OVERLAY_MODE == 3
+    c = mix(2.0 * c * layer, 1.0 - 2.0 * (1.0 - c) * (1.0 - layer), step(0.5, c));
+#else
+    c = mix(c, m.rgb, clamp(m.a * k, 0.0, 1.0));
+#endif
+    c = clamp(c, 0.0, 1.0);
+#endif
+#ifdef VIGNETTE
+    float r = length((v_uv - u_vignette.zw) * 2.0);
+    float inner = 0.8 - 0.6 * clamp(u_vignette.y, 0.0, 1.0);
+    float amount = clamp(u_vignette.x * 1.6 * smoothstep(inner, 1.25, r), 0.0, 1.0);
+    c = mix(c, u_vignetteColor.rgb, amount * u_vignetteColor.a);
+#endif
+#ifdef GRAIN
+    vec2 cell = floor(gl_FragCoord.xy / u_grain.y);
+    c += (Noise(cell + u_seed) - 0.5) * (u_grain.x * 0.07);
+#endif
     o_color = vec4(clamp(c, 0.0, 1.0), 1.0);
 }
 )";

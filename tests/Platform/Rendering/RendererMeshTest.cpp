@@ -61,7 +61,7 @@ TEST(RendererMesh, primitivesFaceOutwardAndFillTheirSize) {
     }
 }
 
-TEST(RendererMesh, meshFilesAreReadOnceAndBadOnesFailTheSceneLoad) {
+TEST(RendererMesh, meshFilesLoadAndBadOnesFailTheSceneLoad) {
     std::string error;
     ASSERT_NE(
         mg::MeshLibrary::Add("meshes/TestWedge.json",
