@@ -28,11 +28,12 @@ namespace mg {
 
 struct Renderer3D::LightData {
     Vector3 position{0.f};
-    Vector3 direction{0.f, 0.f, 1.f};
+    Vector3 direction{0.f};
     Vector3 radiance{0.f};
     float range = 1.f;
-    float cosInner = -1.f;  // -1 marks a point light
-    float cosOuter = -1.f;
+    // A point light's cone takes in every direction (the shader sees a zero spot direction).
+    float cosInner = -1.f;
+    float cosOuter = -2.f;
 };
 
 struct Renderer3D::DrawItem {
@@ -114,9 +115,9 @@ Renderer3D::~Renderer3D() {
 bool Renderer3D::Initialize() {
     if (_ready) return true;
     using namespace RendererShaders;
-    _scene.id = GLUtil::CompileProgram("scene", kSceneVertex, kSceneFragment);
     _particles.id = GLUtil::CompileProgram("particles", kParticleVertex, kParticleFragment);
-    if (!_scene.id || !_particles.id || !PostProgram(0)) {
+    // The variants the showcase needs most are made now; the rest on first use.
+    if (!SceneProgram(0) || !SceneProgram(1) || !_particles.id || !PostProgram(0)) {
         Log::Error("Renderer3D: shaders unavailable, the 3D view stays black");
         Release();
         return false;
@@ -139,7 +140,8 @@ bool Renderer3D::Initialize() {
     if (!_scaleChosen) {
         const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         std::string name = renderer ? renderer : "";
-        bool software = Contains(name, "llvmpipe") || Contains(name, "softpipe") || Contains(name, "Software");
+        bool software =
+            Contains(name, "llvmpipe") || Contains(name, "softpipe") || Contains(name, "Software");
         _resolutionScale = software ? 0.5f : 1.f;
     }
     _ready = !GLUtil::CheckError("Renderer3D::Initialize");
@@ -155,10 +157,12 @@ void Renderer3D::Release() {
     _meshes.clear();
     _textures.Clear();
     _repeating.clear();
-    for (Program* p : {&_scene, &_particles}) {
-        if (p->id) glDeleteProgram(p->id);
-        *p = Program{};
+    for (Program& p : _sceneVariants) {
+        if (p.id) glDeleteProgram(p.id);
+        p = Program{};
     }
+    if (_particles.id) glDeleteProgram(_particles.id);
+    _particles = Program{};
     for (auto& [features, p] : _postVariants)
         if (p.id) glDeleteProgram(p.id);
     _postVariants.clear();
@@ -449,22 +453,26 @@ void Renderer3D::Collect(Frame& f) {
     }
 }
 
+Renderer3D::Program* Renderer3D::SceneProgram(int lightCount) {
+    Program& p = _sceneVariants[lightCount];
+    if (!p.id && !p.failed) {
+        p.id = GLUtil::CompileProgram(
+            "scene", RendererShaders::kSceneVertex,
+            "#define LIGHT_COUNT " + std::to_string(lightCount) + "\n" + RendererShaders::kSceneFragment);
+        p.failed = p.id == 0;
+    }
+    return p.id ? &p : nullptr;
+}
+
 void Renderer3D::DrawMeshes(Frame& f, std::vector<DrawItem>& items, bool transparent) {
     if (items.empty()) return;
     constexpr int kMax = RendererShaders::kMaxLights;
-    Program& p = _scene;
-    glUseProgram(p.id);
-    glUniformMatrix4fv(p["u_viewProjection"], 1, GL_FALSE, &f.viewProjection[0][0]);
-    glUniform3fv(p["u_cameraPos"], 1, &f.view.position.x);
-    glUniform3fv(p["u_ambient"], 1, &f.ambient.x);
-    glUniform4fv(p["u_fog"], 1, &f.fog.x);
-    glUniform1f(p["u_exposure"], f.exposure);
-    glUniform1i(p["u_albedo"], 0);
     glActiveTexture(GL_TEXTURE0);
 
     std::vector<std::pair<float, int>> nearest;
-    float posRange[kMax * 4], color[kMax * 4], spot[kMax * 4];
+    float position[kMax * 4], color[kMax * 4], spot[kMax * 4];
     GLuint boundTexture = 0;
+    Program* current = nullptr;
     for (const DrawItem& item : items) {
         nearest.clear();
         for (int i = 0; i < static_cast<int>(f.lights.size()); ++i) {
@@ -473,18 +481,33 @@ void Renderer3D::DrawMeshes(Frame& f, std::vector<DrawItem>& items, bool transpa
         }
         int count = std::min(static_cast<int>(nearest.size()), kMax);
         std::partial_sort(nearest.begin(), nearest.begin() + count, nearest.end());
+        Program* program = SceneProgram(count);
+        if (!program) continue;
+        Program& p = *program;
+        if (program != current) {
+            glUseProgram(p.id);
+            current = program;
+            if (p.frame != _frame) {
+                p.frame = _frame;
+                glUniformMatrix4fv(p["u_viewProjection"], 1, GL_FALSE, &f.viewProjection[0][0]);
+                glUniform3fv(p["u_cameraPos"], 1, &f.view.position.x);
+                glUniform3fv(p["u_ambient"], 1, &f.ambient.x);
+                glUniform4fv(p["u_fog"], 1, &f.fog.x);
+                glUniform1f(p["u_exposure"], f.exposure);
+                glUniform1i(p["u_albedo"], 0);
+            }
+        }
         for (int k = 0; k < count; ++k) {
             const LightData& l = f.lights[nearest[k].second];
-            std::memcpy(&posRange[4 * k], &l.position.x, 3 * sizeof(float));
-            posRange[4 * k + 3] = l.range;
+            std::memcpy(&position[4 * k], &l.position.x, 3 * sizeof(float));
+            position[4 * k + 3] = 1.f / (l.range * l.range);
             std::memcpy(&color[4 * k], &l.radiance.x, 3 * sizeof(float));
             color[4 * k + 3] = l.cosInner;
             std::memcpy(&spot[4 * k], &l.direction.x, 3 * sizeof(float));
             spot[4 * k + 3] = l.cosOuter;
         }
-        glUniform1i(p["u_lightCount"], count);
         if (count > 0) {
-            glUniform4fv(p["u_lightPosRange[0]"], count, posRange);
+            glUniform4fv(p["u_lightPos[0]"], count, position);
             glUniform4fv(p["u_lightColor[0]"], count, color);
             glUniform4fv(p["u_lightSpot[0]"], count, spot);
         }
@@ -592,7 +615,8 @@ Renderer3D::Program* Renderer3D::PostProgram(int features) {
     std::string defines;
     if (features & kGrain) defines += "#define GRAIN\n";
     if (features & kVignette) defines += "#define VIGNETTE\n";
-    if (features & kOverlay) defines += "#define OVERLAY_MODE " + std::to_string((features >> kOverlayModeShift) & 7) + "\n";
+    if (features & kOverlay)
+        defines += "#define OVERLAY_MODE " + std::to_string((features >> kOverlayModeShift) & 7) + "\n";
     if (features & kOverlayTextured) defines += "#define OVERLAY_TEXTURED\n";
     Program& p = _postVariants[features];
     p.id = GLUtil::CompileProgram("screen effects", RendererShaders::kPostVertex,

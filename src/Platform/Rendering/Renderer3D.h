@@ -12,6 +12,7 @@
 #include "Platform/Core/Math.h"
 #include "Platform/Rendering/GLUtil.h"
 #include "Platform/Rendering/RenderStats.h"
+#include "Platform/Rendering/RendererShaders.h"
 #include "Platform/Rendering/TextureCache.h"
 
 namespace mg {
@@ -73,6 +74,9 @@ private:
     };
     struct Program {
         GLuint id = 0;
+        bool failed = false;
+        // The frame whose shared values (camera, fog...) it holds.
+        std::uint64_t frame = 0;
         std::unordered_map<std::string, GLint> uniforms;
         GLint operator[](const char* name);
     };
@@ -95,7 +99,10 @@ private:
     enum PostFeature { kGrain = 1, kVignette = 2, kOverlay = 4, kOverlayTextured = 8, kOverlayModeShift = 4 };
     Program* PostProgram(int features);
 
-    Program _scene, _particles;
+    Program* SceneProgram(int lightCount);
+
+    Program _sceneVariants[RendererShaders::kMaxLights + 1];
+    Program _particles;
     std::map<int, Program> _postVariants;
     std::unordered_map<const Mesh*, GpuMesh> _meshes;
     TextureCache _textures;

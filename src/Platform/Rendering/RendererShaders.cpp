@@ -40,8 +40,8 @@ void main() {
 }
 )";
 
+// Compiled once per LIGHT_COUNT (0..kMaxLights), so the light loop has a fixed length.
 const char* const kSceneFragment = MG_SCENE_COMMON R"(
-#define MAX_LIGHTS 8
 in vec3 v_worldPos;
 in vec3 v_normal;
 in vec2 v_uv;
@@ -52,10 +52,11 @@ uniform vec4 u_rim;
 uniform float u_specular;
 uniform vec3 u_cameraPos;
 uniform vec3 u_ambient;
-uniform int u_lightCount;
-uniform vec4 u_lightPosRange[MAX_LIGHTS];
-uniform vec4 u_lightColor[MAX_LIGHTS];  // rgb premultiplied by intensity; w: cos of the inner cone, -1 for a point
-uniform vec4 u_lightSpot[MAX_LIGHTS];   // xyz: spot direction, w: cos of the outer cone
+#if LIGHT_COUNT > 0
+uniform vec4 u_lightPos[LIGHT_COUNT];    // xyz position, w: 1 / range^2
+uniform vec4 u_lightColor[LIGHT_COUNT];  // rgb premultiplied by intensity; w: cos of the inner cone
+uniform vec4 u_lightSpot[LIGHT_COUNT];   // xyz: spot direction, w: cos of the outer cone
+#endif
 out vec4 o_color;
 void main() {
     vec4 tex = texture(u_albedo, vec2(v_uv.x, 1.0 - v_uv.y));
@@ -69,31 +70,28 @@ void main() {
     // A faint sky-versus-floor tilt keeps the unlit side from reading as a flat cut-out.
     vec3 diffuse = u_ambient * (0.8 + 0.2 * n.y);
     vec3 highlight = vec3(0.0);
-    for (int i = 0; i < MAX_LIGHTS; ++i) {
-        if (i >= u_lightCount) break;
-        vec3 toLight = u_lightPosRange[i].xyz - v_worldPos;
-        float d = length(toLight);
-        vec3 l = toLight / max(d, 1e-4);
+#if LIGHT_COUNT > 0
+    for (int i = 0; i < LIGHT_COUNT; ++i) {
+        vec3 toLight = u_lightPos[i].xyz - v_worldPos;
+        float d2 = dot(toLight, toLight);
+        vec3 l = toLight * inversesqrt(max(d2, 1e-8));
         // Falloff by share of the range, so a light's range is where it visibly ends.
-        float f = d / u_lightPosRange[i].w;
-        float f2 = f * f;
+        float f2 = d2 * u_lightPos[i].w;
         float window = clamp(1.0 - f2 * f2, 0.0, 1.0);
         float falloff = window * window / (1.0 + 6.0 * f2);
-        if (u_lightColor[i].w > -0.5)
-            falloff *= smoothstep(u_lightSpot[i].w, u_lightColor[i].w, dot(-l, u_lightSpot[i].xyz));
-        float ndl = dot(n, l);
-        if (ndl <= 0.0 || falloff <= 0.0) continue;
-        vec3 radiance = u_lightColor[i].rgb * falloff;
-        diffuse += radiance * ndl;
-        vec3 h = normalize(l + v);
-        float s = max(dot(n, h), 0.0);
+        // A point light comes with a zero direction and cone edges below -1: always inside.
+        falloff *= smoothstep(u_lightSpot[i].w, u_lightColor[i].w, dot(-l, u_lightSpot[i].xyz));
+        vec3 radiance = u_lightColor[i].rgb * (falloff * max(dot(n, l), 0.0));
+        diffuse += radiance;
+        float s = max(dot(n, normalize(l + v)), 0.0);
         s *= s;
         s *= s;
         s *= s;
         s *= s;
         s *= s;
-        highlight += radiance * (s * ndl);
+        highlight += radiance * s;
     }
+#endif
     vec3 c = albedo * diffuse + highlight * u_specular + u_emission;
     c = mix(u_fog.rgb, c, FogKeep(eyeDist));
     // Outline glow of hinted objects shows through the fog on purpose.
