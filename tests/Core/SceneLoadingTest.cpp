@@ -91,7 +91,9 @@ TEST(ScenesService, LoadBehindALoadingScreenCallsBackBeforeHidingAndUnloadsTheSc
     EXPECT_EQ(trace, (std::vector<std::string>{"shown", "progress", "loaded", "hide"}));
     EXPECT_NE(w.scenes().GetSceneByName("Screen"), nullptr);  // still up until hidden
     ASSERT_TRUE(screen->pendingHide);
-    screen->pendingHide();
+    auto hidden = std::move(screen->pendingHide);  // the callback holds the screen: break the cycle
+    screen->pendingHide = nullptr;
+    hidden();
     w.Frames(2);
     EXPECT_EQ(w.scenes().GetSceneByName("Screen"), nullptr);
     EXPECT_NE(w.scenes().GetSceneByName("Target"), nullptr);
