@@ -66,7 +66,7 @@ public:
             _error = _file + ": object '" + _resolvingObject + "': " + _resolvingType + ": " + message;
     }
 
-    struct Spec {
+    struct Entry {
         const Json* json;
         int parent;
         std::string path;
@@ -89,31 +89,31 @@ public:
                 return false;
             }
             std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-            int index = static_cast<int>(_specs.size());
-            _specs.push_back({&o, parent, path});
+            int index = static_cast<int>(_entries.size());
+            _entries.push_back({&o, parent, path});
             if (o.contains("children") && !Flatten(o["children"], index, path)) return false;
         }
         return true;
     }
 
     bool BuildObject(std::size_t i) {
-        const Spec& spec = _specs[i];
-        const Json& o = *spec.json;
+        const Entry& entry = _entries[i];
+        const Json& o = *entry.json;
         static const std::set<std::string> kObjectKeys = {
             "name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"};
         for (auto& [key, value] : o.items()) {
-            if (!kObjectKeys.count(key)) return Fail(spec.path, "unknown object key '" + key + "'");
+            if (!kObjectKeys.count(key)) return Fail(entry.path, "unknown object key '" + key + "'");
         }
         GameObject* g = Engine::Current()->CreateGameObject(o["name"].get<std::string>(), &_scene);
         _objects.push_back(g);
-        if (spec.parent >= 0)
-            g->transform().SetParent(&_objects[static_cast<std::size_t>(spec.parent)]->transform(), false);
+        if (entry.parent >= 0)
+            g->transform().SetParent(&_objects[static_cast<std::size_t>(entry.parent)]->transform(), false);
         if (o.contains("tag")) {
-            if (!o["tag"].is_string()) return Fail(spec.path, "\"tag\" must be a string");
+            if (!o["tag"].is_string()) return Fail(entry.path, "\"tag\" must be a string");
             g->SetTag(o["tag"].get<std::string>());
         }
         if (o.contains("layer")) {
-            if (!o["layer"].is_number_integer()) return Fail(spec.path, "\"layer\" must be an integer");
+            if (!o["layer"].is_number_integer()) return Fail(entry.path, "\"layer\" must be an integer");
             g->SetLayer(o["layer"].get<int>());
         }
         Json transformFields = Json::object();
@@ -124,26 +124,26 @@ public:
         tv("position", position);
         tv("rotation", euler);
         tv("scale", scale);
-        if (tv.failed()) return Fail(spec.path, tv.error());
+        if (tv.failed()) return Fail(entry.path, tv.error());
         g->transform().SetLocalPosition(position);
         g->transform().SetLocalEulerAngles(euler);
         g->transform().SetLocalScale(scale);
         if (o.contains("active")) {
-            if (!o["active"].is_boolean()) return Fail(spec.path, "\"active\" must be true or false");
+            if (!o["active"].is_boolean()) return Fail(entry.path, "\"active\" must be true or false");
             g->SetActive(o["active"].get<bool>());
         }
         if (o.contains("components")) {
             const Json& comps = o["components"];
-            if (!comps.is_array()) return Fail(spec.path, "\"components\" must be a list");
+            if (!comps.is_array()) return Fail(entry.path, "\"components\" must be a list");
             for (auto& cj : comps) {
                 if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
-                    return Fail(spec.path, "every component needs a \"type\" string");
+                    return Fail(entry.path, "every component needs a \"type\" string");
                 std::string type = cj["type"].get<std::string>();
                 auto component = ComponentRegistry::Instance().Create(type);
-                if (!component) return Fail(spec.path, "unknown component type '" + type + "'");
+                if (!component) return Fail(entry.path, "unknown component type '" + type + "'");
                 if (cj.contains("enabled")) {
                     if (!cj["enabled"].is_boolean())
-                        return Fail(spec.path, type + ": \"enabled\" must be true or false");
+                        return Fail(entry.path, type + ": \"enabled\" must be true or false");
                     component->SetEnabled(cj["enabled"].get<bool>());
                 }
                 Json fields = cj;
@@ -152,14 +152,14 @@ public:
                 std::size_t deferredBefore = _deferred.size();
                 FieldVisitor v(FieldVisitor::Mode::Load, fields, this);
                 component->Visit(v);
-                if (v.failed()) return Fail(spec.path, type + ": " + v.error());
+                if (v.failed()) return Fail(entry.path, type + ": " + v.error());
                 for (auto& [key, value] : fields.items())
                     if (!v.visited().count(key))
-                        return Fail(spec.path, type + ": unknown field '" + key + "'");
+                        return Fail(entry.path, type + ": unknown field '" + key + "'");
                 // Label the references of this component for their error lines.
                 for (std::size_t d = deferredBefore; d < _deferred.size(); ++d) {
                     auto inner = std::move(_deferred[d]);
-                    std::string objectLabel = spec.path;
+                    std::string objectLabel = entry.path;
                     _deferred[d] = [this, inner = std::move(inner), objectLabel, type]() {
                         _resolvingObject = objectLabel;
                         _resolvingType = type;
@@ -188,7 +188,7 @@ public:
 
     void SetRoot(GameObject* root) { _root = root; }
     const std::string& error() const { return _error; }
-    std::vector<Spec>& specs() { return _specs; }
+    std::vector<Entry>& entries() { return _entries; }
     std::vector<GameObject*>& objects() { return _objects; }
 
 private:
@@ -198,7 +198,7 @@ private:
     std::string _resolvingObject;
     std::string _resolvingType;
     GameObject* _root = nullptr;
-    std::vector<Spec> _specs;
+    std::vector<Entry> _entries;
     std::vector<GameObject*> _objects;
     std::vector<std::function<void()>> _deferred;
 };
@@ -218,11 +218,11 @@ public:
                 error = _builder->error();
                 return -1.f;
             }
-            std::size_t total = _builder->specs().size();
+            std::size_t total = _builder->entries().size();
             _perStep = std::clamp<std::size_t>((total + kMinSteps - 1) / kMinSteps, 1, kMaxObjectsPerStep);
             return 0.f;
         }
-        std::size_t total = _builder->specs().size();
+        std::size_t total = _builder->entries().size();
         std::size_t end = std::min(total, _next + _perStep);
         for (; _next < end; ++_next) {
             if (!_builder->BuildObject(_next)) {
@@ -321,7 +321,7 @@ GameObject* SceneLoader::Instantiate(const std::string& templateName, Scene& sce
         error = builder.error();
         return nullptr;
     }
-    for (std::size_t i = 0; i < builder.specs().size(); ++i) {
+    for (std::size_t i = 0; i < builder.entries().size(); ++i) {
         if (!builder.BuildObject(i)) {
             error = builder.error();
             for (auto* g : builder.objects())
