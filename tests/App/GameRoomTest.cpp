@@ -1,0 +1,33 @@
+#include <gtest/gtest.h>
+
+#include "App/GameRuntime.h"
+#include "Platform/Input/InputSystem.h"
+#include "Player/PlayerController.h"
+
+// The shipped game room: the player stands on its floor and its walls hold them in.
+TEST(GameRoom, ThePlayerWalksOnTheFloorAndTheWallStopsThem) {
+    RuntimeOptions o;
+    o.memoryPreferences = true;
+    o.startScene = "SC_Game";
+    GameRuntime r(o);
+    std::string error;
+    ASSERT_TRUE(r.Start(&error)) << error;
+    for (int i = 0; i < 30; ++i)
+        r.Frame(1.f / 60.f);
+    auto* player = r.engine().FindFirst<PlayerController>();
+    ASSERT_NE(player, nullptr);
+    mg::Vector3 start = player->transform().position();
+    EXPECT_NEAR(start.y, 0.f, 0.08f);
+
+    // Backwards, into the south wall behind the start point.
+    auto* input = mg::InputSystem::Current();
+    ASSERT_NE(input, nullptr);
+    input->SetAxisSource("Vertical", "test", -1.f);
+    for (int i = 0; i < 300; ++i)
+        r.Frame(1.f / 60.f);
+    input->SetAxisSource("Vertical", "test", 0.f);
+    mg::Vector3 end = player->transform().position();
+    EXPECT_GT(mg::Math::Distance(start, end), 0.2f);  // it did move
+    EXPECT_GT(end.z, -3.5f + 0.25f);                  // but not into the wall
+    EXPECT_NEAR(end.y, 0.f, 0.08f);                   // within the capsule's skin
+}
