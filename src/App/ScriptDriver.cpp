@@ -40,6 +40,7 @@ void ScriptDriver::Emit(json line) {
     json out = {{"frame", mg::Time::frameCount()}};
     for (auto& [k, v] : line.items())
         out[k] = v;
+    if (out["type"] == "result" || out["type"] == "error") _lastResult = out;
     _out << out.dump(-1, ' ', false, json::error_handler_t::replace) << "\n";
     _out.flush();
 }

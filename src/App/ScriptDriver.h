@@ -25,6 +25,8 @@ public:
     void AddCommand(const std::string& name, Handler handler) { _commands[name] = std::move(handler); }
 
     void Emit(nlohmann::json line);
+    /// The last result or error line written (what a command answered).
+    const nlohmann::json& lastResult() const { return _lastResult; }
     void Result(const std::string& cmd, nlohmann::json fields = nlohmann::json::object());
     void Error(const std::string& message);
     void RunFrames(int n);
@@ -42,6 +44,7 @@ private:
     float _frameTime;
     int _logSink = 0;
     bool _quit = false;
+    nlohmann::json _lastResult;
     std::map<std::string, Handler> _commands;
     mg::Subscription _loaded;
     mg::Subscription _unloaded;

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "Analytics/AnalyticSaver.h"
-#include "App/AnalyticsCommands.h"
 #include "App/GameRuntime.h"
 #include "App/ScriptDriver.h"
 #include "Platform/AnalyticsClient/AnalyticsClient.h"
@@ -32,7 +31,6 @@ TEST(AnalyticsCommands, TheDriverPrintsEveryEventWhileItLives) {
     GameRuntime runtime(options);
     std::ostringstream out;
     auto driver = std::make_unique<ScriptDriver>(runtime, out);
-    InstallAnalyticsOutput(*driver);
 
     AnalyticSaver::SetClickOnMainMenuEvent("OptionBackButton");
     AnalyticSaver::SetSettingsSetBrightnessEvent(0.5f);

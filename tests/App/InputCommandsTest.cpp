@@ -3,7 +3,6 @@
 #include <sstream>
 
 #include "App/GameRuntime.h"
-#include "App/InputCommands.h"
 #include "App/ScriptDriver.h"
 #include "Platform/Input/Input.h"
 #include "Platform/Input/TouchControlsScene.h"
@@ -55,18 +54,11 @@ struct ScriptedControls {
         probe = runtime.engine().CreateGameObject("Probe")->AddComponent<InputProbe>();
         auto* button = runtime.engine().FindFirst<mg::Button>();
         lamp = button->onClick.Subscribe([this] { ++lampClicks; });
-        InstallInputCommands(driver);
     }
     json Do(const json& command) {
         out.str("");
         driver.Execute(command.dump());
-        json last;
-        std::istringstream lines(out.str());
-        for (std::string l; std::getline(lines, l);) {
-            json j = json::parse(l);
-            if (j["type"] == "result" || j["type"] == "error") last = j;
-        }
-        return last;
+        return driver.lastResult();
     }
 };
 

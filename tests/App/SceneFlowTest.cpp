@@ -35,13 +35,7 @@ struct HeadlessRun {
     json Do(const json& command) {
         out.str("");
         driver.Execute(command.dump());
-        json last;
-        std::istringstream lines(out.str());
-        for (std::string l; std::getline(lines, l);) {
-            json j = json::parse(l);
-            if (j["type"] == "result" || j["type"] == "error") last = j;
-        }
-        return last;
+        return driver.lastResult();
     }
     json Get(const std::string& ref) { return Do({{"cmd", "get"}, {"ref", ref}})["value"]; }
 };

@@ -6,40 +6,25 @@
 #include "Platform/Animation/Animator.h"
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/GameObject.h"
+#include "Platform/Core/RefList.h"
 #include "Platform/Core/Time.h"
 
 namespace mg {
-namespace {
-
-template <class T>
-void AddUnique(std::vector<Ref<T>>& list, T& item) {
-    for (auto& r : list)
-        if (r.Get() == &item) return;
-    list.emplace_back(&item);
-}
-
-template <class T>
-void RemoveItem(std::vector<Ref<T>>& list, T& item) {
-    std::erase_if(list, [&](const Ref<T>& r) { return r.Get() == &item || !r.Get(); });
-}
-
-}  // namespace
-
 AnimationSystem* AnimationSystem::Current() {
     return Engine::Current() ? Engine::Current()->GetSystem<AnimationSystem>() : nullptr;
 }
 
 void AnimationSystem::Add(Animator& animator) {
-    AddUnique(_animators, animator);
+    AddUniqueRef(_animators, animator);
 }
 void AnimationSystem::Remove(Animator& animator) {
-    RemoveItem(_animators, animator);
+    RemoveRef(_animators, animator);
 }
 void AnimationSystem::Add(Animation& animation) {
-    AddUnique(_animations, animation);
+    AddUniqueRef(_animations, animation);
 }
 void AnimationSystem::Remove(Animation& animation) {
-    RemoveItem(_animations, animation);
+    RemoveRef(_animations, animation);
 }
 
 Tween::Id AnimationSystem::AddTween(Transform& transform, const Vector3& target, float seconds,

@@ -5,25 +5,10 @@
 #include "Platform/Audio/AudioListener.h"
 #include "Platform/Audio/AudioSource.h"
 #include "Platform/Core/Engine.h"
+#include "Platform/Core/RefList.h"
 #include "Platform/Core/Time.h"
 
 namespace mg {
-namespace {
-
-template <class T>
-void AddUnique(std::vector<Ref<T>>& list, T& item) {
-    for (auto& r : list)
-        if (r.Get() == &item) return;
-    list.emplace_back(&item);
-}
-
-template <class T>
-void RemoveItem(std::vector<Ref<T>>& list, T& item) {
-    std::erase_if(list, [&](const Ref<T>& r) { return r.Get() == &item || !r.Get(); });
-}
-
-}  // namespace
-
 AudioSystem::AudioSystem(std::unique_ptr<AudioOutput> output) : _output(std::move(output)) {}
 
 AudioSystem* AudioSystem::Current() {
@@ -31,16 +16,16 @@ AudioSystem* AudioSystem::Current() {
 }
 
 void AudioSystem::Add(AudioSource& source) {
-    AddUnique(_sources, source);
+    AddUniqueRef(_sources, source);
 }
 void AudioSystem::Remove(AudioSource& source) {
-    RemoveItem(_sources, source);
+    RemoveRef(_sources, source);
 }
 void AudioSystem::Add(AudioListener& listener) {
-    AddUnique(_listeners, listener);
+    AddUniqueRef(_listeners, listener);
 }
 void AudioSystem::Remove(AudioListener& listener) {
-    RemoveItem(_listeners, listener);
+    RemoveRef(_listeners, listener);
 }
 
 AudioListener* AudioSystem::listener() const {

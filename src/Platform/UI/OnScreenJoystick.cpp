@@ -9,19 +9,6 @@
 #include "Platform/UI/UISystem.h"
 
 namespace mg {
-namespace {
-
-// Screen pixels per canvas unit of the root canvas above `g`.
-float CanvasScale(const GameObject& g) {
-    Canvas* root = nullptr;
-    for (const Transform* t = &g.transform(); t; t = t->parent())
-        if (auto* c = t->gameObject().GetComponent<Canvas>()) root = c;
-    UISystem* ui = UISystem::Current();
-    return root && ui ? root->ScaleFactor(ui->screenSize()) : 1.f;
-}
-
-}  // namespace
-
 void OnScreenJoystick::Visit(FieldVisitor& v) {
     Selectable::Visit(v);
     v("_horizontalAxis", _horizontalAxis);
@@ -64,7 +51,7 @@ void OnScreenJoystick::Deflect(const Vector2& screenPoint) {
     UISystem* ui = UISystem::Current();
     if (!ui) return;
     Rect r = ui->ScreenRect(gameObject());
-    float scale = CanvasScale(gameObject());
+    float scale = ui->CanvasScaleFor(gameObject());
     float units = _radius > 0.f ? _radius : 0.5f * std::min(r.width, r.height) / scale;
     if (units <= 0.f || scale <= 0.f) return;
     Vector2 v = (screenPoint - r.center()) / (units * scale);

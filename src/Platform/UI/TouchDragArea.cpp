@@ -12,15 +12,6 @@ namespace {
 
 constexpr float kReferenceFrameTime = 1.f / 60.f;
 
-// Screen pixels per canvas unit of the root canvas above `g`.
-float CanvasScale(const GameObject& g) {
-    Canvas* root = nullptr;
-    for (const Transform* t = &g.transform(); t; t = t->parent())
-        if (auto* c = t->gameObject().GetComponent<Canvas>()) root = c;
-    UISystem* ui = UISystem::Current();
-    return root && ui ? root->ScaleFactor(ui->screenSize()) : 1.f;
-}
-
 }  // namespace
 
 void TouchDragArea::Visit(FieldVisitor& v) {
@@ -40,7 +31,8 @@ void TouchDragArea::OnDrag(const PointerEvent& e) {
     if (e.pointerId != _finger) return;
     InputSystem* input = InputSystem::Current();
     if (!input) return;
-    float scale = CanvasScale(gameObject());
+    UISystem* ui = UISystem::Current();
+    float scale = ui ? ui->CanvasScaleFor(gameObject()) : 1.f;
     // The look turns by axis x frame time, so a long frame's bigger step is scaled back here.
     float dt = Time::unscaledDeltaTime();
     float perFrame = dt > 0.f ? kReferenceFrameTime / dt : 1.f;

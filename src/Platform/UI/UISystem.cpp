@@ -63,15 +63,22 @@ std::vector<UISystem::DrawItem> UISystem::CollectDrawList() const {
     return items;
 }
 
+Canvas* UISystem::RootCanvas(const GameObject& object) {
+    Canvas* root = nullptr;
+    for (const Transform* t = &object.transform(); t; t = t->parent())
+        if (auto* c = t->gameObject().GetComponent<Canvas>()) root = c;
+    return root;
+}
+
+float UISystem::CanvasScaleFor(const GameObject& object) const {
+    Canvas* root = RootCanvas(object);
+    return root ? root->ScaleFactor(_screen) : 1.f;
+}
+
 Rect UISystem::ScreenRect(const GameObject& object) const {
-    Canvas* canvas = object.GetComponentInParent<Canvas>();
+    // Lay out from the root canvas down the chain.
+    Canvas* canvas = RootCanvas(object);
     if (!canvas) return {};
-    // Walk up to the root canvas, then lay out down the chain.
-    for (Canvas* c = canvas; c;) {
-        canvas = c;
-        Transform* p = c->transform().parent();
-        c = p ? p->gameObject().GetComponentInParent<Canvas>() : nullptr;
-    }
     std::vector<const GameObject*> chain;
     for (const Transform* t = &object.transform(); t; t = t->parent()) {
         chain.push_back(&t->gameObject());

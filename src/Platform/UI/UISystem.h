@@ -33,6 +33,10 @@ public:
     std::vector<DrawItem> CollectDrawList() const;
     /// The object's rectangle in screen pixels (zero size when it is not under a canvas).
     Rect ScreenRect(const GameObject& object) const;
+    /// The outermost canvas above the object (the one that is laid out on the screen), or null.
+    static Canvas* RootCanvas(const GameObject& object);
+    /// Screen pixels per canvas unit for the object's root canvas (1 without one).
+    float CanvasScaleFor(const GameObject& object) const;
     /// The topmost raycast target under a screen point, or null.
     Graphic* RaycastAt(const Vector2& screenPoint) const;
     /// The handler a press at this point would reach (may refuse input), or null.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Platform/Core/Engine.h"
+#include "Platform/Core/RefList.h"
 #include "Platform/Core/Time.h"
 #include "Platform/Video/VideoPlayer.h"
 
@@ -13,13 +14,11 @@ VideoSystem* VideoSystem::Current() {
 }
 
 void VideoSystem::Add(VideoPlayer& player) {
-    for (auto& p : _players)
-        if (p.Get() == &player) return;
-    _players.emplace_back(&player);
+    AddUniqueRef(_players, player);
 }
 
 void VideoSystem::Remove(VideoPlayer& player) {
-    std::erase_if(_players, [&](auto& p) { return p.Get() == &player || !p.Get(); });
+    RemoveRef(_players, player);
 }
 
 void VideoSystem::Animate(float) {

@@ -23,7 +23,7 @@ void Put(std::string& out, std::uint64_t v, int bytes) {
         out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
-struct WavSpec {
+struct WavFormat {
     std::uint16_t format = 1;  // 1 integer PCM, 3 float
     int channels = 1;
     int bits = 16;
@@ -33,45 +33,45 @@ struct WavSpec {
 
 // Writes samples in -1..1 the way a recorder would, so the reader is checked against the format
 // rather than against itself.
-std::string MakeWav(const WavSpec& spec, const std::vector<double>& samples, int rate = 8000) {
+std::string MakeWav(const WavFormat& format, const std::vector<double>& samples, int rate = 8000) {
     std::string data;
     for (double s : samples) {
-        if (spec.format == 3 && spec.bits == 32) {
+        if (format.format == 3 && format.bits == 32) {
             float f = static_cast<float>(s);
             std::uint32_t u;
             std::memcpy(&u, &f, 4);
             Put(data, u, 4);
-        } else if (spec.format == 3) {
+        } else if (format.format == 3) {
             std::uint64_t u;
             std::memcpy(&u, &s, 8);
             Put(data, u, 8);
-        } else if (spec.bits == 8) {
+        } else if (format.bits == 8) {
             Put(data, static_cast<std::uint64_t>(std::lround(s * 127.0) + 128), 1);
         } else {
-            double full = std::ldexp(1.0, spec.bits - 1) - 1.0;
-            Put(data, static_cast<std::uint64_t>(std::llround(s * full)), spec.bits / 8);
+            double full = std::ldexp(1.0, format.bits - 1) - 1.0;
+            Put(data, static_cast<std::uint64_t>(std::llround(s * full)), format.bits / 8);
         }
     }
     std::string fmt;
-    const int block = spec.channels * spec.bits / 8;
-    Put(fmt, spec.extensible ? 0xFFFE : spec.format, 2);
-    Put(fmt, spec.channels, 2);
+    const int block = format.channels * format.bits / 8;
+    Put(fmt, format.extensible ? 0xFFFE : format.format, 2);
+    Put(fmt, format.channels, 2);
     Put(fmt, rate, 4);
     Put(fmt, rate * block, 4);
     Put(fmt, block, 2);
-    Put(fmt, spec.bits, 2);
-    if (spec.extensible) {
+    Put(fmt, format.bits, 2);
+    if (format.extensible) {
         Put(fmt, 22, 2);
-        Put(fmt, spec.bits, 2);
-        Put(fmt, spec.channels == 2 ? 3 : 4, 4);
-        Put(fmt, spec.format, 2);
+        Put(fmt, format.bits, 2);
+        Put(fmt, format.channels == 2 ? 3 : 4, 4);
+        Put(fmt, format.format, 2);
         fmt += std::string("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
     }
     std::string body = "WAVE";
     body += "fmt ";
     Put(body, fmt.size(), 4);
     body += fmt;
-    if (spec.oddChunkFirst) {
+    if (format.oddChunkFirst) {
         body += "LIST";
         Put(body, 3, 4);
         body += std::string("abc\0", 4);
@@ -120,7 +120,7 @@ TEST(WavReader, DecodesEveryCommonSampleFormat) {
     const std::vector<double> stereo = {0.5, -0.5, 0.25, -0.25, 0.0, 1.0};
     struct Case {
         const char* what;
-        WavSpec spec;
+        WavFormat format;
     };
     const Case cases[] = {
         {"16-bit mono", {1, 1, 16, false, false}},
@@ -133,12 +133,12 @@ TEST(WavReader, DecodesEveryCommonSampleFormat) {
         {"odd chunk before the data", {1, 1, 16, false, true}},
     };
     for (const auto& c : cases) {
-        const auto& samples = c.spec.channels == 2 ? stereo : mono;
+        const auto& samples = c.format.channels == 2 ? stereo : mono;
         mg::PcmBuffer pcm;
         std::string error;
-        ASSERT_TRUE(mg::WavReader::Decode(MakeWav(c.spec, samples, 11025), pcm, error))
+        ASSERT_TRUE(mg::WavReader::Decode(MakeWav(c.format, samples, 11025), pcm, error))
             << c.what << ": " << error;
-        EXPECT_EQ(pcm.channels, c.spec.channels) << c.what;
+        EXPECT_EQ(pcm.channels, c.format.channels) << c.what;
         EXPECT_EQ(pcm.sampleRate, 11025) << c.what;
         ASSERT_EQ(pcm.samples.size(), samples.size()) << c.what;
         for (std::size_t i = 0; i < samples.size(); ++i)
