@@ -1,12 +1,14 @@
 #include "Platform/SceneData/SceneLoader.h"
 
 #include <algorithm>
+#include <deque>
 #include <fstream>
 #include <sstream>
 
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Scene.h"
+#include "Platform/Files/Files.h"
 #include "Platform/SceneData/ComponentRegistry.h"
 
 namespace mg {
@@ -53,9 +55,42 @@ GameObject* FindByToolPath(const std::string& path, Scene* home, GameObject* roo
     return home ? home->FindObject(path) : nullptr;
 }
 
+bool ValidTemplateName(const std::string& name) {
+    return !name.empty() && name.find("..") == std::string::npos && name.find('\\') == std::string::npos &&
+           name.front() != '/';
+}
+
+/// Lays an instance's keys over its template: plain keys replace, components merge by type
+/// (the first of that type) and children merge by name; anything new is appended.
+void MergeInstance(Json& target, const Json& instance) {
+    for (auto& [key, value] : instance.items()) {
+        if (key == "template") continue;
+        if ((key == "components" || key == "children") && value.is_array() && target.contains(key) &&
+            target[key].is_array()) {
+            const char* id = key == "components" ? "type" : "name";
+            for (auto& item : value) {
+                auto match = std::find_if(target[key].begin(), target[key].end(), [&](const Json& t) {
+                    return item.is_object() && t.is_object() && item.contains(id) && t.contains(id) &&
+                           t[id] == item[id];
+                });
+                if (match == target[key].end())
+                    target[key].push_back(item);
+                else if (key == "components")
+                    for (auto& [field, fieldValue] : item.items())
+                        (*match)[field] = fieldValue;
+                else
+                    MergeInstance(*match, item);
+            }
+            continue;
+        }
+        target[key] = value;
+    }
+}
+
 class Builder : public ReferenceResolver {
 public:
-    Builder(Scene& scene, std::string file) : _scene(scene), _file(std::move(file)) {}
+    Builder(Scene& scene, std::string file, std::filesystem::path templates = {})
+        : _scene(scene), _file(std::move(file)), _templates(std::move(templates)) {}
 
     GameObject* FindObject(const std::string& path) const override {
         return FindByToolPath(path, &_scene, _root);
@@ -78,11 +113,14 @@ public:
             Fail(parentPath.empty() ? "(scene)" : parentPath, "\"objects\"/\"children\" must be a list");
             return false;
         }
-        for (auto& o : list) {
-            if (!o.is_object()) {
+        for (auto& entry : list) {
+            if (!entry.is_object()) {
                 Fail(parentPath.empty() ? "(scene)" : parentPath, "an object entry must be a JSON object");
                 return false;
             }
+            const Json* expanded = &entry;
+            if (entry.contains("template") && !(expanded = Expand(entry, parentPath, 0))) return false;
+            const Json& o = *expanded;
             std::string name = o.value("name", std::string("GameObject"));
             if (!o.contains("name") || !o["name"].is_string()) {
                 Fail(parentPath + "/?", "every object needs a \"name\" string");
@@ -94,6 +132,39 @@ public:
             if (o.contains("children") && !Flatten(o["children"], index, path)) return false;
         }
         return true;
+    }
+
+    /// An object written as {"template": "Name", ...}: the template file's object with the
+    /// entry's keys laid over it. Templates may use templates, to a small depth.
+    const Json* Expand(const Json& entry, const std::string& parentPath, int depth) {
+        std::string where = parentPath.empty() ? "(scene)" : parentPath;
+        if (!entry["template"].is_string() || !ValidTemplateName(entry["template"].get<std::string>())) {
+            Fail(where, "\"template\" must name a file in content/templates");
+            return nullptr;
+        }
+        if (depth > 8) {
+            Fail(where, "templates nest too deeply");
+            return nullptr;
+        }
+        std::string name = entry["template"].get<std::string>();
+        Json base;
+        std::string error;
+        if (!ReadJsonFile(_templates / (name + ".json"), base, error)) {
+            Fail(where, "template '" + name + "': " + error);
+            return nullptr;
+        }
+        if (!base.is_object()) {
+            Fail(where, "template '" + name + "' must be one object");
+            return nullptr;
+        }
+        if (base.contains("template")) {
+            const Json* inner = Expand(base, parentPath, depth + 1);
+            if (!inner) return nullptr;
+            base = *inner;
+        }
+        MergeInstance(base, entry);
+        _expanded.push_back(std::move(base));
+        return &_expanded.back();
     }
 
     bool BuildObject(std::size_t i) {
@@ -201,15 +272,19 @@ private:
     std::vector<Entry> _entries;
     std::vector<GameObject*> _objects;
     std::vector<std::function<void()>> _deferred;
+    std::filesystem::path _templates;
+    // Expanded template objects; a deque keeps the entries' pointers valid.
+    std::deque<Json> _expanded;
 };
 
 class PendingLoad : public PendingSceneLoad {
 public:
-    PendingLoad(Json document, std::string file) : _document(std::move(document)), _file(std::move(file)) {}
+    PendingLoad(Json document, std::string file, std::filesystem::path templates)
+        : _document(std::move(document)), _file(std::move(file)), _templates(std::move(templates)) {}
 
     float Step(Scene& scene, std::string& error) override {
         if (!_builder) {
-            _builder = std::make_unique<Builder>(scene, _file);
+            _builder = std::make_unique<Builder>(scene, _file, _templates);
             if (!_document.is_object() || !_document.contains("objects")) {
                 error = _file + ": a scene file must be an object with an \"objects\" list";
                 return -1.f;
@@ -244,6 +319,7 @@ public:
 private:
     Json _document;
     std::string _file;
+    std::filesystem::path _templates;
     std::unique_ptr<Builder> _builder;
     std::size_t _next = 0;
     std::size_t _perStep = 1;
@@ -289,16 +365,16 @@ std::unique_ptr<PendingSceneLoad> SceneLoader::Begin(const std::string& name, st
     }
     Json document;
     if (!ReadJsonFile(path, document, error)) return nullptr;
-    return std::make_unique<PendingLoad>(std::move(document), path.string());
+    return std::make_unique<PendingLoad>(std::move(document), path.string(), _root / "templates");
 }
 
 std::unique_ptr<PendingSceneLoad> SceneLoader::BeginFromJson(Json document, const std::string& fileLabel) {
-    return std::make_unique<PendingLoad>(std::move(document), fileLabel);
+    return std::make_unique<PendingLoad>(std::move(document), fileLabel, Files::ContentPath() / "templates");
 }
 
 bool SceneLoader::BuildFromJson(const Json& document, const std::string& fileLabel, Scene& scene,
                                 std::string& error) {
-    PendingLoad load(document, fileLabel);
+    PendingLoad load(document, fileLabel, Files::ContentPath() / "templates");
     for (;;) {
         float p = load.Step(scene, error);
         if (p < 0.f) return false;
@@ -308,14 +384,14 @@ bool SceneLoader::BuildFromJson(const Json& document, const std::string& fileLab
 
 GameObject* SceneLoader::Instantiate(const std::string& templateName, Scene& scene,
                                      std::string& error) const {
-    if (templateName.empty() || templateName.find("..") != std::string::npos) {
+    if (!ValidTemplateName(templateName)) {
         error = "not a template name: '" + templateName + "'";
         return nullptr;
     }
     auto path = _root / "templates" / (templateName + ".json");
     Json document;
     if (!ReadJsonFile(path, document, error)) return nullptr;
-    Builder builder(scene, path.string());
+    Builder builder(scene, path.string(), _root / "templates");
     Json list = Json::array({document});
     if (!builder.Flatten(list, -1, "")) {
         error = builder.error();
