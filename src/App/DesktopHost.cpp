@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iostream>
 
+#include "App/PlayScreenKeys.h"
 #include "App/ScriptDriver.h"
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/Log.h"
@@ -28,7 +29,13 @@ constexpr std::uint64_t kWarmUpFrames = 10;
 
 }  // namespace
 
-DesktopHost::DesktopHost(DesktopOptions options) : _options(std::move(options)) {}
+DesktopHost::DesktopHost(DesktopOptions options) : _options(std::move(options)) {
+    // The play screen's keys; a caller may set its own.
+    _contextButton = PlayScreenKeys::ContextButton;
+    _lampButton = PlayScreenKeys::LampButton;
+    _taskButton = PlayScreenKeys::TaskButton;
+    _back = PlayScreenKeys::Back;
+}
 
 DesktopHost::~DesktopHost() {
     // GL objects go before the context, the game before the window's input.
@@ -71,7 +78,9 @@ bool DesktopHost::Start(std::string* error) {
     hooks.quit = [this] { _quit = true; };
     hooks.resized = [this] { SyncScreenSize(); };
     hooks.toggleFullscreen = [this] { _window->SetFullscreen(!_window->fullscreen()); };
-    hooks.context = [this] { PressContextButton(); };
+    hooks.context = [this] { Press(_contextButton); };
+    hooks.lamp = [this] { Press(_lampButton); };
+    hooks.tasks = [this] { Press(_taskButton); };
     hooks.back = [this] {
         if (_back) _back();
     };
@@ -93,9 +102,9 @@ void DesktopHost::SyncScreenSize() {
     _input->SetLookScale(std::sqrt(float(w) / 1920.f * float(h) / 1080.f));
 }
 
-void DesktopHost::PressContextButton() {
-    if (!_contextButton) return;
-    mg::Button* button = _contextButton();
+void DesktopHost::Press(const std::function<mg::Button*()>& resolver) {
+    if (!resolver) return;
+    mg::Button* button = resolver();
     auto* ui = _runtime->engine().GetSystem<mg::UISystem>();
     if (button && ui && button->gameObject().activeInHierarchy()) ui->PressWidget(button->gameObject());
 }

@@ -60,6 +60,9 @@ public:
     void SetContextButtonResolver(std::function<mg::Button*()> resolver) {
         _contextButton = std::move(resolver);
     }
+    /// L (or the pad's Y) and Tab (or the pad's Back) press these the same way.
+    void SetLampButtonResolver(std::function<mg::Button*()> resolver) { _lampButton = std::move(resolver); }
+    void SetTaskButtonResolver(std::function<mg::Button*()> resolver) { _taskButton = std::move(resolver); }
     /// Escape (or the pad's B / Start): back out of the open window or open the options.
     void SetBackHandler(std::function<void()> handler) { _back = std::move(handler); }
 
@@ -75,7 +78,7 @@ public:
 
 private:
     void SyncScreenSize();
-    void PressContextButton();
+    void Press(const std::function<mg::Button*()>& resolver);
     void ShowFrame();
     void ReportFrameTime() const;
 
@@ -86,6 +89,8 @@ private:
     std::unique_ptr<mg::UIRenderer> _ui;
     std::unique_ptr<mg::Renderer3D> _scene;
     std::function<mg::Button*()> _contextButton;
+    std::function<mg::Button*()> _lampButton;
+    std::function<mg::Button*()> _taskButton;
     std::function<void()> _back;
     bool _quit = false;
     std::uint64_t _framesRun = 0;

@@ -2,6 +2,7 @@
 
 #include "Core/CoreComponents.h"
 #include "Enemy/EnemyBehaviourController.h"
+#include "Enemy/EnemyComponents.h"
 #include "Menu/Localization.h"
 #include "Menu/LocalizationComponents.h"
 #include "Menu/StartGameButton.h"
@@ -23,6 +24,7 @@ void RegisterAllComponents() {
     RegisterLocalizationComponents(r);
     r.Register<StartGameButton>();
     r.Register<EnemyBehaviourController>();
+    RegisterEnemyComponents(r);
     RegisterPlayerComponents(r);
     RegisterWorldComponents(r);
     RegisterUIComponents(r);

@@ -3,6 +3,7 @@
 #include "App/GameComponents.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Random.h"
+#include "Platform/Core/Time.h"
 #include "Platform/Files/Files.h"
 #include "Platform/PlatformSystems.h"
 #include "Platform/Preferences/Preferences.h"
@@ -33,6 +34,9 @@ GameRuntime::~GameRuntime() {
 }
 
 bool GameRuntime::Start(std::string* error) {
+    // The game scene waits, paused, for the loading screen's continue. Started on its own there
+    // is no loading screen, so the first frame does what the continue would.
+    _continueAfterFirstFrame = _options.startScene != "SC_EntryPoint" && _options.startScene != "SC_Loading";
     _engine->scenes().LoadSceneImmediate(_options.startScene);
     if (_engine->failed()) {
         if (error) *error = _engine->failure();
@@ -43,5 +47,9 @@ bool GameRuntime::Start(std::string* error) {
 
 void GameRuntime::Frame(float unscaledDelta) {
     _engine->Frame(unscaledDelta);
+    if (_continueAfterFirstFrame) {
+        _continueAfterFirstFrame = false;
+        mg::Time::SetTimeScale(1.f);
+    }
     if (_afterFrame) _afterFrame();
 }

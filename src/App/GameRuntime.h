@@ -26,7 +26,8 @@ public:
     explicit GameRuntime(RuntimeOptions options);
     ~GameRuntime();
 
-    /// Loads the start scene. False (with the content error) when it cannot start.
+    /// Loads the start scene. False (with the content error) when it cannot start. A start scene
+    /// other than the entry point or the loading scene runs unpaused from its second frame.
     bool Start(std::string* error);
     void Frame(float unscaledDelta);
     /// Runs after every Frame (the desktop host draws and swaps there during a script).
@@ -39,4 +40,5 @@ private:
     std::unique_ptr<mg::PreferencesStore> _preferences;
     std::unique_ptr<mg::Engine> _engine;
     std::function<void()> _afterFrame;
+    bool _continueAfterFirstFrame = false;
 };

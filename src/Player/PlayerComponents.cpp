@@ -2,12 +2,14 @@
 
 #include "Platform/SceneData/ComponentRegistry.h"
 #include "Player/EventTrigger.h"
+#include "Player/FearZone.h"
 #include "Player/FirstPersonController.h"
 #include "Player/HideComponent.h"
 #include "Player/PlayerAnimationEvent.h"
 #include "Player/PlayerAnimations.h"
 #include "Player/PlayerAudioController.h"
 #include "Player/PlayerController.h"
+#include "Player/PlayerFear.h"
 #include "Player/PlayerInteraction.h"
 #include "Player/PlayerRotate.h"
 #include "Player/TriggerHide.h"
@@ -23,4 +25,6 @@ void RegisterPlayerComponents(mg::ComponentRegistry& registry) {
     registry.Register<EventTrigger>();
     registry.Register<HideComponent>();
     registry.Register<TriggerHide>();
+    registry.Register<PlayerFear>();
+    registry.Register<FearZone>();
 }

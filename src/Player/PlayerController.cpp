@@ -18,6 +18,7 @@
 #include "Player/HideComponent.h"
 #include "Player/PlayerAnimations.h"
 #include "Player/PlayerAudioController.h"
+#include "Player/PlayerFear.h"
 #include "Player/PlayerInteraction.h"
 #include "Player/PlayerRotate.h"
 #include "Player/SensitivityController.h"
@@ -78,7 +79,7 @@ void PlayerController::Awake() {
         _subscriptions.push_back(
             interaction->OnNeedRequired.Subscribe([this](SpriteAnimationController* a) { NeedRequired(a); }));
     }
-    // PlayerFear joins here once the fear monitor is built.
+    _playerFear.Reset(go.GetComponent<::PlayerFear>());
     LoseLamp();
     _sensitivitySubscription = SensitivityController::OnSensitivityChanged.Subscribe(
         [this](float value) { OnSensitivityChanged(value); });
@@ -100,8 +101,8 @@ void PlayerController::InitFromConfig() {
 }
 
 void PlayerController::Start() {
-    // The enemy's OnHitPlayer subscribes Death here, and the fear monitor starts
-    // (PlayerFear.StartCheckFear), once those exist.
+    // The enemy's OnHitPlayer subscribes Death here once the enemy exists.
+    if (auto* fear = _playerFear.Get()) fear->StartCheckFear();
 }
 
 void PlayerController::OnDisable() {

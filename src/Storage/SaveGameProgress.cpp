@@ -17,3 +17,9 @@ void SaveGameProgress::ResumeGame() {
     }
     engine->scenes().LoadScene(GameData::SceneNaming::LOADING_SCENE);
 }
+
+void SaveGameProgress::OnGameOver() {}
+
+void SaveGameProgress::HideDeathPanel() {
+    OnHideDeathPanel.Invoke();
+}

@@ -5,6 +5,7 @@
 #include "Core/InOutAnimatedObject.h"
 #include "Effects/SpriteAnimationController.h"
 #include "Enemy/EnemyBehaviourController.h"
+#include "Enemy/EnemyController.h"
 #include "Platform/Animation/Animator.h"
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/GameObject.h"
@@ -30,12 +31,20 @@ void SetActive(mg::Component* c, bool active) {
     if (c) c->gameObject().SetActive(active);
 }
 
-// A new run must not call into the previous run's quest system or enemy.
+// A ward works on whichever enemy the scene has now; a scene without one spends it on nothing.
+void StunSceneEnemy() {
+    if (auto* enemy = EnemyController::Instance()) enemy->Stun();
+}
+void UnStunSceneEnemy() {
+    if (auto* enemy = EnemyController::Instance()) enemy->UnStun();
+}
+
+// A new run must not call into the previous run's quest system or a stand-in enemy.
 const bool kHooksReset = [] {
     mg::Engine::RegisterStaticReset([] {
         GameScreenUIController::currentQuestId = nullptr;
-        GameScreenUIController::stunEnemy = nullptr;
-        GameScreenUIController::unStunEnemy = nullptr;
+        GameScreenUIController::stunEnemy = StunSceneEnemy;
+        GameScreenUIController::unStunEnemy = UnStunSceneEnemy;
     });
     return true;
 }();

@@ -32,7 +32,8 @@ public:
 
     /// The current quest's identifier; the quest system sets it. Empty reads as no quest.
     static inline std::function<std::string()> currentQuestId;
-    /// Stun and release of the enemy; the enemy sets them. A ward spent without them only counts.
+    /// Stun and release of the enemy: the scene's EnemyController unless a test puts its own in.
+    /// A ward spent without them only counts.
     static inline std::function<void()> stunEnemy;
     static inline std::function<void()> unStunEnemy;
 

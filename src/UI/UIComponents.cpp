@@ -2,6 +2,8 @@
 
 #include "Platform/SceneData/ComponentRegistry.h"
 #include "UI/BookReadUIController.h"
+#include "UI/EffectUIController.h"
+#include "UI/GameOverScreenUIController.h"
 #include "UI/GameScreenUIController.h"
 #include "UI/InventoryItem.h"
 #include "UI/InventoryUIController.h"
@@ -9,10 +11,12 @@
 #include "UI/NoteUIController.h"
 #include "UI/Pointer.h"
 #include "UI/PointersController.h"
+#include "UI/ResumePopup.h"
 #include "UI/StateButton.h"
 #include "UI/TaskHelpBadge.h"
 #include "UI/TaskUIController.h"
 #include "UI/UIController.h"
+#include "UI/WinScreenUIController.h"
 
 void RegisterUIComponents(mg::ComponentRegistry& r) {
     r.Register<UIController>();
@@ -27,4 +31,8 @@ void RegisterUIComponents(mg::ComponentRegistry& r) {
     r.Register<TaskUIController>();
     r.Register<TaskHelpBadge>();
     r.Register<GameScreenUIController>();
+    r.Register<EffectUIController>();
+    r.Register<GameOverScreenUIController>();
+    r.Register<WinScreenUIController>();
+    r.Register<ResumePopup>();
 }

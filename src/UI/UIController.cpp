@@ -1,5 +1,6 @@
 #include "UI/UIController.h"
 
+#include "Enemy/SecondSight.h"
 #include "Menu/Localization.h"
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/GameObject.h"
@@ -10,10 +11,13 @@
 #include "Storage/SaveGameProgress.h"
 #include "UI/Book.h"
 #include "UI/BookReadUIController.h"
+#include "UI/EffectUIController.h"
+#include "UI/GameOverScreenUIController.h"
 #include "UI/GameScreenUIController.h"
 #include "UI/InventoryUIController.h"
 #include "UI/NoteUIController.h"
 #include "UI/TaskUIController.h"
+#include "UI/WinScreenUIController.h"
 #include "World/Item.h"
 
 void UIController::Visit(mg::FieldVisitor& v) {
@@ -42,13 +46,19 @@ void UIController::Start() {
         _lampClick = screen->OnLampButtonClick.Subscribe([this] { SwitchLampState(); });
         _optionsClick = screen->OnOptionsButtonClick.Subscribe([this] { ShownOptions(); });
     }
-    // The game-over window's restart buttons (RestartGame, RestartWhitSaveGame) are wired here
-    // once that window exists.
+    if (GameOverScreenUIController* gameOver = gameOverWindow()) {
+        _restartGameClick = gameOver->OnRestartGameButtonClick.Subscribe([this] { RestartGame(); });
+        _restartChapterClick =
+            gameOver->OnRestartChapterButtonClick.Subscribe([this] { RestartWhitSaveGame(); });
+    }
+    _hideDeathPanel = SaveGameProgress::OnHideDeathPanel.Subscribe([this] { DisableDeathPanel(); });
     if (TaskUIController* tasks = taskList()) {
         _secondSightClick = tasks->OnSecondSightClick.Subscribe([this] { UseSecondSight(); });
         _taskBackClick = tasks->OnBackButtonClick.Subscribe([this] { HideTaskManager(); });
     }
-    // So are the win window's restart button and the options window's back and main-menu buttons.
+    if (WinScreenUIController* win = winWindow())
+        _winRestartClick = win->OnRestartButtonClick.Subscribe([this] { RestartGame(); });
+    // The options window's back and main-menu buttons are wired here once that window exists.
     if (GameScreenUIController* screen = gameScreen()) screen->FearWardLock();
     // The loading screen's continue lets the game run.
     mg::Time::SetTimeScale(0.f);
@@ -87,16 +97,26 @@ void UIController::HideSaveIndecator() {
     if (auto* s = gameScreen()) s->HideSaveIndecator();
 }
 
-// Second sight, the game-over window, options, screen effects and the win window come with
-// their own builds; until then these requests change nothing.
-void UIController::UseSecondSight() {}
-void UIController::DisableDeathPanel() {}
+void UIController::UseSecondSight() {
+    if (auto* sight = SecondSight::Instance()) sight->Outline();
+}
+
+// The options window comes with its own build; until then these requests change nothing.
 void UIController::ShownOptions() {}
 void UIController::HideOptions() {}
-void UIController::EyeAnimation(bool, float, float) {}
-void UIController::StartFearEffect() {}
-void UIController::StopFearEffect() {}
-void UIController::ShownGameWin() {}
+
+void UIController::EyeAnimation(bool sleep, float speed, float delay) {
+    if (auto* e = effects()) e->EyeAnim(sleep, speed, delay);
+}
+void UIController::StartFearEffect() {
+    if (auto* e = effects()) e->StartFearEffect();
+}
+void UIController::StopFearEffect() {
+    if (auto* e = effects()) e->StopFearEffect();
+}
+EffectUIController* UIController::effects() const {
+    return _effectUIController ? _effectUIController->GetComponent<EffectUIController>() : nullptr;
+}
 
 void UIController::SwitchLampState() {
     if (auto* p = PlayerController::Instance()) p->SwitchLampState();
@@ -137,8 +157,17 @@ void UIController::AnimateNoizeIndecator() {
     if (auto* s = gameScreen()) s->AnimateNoizeIndicator();
 }
 
+void UIController::DisableDeathPanel() {
+    if (auto* g = gameOverWindow()) g->Hide();
+}
+
+void UIController::ShownGameWin() {
+    if (auto* w = winWindow()) w->Show();
+}
+
 void UIController::GameOver(DeathType) {
-    // The game-over window with its blood opens here once it exists.
+    // Every death gets the same window; the killer only matters to the analytics.
+    if (auto* g = gameOverWindow()) g->ShowWithBlood();
     HideGamePlay();
     if (auto* progress = SaveGameProgress::Instance()) progress->OnGameOver();
 }
@@ -201,8 +230,10 @@ void UIController::DecreaseUIDot() {
 }
 
 void UIController::LocalizationUpdate() {
-    // The options, game-over and win windows refresh here too once they exist.
+    // The options window refreshes here too once it exists.
     if (auto* t = taskList()) t->LocalisationUpdate();
+    if (auto* g = gameOverWindow()) g->LocalizationUpdate();
+    if (auto* w = winWindow()) w->LocalizationUpdate();
 }
 
 void UIController::OnCatSceneStart() {

@@ -13,17 +13,20 @@
 
 class Book;
 class BookReadUIController;
+class EffectUIController;
+class GameOverScreenUIController;
 class GameScreenUIController;
 class InventoryUIController;
 class Item;
 class NoteUIController;
 class SpriteAnimationController;
 class TaskUIController;
+class WinScreenUIController;
 class LocalizatedText;
 
 /// The one door from the game logic to the game scene's interface: every display request
 /// goes through here to the right window, and the windows' buttons come back through here.
-/// Windows a later build adds (game over, win, options, effects, tutorial, exit) are held as
+/// Windows a later build adds (options, effects, tutorial, exit) are held as
 /// their objects; asking for them does nothing until they exist.
 class UIController : public SceneSingelton<UIController> {
     MG_COMPONENT(UIController)
@@ -118,6 +121,9 @@ public:
     TaskUIController* taskList() const { return _taskUIController.Get(); }
     NoteUIController* note() const { return _noteUIController.Get(); }
     BookReadUIController* bookWindow() const { return _bookReadUIController.Get(); }
+    EffectUIController* effects() const;
+    GameOverScreenUIController* gameOverWindow() const { return _gameOverScreenUIController.Get(); }
+    WinScreenUIController* winWindow() const { return _winScreenUIController.Get(); }
 
 private:
     mg::Routine HelpRoutine(float delay, float duration, std::string text);
@@ -127,8 +133,8 @@ private:
     mg::Ref<TaskUIController> _taskUIController;
     mg::Ref<InventoryUIController> _inventoryUIController;
     mg::Ref<GameScreenUIController> _gameScreenUIController;
-    mg::Ref<mg::GameObject> _gameOverScreenUIController;
-    mg::Ref<mg::GameObject> _winScreenUIController;
+    mg::Ref<GameOverScreenUIController> _gameOverScreenUIController;
+    mg::Ref<WinScreenUIController> _winScreenUIController;
     mg::Ref<mg::GameObject> _effectUIController;
     mg::Ref<BookReadUIController> _bookReadUIController;
     mg::Ref<mg::GameObject> _optionsUIController;
@@ -144,4 +150,8 @@ private:
     mg::Subscription _optionsClick;
     mg::Subscription _secondSightClick;
     mg::Subscription _taskBackClick;
+    mg::Subscription _restartGameClick;
+    mg::Subscription _restartChapterClick;
+    mg::Subscription _winRestartClick;
+    mg::Subscription _hideDeathPanel;
 };

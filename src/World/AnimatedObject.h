@@ -17,7 +17,7 @@ public:
 
     bool played() const { return _played; }
 
-private:
+protected:
     std::string _trigger;
     MonoHelper _monoHelper;
     std::vector<mg::AudioClipHandle> _audioClips;

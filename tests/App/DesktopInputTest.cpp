@@ -124,11 +124,13 @@ TEST_F(DesktopInputTest, KeysWalkAtHalfAPushAndRunAtAFullOneWithShift) {
     }
 }
 
-TEST_F(DesktopInputTest, SpaceIsJumpAndEAndEscapeReachTheHostOncePerPress) {
-    int context = 0, back = 0;
+TEST_F(DesktopInputTest, SpaceIsJumpAndEEscapeLAndTabReachTheHostOncePerPress) {
+    int context = 0, back = 0, lamp = 0, tasks = 0;
     mg::DesktopInput::Hooks hooks;
     hooks.context = [&] { ++context; };
     hooks.back = [&] { ++back; };
+    hooks.lamp = [&] { ++lamp; };
+    hooks.tasks = [&] { ++tasks; };
     desktop.SetHooks(hooks);
 
     Send(Key(SDLK_SPACE, true));
@@ -147,8 +149,15 @@ TEST_F(DesktopInputTest, SpaceIsJumpAndEAndEscapeReachTheHostOncePerPress) {
     Send(Key(SDLK_e, false));
     Send(Key(SDLK_ESCAPE, true));
     Send(Key(SDLK_ESCAPE, false));
+    for (SDL_Keycode k : {SDLK_l, SDLK_TAB}) {
+        Send(Key(k, true));
+        Send(Key(k, true, true));
+        Send(Key(k, false));
+    }
     EXPECT_EQ(context, 1);
     EXPECT_EQ(back, 1);
+    EXPECT_EQ(lamp, 1);
+    EXPECT_EQ(tasks, 1);
 }
 
 TEST_F(DesktopInputTest, TheLeftMouseButtonIsAFingerThatPressesWidgetsAndTouchesTheWorld) {

@@ -111,6 +111,21 @@ protected:
                                      (s_dir / "room.png").string() + "\"}\n";
         s_codes.push_back(
             std::system((bin + " --scene SC_MainMenu --script " + script.string() + quiet).c_str()));
+        // The test house: walk up to the table and look down at the key, so the context button
+        // shows its pick-up picture.
+        fs::path house = data / "house.txt";
+        std::ofstream(house) << "{\"cmd\":\"frames\",\"n\":10}\n"
+                                "{\"cmd\":\"axis\",\"name\":\"Vertical\",\"value\":0.7}\n"
+                                "{\"cmd\":\"frames\",\"n\":62}\n"
+                                "{\"cmd\":\"axis\",\"name\":\"Vertical\",\"value\":0}\n"
+                                "{\"cmd\":\"axis\",\"name\":\"Y\",\"value\":-4}\n"
+                                "{\"cmd\":\"frames\",\"n\":96}\n"
+                                "{\"cmd\":\"axis\",\"name\":\"Y\",\"value\":0}\n"
+                                "{\"cmd\":\"frames\",\"n\":3}\n"
+                                "{\"cmd\":\"screenshot\",\"file\":\""
+                             << (s_dir / "house_key.png").string() << "\"}\n";
+        s_codes.push_back(
+            std::system((bin + " --scene TestHouse --script " + house.string() + quiet).c_str()));
         fs::remove_all(data);
     }
 
@@ -165,9 +180,30 @@ TEST_F(DesktopScreenshotTest, LoadingShowsThePictureAndBarThenTheTapText) {
     EXPECT_GT(ink, 300) << "tap text letters";
 }
 
-TEST_F(DesktopScreenshotTest, RoomIsDrawn) {
+TEST_F(DesktopScreenshotTest, RoomIsDrawnWithThePlayScreenOverIt) {
     Picture p = Read(s_dir / "room.png");
     ExpectNotBlank(p, "room");
+    // The centre dot: a few pale pixels right in the middle of the dark doorway.
+    int dot = 0;
+    for (int y = p.height / 2 - 6; y <= p.height / 2 + 6; ++y)
+        for (int x = p.width / 2 - 6; x <= p.width / 2 + 6; ++x) {
+            const std::uint8_t* c = p.At(x, y);
+            dot += c[0] > 110 && c[1] > 100 && c[2] > 90;
+        }
+    EXPECT_GE(dot, 4) << "centre dot";
+}
+
+TEST_F(DesktopScreenshotTest, HouseShowsThePickUpButtonWhileAimingAtTheKey) {
+    Picture p = Read(s_dir / "house_key.png");
+    ExpectNotBlank(p, "house_key");
+    // The pale hand of the pick-up picture, bottom right, over a dark room.
+    int hand = 0;
+    for (int y = int(0.2 * p.height); y < int(0.36 * p.height); ++y)
+        for (int x = int(0.78 * p.width); x < int(0.9 * p.width); ++x) {
+            const std::uint8_t* c = p.At(x, y);
+            hand += c[0] > 110 && std::abs(c[0] - c[1]) < 20 && std::abs(c[1] - c[2]) < 20;
+        }
+    EXPECT_GT(hand, 2000) << "the context button is not shown";
 }
 
 }  // namespace

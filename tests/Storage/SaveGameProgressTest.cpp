@@ -50,3 +50,21 @@ TEST(SaveGameProgress, AReloadedGameSceneHasFreshMidChapterFlagsAndANewInstance)
     EXPECT_TRUE(first.RefersToDestroyed());
     EXPECT_NE(SaveGameProgress::Instance(), nullptr);
 }
+
+TEST(SaveGameProgress, ADeathWritesNothingAndResumingAsksForTheDeathPanelToGoFirst) {
+    GameScene g;
+    mg::Preferences::SetString("ChapterOne", "Done");
+    mg::Preferences::SetInt("last_opened_chapter", 2);
+    std::vector<std::string> order;
+    auto hide = SaveGameProgress::OnHideDeathPanel.Subscribe(
+        [&] { order.push_back(g.w.scenes().LoadedSceneNames().front()); });
+    SaveGameProgress::Instance()->OnGameOver();
+    EXPECT_TRUE(order.empty());
+    for (const char* key : {"ChapterTwo", "DeathCount", "ContinueQuality", "ShownChaperBtn"})
+        EXPECT_FALSE(mg::Preferences::HasKey(key)) << key;
+    EXPECT_EQ(mg::Preferences::GetString("ChapterOne"), "Done");
+    EXPECT_EQ(mg::Preferences::GetInt("last_opened_chapter"), 2);
+
+    SaveGameProgress::Instance()->ResumeGame();
+    EXPECT_EQ(order, std::vector<std::string>{"SC_Game"});  // still in the game scene when asked
+}

@@ -6,6 +6,7 @@
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/CanvasGroup.h"
 #include "Platform/UI/Image.h"
+#include "Platform/UI/LayoutGroup.h"
 #include "Platform/UI/OnScreenJoystick.h"
 #include "Platform/UI/RectTransform.h"
 #include "Platform/UI/Slider.h"
@@ -29,6 +30,7 @@ void RegisterUIComponents(ComponentRegistry& r) {
     r.Register<SliderFill>();
     r.Register<OnScreenJoystick>();
     r.Register<TouchDragArea>();
+    r.Register<LayoutGroup>();
 }
 
 void InstallUI(Engine& engine) {

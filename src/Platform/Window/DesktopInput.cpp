@@ -120,6 +120,8 @@ void DesktopInput::Handle(const SDL_Event& e, InputSystem& input) {
             if (!down || e.key.repeat) break;
             if (key == SDLK_e) call(_hooks.context);
             if (key == SDLK_ESCAPE) call(_hooks.back);
+            if (key == SDLK_l) call(_hooks.lamp);
+            if (key == SDLK_TAB) call(_hooks.tasks);
             if (key == SDLK_F11 || (key == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))
                 call(_hooks.toggleFullscreen);
             break;
@@ -220,6 +222,12 @@ void DesktopInput::Handle(const SDL_Event& e, InputSystem& input) {
                 case SDL_CONTROLLER_BUTTON_B:
                 case SDL_CONTROLLER_BUTTON_START:
                     if (down) call(_hooks.back);
+                    break;
+                case SDL_CONTROLLER_BUTTON_Y:
+                    if (down) call(_hooks.lamp);
+                    break;
+                case SDL_CONTROLLER_BUTTON_BACK:
+                    if (down) call(_hooks.tasks);
                     break;
                 default:
                     break;

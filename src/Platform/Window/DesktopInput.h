@@ -16,7 +16,7 @@ class InputSystem;
 /// screen are touches; W/A/S/D and the arrows (Shift for a full push, which is running) and a
 /// gamepad's left stick feed "Horizontal"/"Vertical"; the mouse with the right button held and
 /// the right stick feed the look axes "H"/"Y"; Space and the gamepad's A are "Jump". E, Escape,
-/// the window closing and resizes go to the host through hooks.
+/// L, Tab, the window closing and resizes go to the host through hooks.
 class DesktopInput {
 public:
     struct Hooks {
@@ -24,6 +24,10 @@ public:
         std::function<void()> context;
         /// Escape, the gamepad's B or Start: back out of a window or open the options.
         std::function<void()> back;
+        /// L or the gamepad's Y: switch the lamp.
+        std::function<void()> lamp;
+        /// Tab or the gamepad's Back: open the task list.
+        std::function<void()> tasks;
         /// The window is closing.
         std::function<void()> quit;
         /// F11 or Alt+Enter.

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace mg {
+class ComponentRegistry;
+}
+
+/// The enemy's component types.
+void RegisterEnemyComponents(mg::ComponentRegistry& registry);

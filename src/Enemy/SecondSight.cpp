@@ -1,0 +1,68 @@
+#include "Enemy/SecondSight.h"
+
+#include <algorithm>
+
+#include "Enemy/SecondSightHelper.h"
+#include "Platform/Core/Engine.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Log.h"
+#include "UI/PointersController.h"
+
+void SecondSight::Awake() {
+    InitSingelton();
+    DisableOutlining();
+}
+
+void SecondSight::Outline() {
+    // The quest sequencer's UseSecondSight takes this over once it exists; until then the
+    // objects still carrying a helper are the ones left to find.
+    std::vector<mg::GameObject*> left;
+    for (auto& ref : _findObjects)
+        if (auto* obj = ref.Get(); obj && obj->GetComponent<SecondSightHelper>()) left.push_back(obj);
+    if (!left.empty()) AddOutlineObj(left);
+}
+
+void SecondSight::AvalibleFindObjects(const std::vector<mg::GameObject*>& findObjects) {
+    _avalibleFindObjects = true;
+    _findObjects.clear();
+    for (auto* obj : findObjects) {
+        if (!obj) continue;
+        _findObjects.emplace_back(obj);
+        if (!obj->GetComponent<SecondSightHelper>()) obj->AddComponent<SecondSightHelper>();
+    }
+}
+
+void SecondSight::AddOutlineObj(const std::vector<mg::GameObject*>& objs) {
+    auto* pointers = PointersController::Instance();
+    if (!pointers) {
+        mg::Log::Error("Second sight has no pointers controller");
+        return;
+    }
+    for (auto* obj : objs) {
+        if (!obj) continue;
+        const bool listed = std::any_of(_objs.begin(), _objs.end(),
+                                        [obj](const mg::Ref<mg::GameObject>& o) { return o.Get() == obj; });
+        if (listed) continue;
+        _objs.emplace_back(obj);
+        auto* helper = obj->GetComponent<SecondSightHelper>();
+        if (!helper) helper = obj->AddComponent<SecondSightHelper>();
+        helper->AddPointer(pointers->CreatePointer(obj));
+    }
+}
+
+void SecondSight::UnOutline(mg::GameObject* obj) {
+    if (obj)
+        if (auto* helper = obj->GetComponent<SecondSightHelper>()) {
+            helper->DestroyPointer();
+            mg::Destroy(helper);
+            _avalibleFindObjects = false;
+        }
+    DisableOutlining();
+    _objs.clear();
+}
+
+void SecondSight::DisableOutlining() {
+    for (auto& ref : _objs)
+        if (auto* obj = ref.Get())
+            if (auto* helper = obj->GetComponent<SecondSightHelper>()) helper->DestroyPointer();
+}

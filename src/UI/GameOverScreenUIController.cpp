@@ -1,0 +1,81 @@
+#include "UI/GameOverScreenUIController.h"
+
+#include "Analytics/AnalyticSaver.h"
+#include "Core/GameData.h"
+#include "Effects/SpriteAnimationController.h"
+#include "Platform/Core/Engine.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Log.h"
+#include "Platform/SceneData/FieldVisitor.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Image.h"
+
+void GameOverScreenUIController::Visit(mg::FieldVisitor& v) {
+    v("_restartGameButton", _restartGameButton);
+    v("_restartChapterButtonStump", _restartChapterButtonStump);
+    v("_backToMenuButton", _backToMenuButton);
+    v("_screen", _screen);
+    v("_dieImg", _dieImg);
+    v("_die", _die);
+    v("_bloodAnim", _bloodAnim);
+    v("_buttonClick", _buttonClick);
+}
+
+void GameOverScreenUIController::Awake() {
+    // The restart button's click sound (_buttonClick) joins once the shared click-sound component exists.
+    if (_restartGameButton)
+        _restartGameClick = _restartGameButton->onClick.Subscribe([this] { RestartGame(); });
+    if (_restartChapterButtonStump)
+        _restartChapterClick = _restartChapterButtonStump->onClick.Subscribe([this] { RestartChapter(); });
+    if (_backToMenuButton) _backToMenuClick = _backToMenuButton->onClick.Subscribe([this] { BackToMenu(); });
+    Hide();
+    // The hub refreshes the picture on language changes only; the first show needs it right too.
+    LocalizationUpdate();
+}
+
+void GameOverScreenUIController::Hide() {
+    if (_bloodAnim) _bloodAnim->gameObject().SetActive(false);
+    if (_screen) _screen->SetActive(false);
+}
+
+void GameOverScreenUIController::ShowWithBlood() {
+    // A second death call must not show the window twice over.
+    if (_showRoutine) StopRoutine(_showRoutine);
+    _showRoutine = StartRoutine(ShowWithBloodRoutine());
+}
+
+mg::Routine GameOverScreenUIController::ShowWithBloodRoutine() {
+    co_await mg::Wait(kBloodDelay);
+    if (SpriteAnimationController* blood = _bloodAnim.Get()) {
+        blood->gameObject().SetActive(true);
+        // Enabling it already starts the animation; a second start would run two at once.
+        if (blood->State() == ::AnimationState::Wait) blood->Play();
+    }
+    co_await mg::Wait(kScreenDelay);
+    if (_screen) _screen->SetActive(true);
+    _showRoutine = 0;
+}
+
+void GameOverScreenUIController::RestartGame() {
+    AnalyticSaver::SetClickOnMainMenuEvent("GameOverWindowRestartGameButton");
+    OnRestartGameButtonClick.Invoke();
+}
+
+void GameOverScreenUIController::RestartChapter() {
+    AnalyticSaver::SetClickOnMainMenuEvent("GameOverWindowRestartChapterButton");
+    OnRestartChapterButtonClick.Invoke();
+}
+
+void GameOverScreenUIController::BackToMenu() {
+    AnalyticSaver::SetClickOnMainMenuEvent("GameOverWindowBackButton");
+    mg::Engine* engine = mg::Engine::Current();
+    if (!engine) {
+        mg::Log::Error("GameOverScreenUIController: no engine to load the menu with");
+        return;
+    }
+    engine->scenes().LoadScene(GameData::SceneNaming::MAIN_MENU_SCENE);
+}
+
+void GameOverScreenUIController::LocalizationUpdate() {
+    if (_dieImg) _dieImg->sprite = _die.Sprite();
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Menu/LocalizatedSprite.h"
+#include "Platform/Audio/AudioClip.h"
+#include "Platform/Core/Component.h"
+#include "Platform/Core/Event.h"
+#include "Platform/Core/Ref.h"
+#include "Platform/Core/Routine.h"
+
+namespace mg {
+class Button;
+class GameObject;
+class Image;
+}  // namespace mg
+
+class SpriteAnimationController;
+
+/// The window after a death: blood first, then the choice of restarting the chapter, the whole
+/// game or going back to the menu. The restarts go to the hub; none of them returns to play.
+class GameOverScreenUIController : public mg::Component {
+    MG_COMPONENT(GameOverScreenUIController)
+public:
+    /// Seconds from the death call to the blood, and from the blood to the window.
+    static constexpr float kBloodDelay = 1.f;
+    static constexpr float kScreenDelay = 1.f;
+
+    mg::Event<> OnRestartGameButtonClick;
+    mg::Event<> OnRestartChapterButtonClick;
+
+    void Visit(mg::FieldVisitor& v) override;
+    void Awake() override;
+
+    void Hide();
+    /// Blood after one second, the window one second later.
+    void ShowWithBlood();
+    void RestartGame();
+    void RestartChapter();
+    /// Straight to the menu scene, without a loading screen.
+    void BackToMenu();
+    void LocalizationUpdate();
+
+    mg::GameObject* Screen() const { return _screen.Get(); }
+
+private:
+    mg::Routine ShowWithBloodRoutine();
+
+    mg::Ref<mg::Button> _restartGameButton;
+    mg::Ref<mg::Button> _restartChapterButtonStump;
+    mg::Ref<mg::Button> _backToMenuButton;
+    mg::Ref<mg::GameObject> _screen;
+    mg::Ref<mg::Image> _dieImg;
+    LocalizatedSprite _die;
+    mg::Ref<SpriteAnimationController> _bloodAnim;
+    mg::AudioClipHandle _buttonClick;
+    mg::RoutineId _showRoutine = 0;
+
+    mg::Subscription _restartGameClick;
+    mg::Subscription _restartChapterClick;
+    mg::Subscription _backToMenuClick;
+};
