@@ -1,5 +1,6 @@
 #include "Player/TriggerHide.h"
 
+#include "Enemy/GhostSceneController.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Transform.h"
 #include "Platform/Physics/Collider.h"
@@ -43,5 +44,7 @@ mg::Routine TriggerHide::SlamDoor() {
     co_await mg::Wait(0.5);
     if (auto* door = _door.Get()) door->ChangeSpeed(1.f);
     co_await mg::Wait(1.5);
-    // The ghost scene's Play() goes here once ghost scenes exist.
+    if (auto* scene = _ghostScene.Get()) {
+        if (auto* ghosts = scene->GetComponent<GhostSceneController>()) ghosts->Play();
+    }
 }

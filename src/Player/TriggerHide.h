@@ -29,7 +29,7 @@ private:
     MonoHelper _monoHelper;
     mg::AudioClipHandle _audioClip;
     mg::Ref<InvolveDoor> _door;
-    /// Held as its object until ghost scenes exist.
+    /// The object carrying the ghost scene that follows the slam.
     mg::Ref<mg::GameObject> _ghostScene;
     mg::Ref<mg::GameObject> _target;
     bool _playOnce = false;

@@ -47,4 +47,17 @@ TEST(PlayerTriggerHide, ScaresOnEveryEntryUnlessItPlaysOnce) {
     }
 }
 
+TEST(PlayerTriggerHide, TheSlamIsFollowedByItsGhostScene) {
+    mg::Json scene = Scare(true);
+    scene[0]["components"][2]["_ghostScene"] = "Hall";
+    scene.push_back({{"template", "GhostScene"}, {"name", "Hall"}, {"position", {0, 0, 30}}});
+    mgtest::PlayerWorld p(scene);
+    auto* sound = p.w.Find("Hall")->GetComponent<mg::AudioSource>();
+    Place(p, 5.f);
+    p.w.Seconds(1.5f);
+    EXPECT_FALSE(sound->isPlaying()) << "the ghosts wait for the slam";
+    p.w.Seconds(1.f);
+    EXPECT_TRUE(sound->isPlaying());
+}
+
 }  // namespace
