@@ -6,6 +6,7 @@
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <set>
 
@@ -36,6 +37,10 @@ constexpr int kMaxCorners = 256;
 constexpr int kMaxVisited = 16;
 // How far from the target a fallback end polygon is looked for, when the target is off the mesh.
 constexpr float kFarSearch = 25.f;
+// A point this near the mesh (sideways) is on it: tile edges meet only to within rounding.
+constexpr float kSnapReach = 1e-3f;
+// Rounding allowance on a move's length.
+constexpr float kMoveSlack = 1e-4f;
 
 struct MeshDeleter {
     void operator()(dtNavMesh* m) const { dtFreeNavMesh(m); }
@@ -51,6 +56,9 @@ void Put(const Vector3& v, float* out) {
 }
 Vector3 Get(const float* p) {
     return {p[0], p[1], p[2]};
+}
+float FlatDistance(const Vector3& a, const Vector3& b) {
+    return std::hypot(b.x - a.x, b.z - a.z);
 }
 
 bool SameCut(const NavMeshCarve& a, const NavMeshCarve& b, float threshold) {
@@ -234,6 +242,20 @@ struct NavigationSystem::Impl {
             dirtyTiles.clear();
             ++version;
         }
+        return true;
+    }
+
+    /// The polygon under `point`, if the mesh comes within a hair of it sideways (and within the
+    /// agent's height vertically); `onMesh` is the nearest mesh point.
+    bool Snap(const Vector3& point, dtPolyRef& ref, Vector3& onMesh) const {
+        float center[3], ext[3] = {kSnapReach, settings.agentHeight, kSnapReach}, nearest[3];
+        Put(point, center);
+        dtPolyRef found = 0;
+        if (dtStatusFailed(query->findNearestPoly(center, ext, &filter, &found, nearest)) || !found)
+            return false;
+        if (FlatDistance(point, Get(nearest)) > kSnapReach) return false;
+        ref = found;
+        onMesh = Get(nearest);
         return true;
     }
 
@@ -434,21 +456,41 @@ bool NavigationSystem::MoveAlongSurface(std::uint64_t& polygon, const Vector3& f
                                         Vector3& result) {
     result = from;
     if (!_impl->mesh || !IsValid(polygon)) return false;
+    Impl& m = *_impl;
     float a[3], b[3], out[3];
     Put(from, a);
     Put(to, b);
     dtPolyRef visited[kMaxVisited];
     int n = 0;
-    if (dtStatusFailed(_impl->query->moveAlongSurface(static_cast<dtPolyRef>(polygon), a, b, &_impl->filter,
-                                                      out, visited, &n, kMaxVisited)) ||
-        n == 0)
-        return false;
-    dtPolyRef last = visited[n - 1];
-    float onSurface[3];
-    if (dtStatusFailed(_impl->query->closestPointOnPoly(last, out, onSurface, nullptr)))
-        dtVcopy(onSurface, out);
-    polygon = last;
-    result = Get(onSurface);
+    dtStatus st = m.query->moveAlongSurface(static_cast<dtPolyRef>(polygon), a, b, &m.filter, out, visited,
+                                            &n, kMaxVisited);
+    if (dtStatusFailed(st)) return false;
+    dtPolyRef ref = n > 0 ? visited[n - 1] : 0;
+    Vector3 end = Get(out);
+    Vector3 snapped;
+    if (n == 0 || FlatDistance(end, to) > kSnapReach) {
+        // Stopped short: mostly at a wall. But a target in the hairline gap where neighbouring
+        // tiles' rounded vertices fail to meet lies inside none of the polygons, and Detour then
+        // answers the nearest wall point of those it walked, however far. A target that close to
+        // the mesh is on it.
+        if (m.Snap(to, ref, snapped)) {
+            polygon = ref;
+            result = {to.x, snapped.y, to.z};
+            return true;
+        }
+        // Sliding along a wall never moves farther than asked.
+        if (n == 0 || FlatDistance(from, end) > FlatDistance(from, to) + kMoveSlack) return false;
+    }
+    // The last polygon walked holds the result only when the walk was not cut short, and a result
+    // on a tile edge can fall just outside it by rounding.
+    float height = 0.f;
+    if (!dtStatusDetail(st, DT_BUFFER_TOO_SMALL) &&
+        dtStatusSucceed(m.query->getPolyHeight(ref, out, &height)))
+        end.y = height;
+    else if (m.Snap(end, ref, snapped))
+        end.y = snapped.y;
+    polygon = ref;
+    result = end;
     return true;
 }
 

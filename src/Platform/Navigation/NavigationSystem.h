@@ -58,7 +58,8 @@ public:
     void RemoveObstacle(NavMeshObstacle& obstacle);
     /// Nearest mesh point within the agent's reach of `point` (the agent's radius and height).
     bool Locate(const Vector3& point, std::uint64_t& polygon, Vector3& onMesh);
-    /// Moves from `from` (on `polygon`) toward `to` along the surface, stopping at its edges.
+    /// Moves from `from` (on `polygon`) toward `to` along the surface, stopping at its edges and
+    /// never farther than `to`; `polygon` becomes the one under `result`. False: no move.
     bool MoveAlongSurface(std::uint64_t& polygon, const Vector3& from, const Vector3& to, Vector3& result);
     bool IsValid(std::uint64_t polygon) const;
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Navigation/NavMeshAgent.h"
@@ -252,6 +255,130 @@ TEST_F(HouseNavigation, WarpPutsTheAgentOnTheMeshAndAPartialTargetIsApproached) 
     w.Seconds(4.f);
     EXPECT_EQ(agent.velocity(), Vector3(0.f));
     EXPECT_LT(w.Find("Enemy")->transform().position().x, 5.8f);
+}
+
+// A bare 50 x 50 floor cut into 12.8-unit tiles (64 voxels of 0.2) from its corner at (-25, -25):
+// four tiles meet at (0.6, 0.6) and at (13.4, 13.4).
+class OpenFloorNavigation : public ::testing::Test {
+protected:
+    static constexpr float kTileCorner = 13.4f;
+    // The one float between the neighbouring tiles' rounded edges there: inside neither tile.
+    static constexpr float kSeam = 13.400001f;
+    void SetUp() override {
+        w.Load("Floor", mg::Json::parse(R"({"objects": [
+            {"name": "Floor", "position": [0, -0.1, 0],
+             "components": [{"type": "BoxCollider", "size": [50, 0.2, 50], "navigationStatic": true}]},
+            {"name": "NavigationSettings", "components": [{"type": "NavigationSettings", "agentRadius": 0.3,
+             "agentHeight": 1.8, "agentClimb": 0.3, "cellSize": 0.2, "cellHeight": 0.1}]},
+            {"name": "Walker", "components": [{"type": "NavMeshAgent", "speed": 3.5, "acceleration": 8}]}
+        ]})"));
+    }
+    mg::GameObject& Walker() { return *w.Find("Walker"); }
+    mg::NavMeshAgent& Agent() { return *Walker().GetComponent<mg::NavMeshAgent>(); }
+    mgtest::TestWorld w;
+};
+
+// Flat distance from `p` to the segment a-b.
+float OffLine(const Vector3& p, const Vector3& a, const Vector3& b) {
+    glm::vec2 ab(b.x - a.x, b.z - a.z), ap(p.x - a.x, p.z - a.z);
+    float t = std::clamp(glm::dot(ap, ab) / glm::dot(ab, ab), 0.f, 1.f);
+    return glm::length(ap - ab * t);
+}
+
+TEST_F(OpenFloorNavigation, TheAgentWalksStraightThroughThePointWhereFourTilesMeet) {
+    const float c = kTileCorner;
+    struct Case {
+        const char* label;
+        Vector3 from, to;
+    };
+    const Case cases[] = {
+        {"up the diagonal", {0, 0, 0}, {20, 0, 20}},
+        {"down the diagonal", {20, 0, 20}, {0, 0, 0}},
+        {"across the other diagonal", {c - 6, 0, c + 6}, {c + 6, 0, c - 6}},
+        {"through the corner near the middle", {-5, 0, -5}, {6.2f, 0, 6.2f}},
+        {"along a tile edge over the corner", {c, 0, 2}, {c, 0, 22}},
+        {"along the seam between two tiles", {kSeam, 0, 2}, {kSeam, 0, 22}},
+        {"away from the corner itself", {kSeam, 0, kSeam}, {c + 5, 0, c - 3}},
+        {"along the floor's edge over a seam", {8, 0, 24.4f}, {20, 0, 24.4f}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.label);
+        mg::NavMeshAgent& agent = Agent();
+        ASSERT_TRUE(agent.Warp(k.from));
+        ASSERT_TRUE(agent.SetDestination(k.to));
+        EXPECT_EQ(agent.pathStatus(), NavMeshPathStatus::PathComplete);
+        EXPECT_NEAR(agent.path().length(), Flat(k.from, k.to), 0.05f) << "a straight path";
+        const float dt = 1.f / 60.f;
+        Vector3 last = Walker().transform().position();
+        float worstStep = 0.f, worstOffLine = 0.f;
+        for (int i = 0; i < 900 && Flat(last, k.to) > 0.01f; ++i) {
+            w.Frames(1, dt);
+            Vector3 at = Walker().transform().position();
+            worstStep = std::max(worstStep, Flat(at, last));
+            worstOffLine = std::max(worstOffLine, OffLine(at, k.from, k.to));
+            EXPECT_NEAR(at.y, 0.f, 0.1f);
+            last = at;
+        }
+        EXPECT_LE(worstStep, agent.speed * dt + 1e-3f) << "no step outruns the agent";
+        EXPECT_LT(worstOffLine, 0.05f) << "stays in the straight corridor";
+        EXPECT_LT(Flat(last, k.to), 0.02f) << "reaches the goal";
+    }
+}
+
+TEST_F(OpenFloorNavigation, MovesOverTheSurfaceNeverGoFartherThanAsked) {
+    auto& nav = *w.engine().GetSystem<mg::NavigationSystem>();
+    const Vector3 corner{kSeam, 0, kSeam};
+    // From all round the corner: onto it, and across it to the far side.
+    for (int i = 0; i < 16; ++i) {
+        SCOPED_TRACE(i);
+        float angle = i * 22.5f * mg::Math::kDeg2Rad;
+        Vector3 offset{0.03f * std::cos(angle), 0, 0.03f * std::sin(angle)};
+        std::uint64_t polygon = 0;
+        Vector3 from;
+        ASSERT_TRUE(nav.Locate(corner + offset, polygon, from));
+        for (const Vector3& to : {corner, corner - offset}) {
+            std::uint64_t walking = polygon;
+            Vector3 result;
+            ASSERT_TRUE(nav.MoveAlongSurface(walking, from, to, result));
+            EXPECT_LE(Flat(result, from), Flat(to, from) + 1e-4f);
+            EXPECT_LT(Flat(result, to), 1e-3f) << "nothing in the way on an open floor";
+            EXPECT_NEAR(result.y, 0.f, 0.15f);
+            EXPECT_TRUE(nav.IsValid(walking));
+        }
+    }
+}
+
+TEST_F(OpenFloorNavigation, PathsFromToAndAlongTheTileSeamsAreStraight) {
+    const float c = kTileCorner;
+    struct Case {
+        const char* label;
+        Vector3 from, to;
+    };
+    const Case cases[] = {
+        {"through the corner", {0, 0, 0}, {20, 0, 20}},
+        {"from the corner", {c, 0, c}, {20, 0, 18}},
+        {"from the seam's corner", {kSeam, 0, kSeam}, {2, 0, 20}},
+        {"to the seam's corner", {2, 0, 3}, {kSeam, 0, kSeam}},
+        {"along the seam", {kSeam, 0, 2}, {kSeam, 0, 22}},
+        {"across the seam", {kSeam - 3, 0, kSeam}, {kSeam + 3, 0, kSeam}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.label);
+        mg::NavMeshPath path;
+        ASSERT_TRUE(mg::Navigation::CalculatePath(k.from, k.to, path));
+        EXPECT_EQ(path.status(), NavMeshPathStatus::PathComplete);
+        ASSERT_GE(path.corners().size(), 2u);
+        EXPECT_LT(Flat(path.corners().front(), k.from), 0.01f);
+        EXPECT_LT(Flat(path.corners().back(), k.to), 0.01f);
+        EXPECT_NEAR(path.length(), Flat(k.from, k.to), 0.01f);
+        for (const Vector3& corner : path.corners()) {
+            EXPECT_LT(OffLine(corner, k.from, k.to), 0.01f);
+            EXPECT_NEAR(corner.y, 0.f, 0.1f);
+        }
+        mg::NavMeshHit hit;
+        EXPECT_TRUE(mg::Navigation::SamplePosition(k.to, 0.3f, hit));
+        EXPECT_LT(Flat(hit.position, k.to), 0.01f);
+    }
 }
 
 }  // namespace
