@@ -611,7 +611,7 @@ def build():
             {"type": "AudioTrigger", "_audioClip": SND + "bed_creak.ogg", "_playOnce": True}]),
     ]))
 
-    # The enemy's patrol loop through both floors (the enemy itself comes later).
+    # The enemy's patrol loop through both floors (the enemy itself is placed by hunt()).
     points = [("P1", [2.2, G, 2.0]), ("P2", [6.0, G, 3.6]), ("P3", [9.5, G, 3.4]),
               ("P4", [12.8, G, 0.7]), ("P5", [12.8, U, 6.2]), ("P6", [9.5, U, 3.6])]
     objects.append(obj("EnemyWayPoints", None, None, None, [obj(n, p) for n, p in points]))
@@ -622,8 +622,70 @@ def build():
 
     # The shared player and play screen; the player stands in the living room facing the table.
     objects.append({"template": "Player", "position": [1.2, G, 1.2], "rotation": [0, 17.4, 0]})
-    objects.append({"template": "PlayScreen"})
+    objects.append({"template": "PlayScreen", "components": [{
+        "type": "UIController", "_gameOverScreenUIController": "EndWindows/GameOver",
+        "_winScreenUIController": "EndWindows/Win", "_effectUIController": "Effects"}]})
+    hunt(objects, points)
     return {"objects": objects}
+
+
+# ---------------------------------------------------------------- the hunt
+
+RUST = {"color": [0.3, 0.22, 0.16], "specular": 0.5}
+STEEL = {"color": [0.42, 0.4, 0.38], "specular": 0.8}
+
+
+def bear_trap(name, pos, yaw):
+    """A sprung bear trap of primitives: a pan in a ring of toothed jaws, a spring each side and a
+    chain to its stake. The root is what the player uses; the volume snaps on the enemy."""
+    parts = [cyl("Pan", [0, 0.02, 0], 0.07, 0.02, STEEL, 16)]
+    ring, teeth = 12, 14
+    for i in range(ring):
+        a = 2 * math.pi * (i + 0.5) / ring
+        parts.append(box(f"Jaw{i}", [0.22 * math.sin(a), 0.035, 0.22 * math.cos(a)], [0.12, 0.025, 0.02],
+                         RUST, collide=False, rot=[0, math.degrees(a), 0]))
+    for i in range(teeth):
+        a = 2 * math.pi * i / teeth
+        parts.append(box(f"Tooth{i}", [0.215 * math.sin(a), 0.07, 0.215 * math.cos(a)], [0.018, 0.05, 0.012],
+                         STEEL, collide=False, rot=[0, math.degrees(a), 0]))
+    for side, label in ((-1, "L"), (1, "R")):
+        parts.append(box(f"Spring{label}", [side * 0.36, 0.025, 0], [0.26, 0.02, 0.05], RUST, collide=False))
+        parts.append(cyl(f"Coil{label}", [side * 0.44, 0.03, 0], 0.035, 0.04, RUST, 10))
+    parts.append(box("Chain", [0, 0.012, -0.42], [0.03, 0.015, 0.4], RUST, collide=False))
+    parts.append(cyl("Stake", [0, 0.06, -0.64], 0.02, 0.12, RUST, 8))
+    # Clear of the floor and of its own plate: a volume touching them would be tested against
+    # them every physics step for nothing.
+    parts.append(obj("Volume", [0, 0.75, 0], None, [
+        {"type": "BoxCollider", "size": [0.9, 1.2, 0.9], "isTrigger": True},
+        {"type": "AudioSource", "clip": "sounds/enemy/trap_snap.ogg", "playOnAwake": False, "spatialBlend": 1,
+         "maxDistance": 18},
+        {"type": "EventTrigger", "_trackName": "Enemy"}]))
+    # Layer 2: the enemy's rays pass over it; the player's hand still finds it.
+    return obj(name, pos, [0, yaw, 0], [
+        {"type": "BoxCollider", "center": [0, 0.05, 0], "size": [0.6, 0.1, 0.55]},
+        {"type": "AudioSource", "clip": "sounds/enemy/trap_snap.ogg", "playOnAwake": False, "spatialBlend": 1},
+        {"type": "InvolveTrap"},
+    ], parts, layer=2)
+
+
+def hunt(objects, wayPoints):
+    """The Maulgrim and what it hunts with: the enemy on the house's patrol loop, a dark statue in
+    the living room's north-west corner, an apparition in the hall, the trap on the hall's way
+    point, and the game's end windows, effects, progress and second sight."""
+    objects.append({"template": "Enemy", "position": [10.6, G, 2.2], "rotation": [0, -90, 0],
+                    "components": [{"type": "EnemyController", "_player": "Player",
+                                    "_wayPoints": [f"EnemyWayPoints/{n}" for n, _ in wayPoints]}]})
+    # A small zone: the corner, not the room; the statue looks out at the table.
+    objects.append({"template": "FearZone", "position": [0.75, G, 6.25],
+                    "components": [{"type": "BoxCollider", "size": [2.8, 3, 2.8]}],
+                    "children": [{"name": "Statue", "rotation": [0, 150, 0]}]})
+    # Walking out of the living room sets it off; the two drift at the study end of the hall.
+    objects.append({"template": "GhostScene", "position": [6.0, G, 1.4], "rotation": [0, 180, 0]})
+    objects.append(bear_trap("Trap", dict(wayPoints)["P2"], 90))
+    objects.append(obj("Progress", None, None, [{"type": "SaveGameProgress"}]))
+    objects.append(obj("SecondSight", None, None, [{"type": "SecondSight"}]))
+    objects.append({"template": "EndWindows"})
+    objects.append({"template": "EffectsOverlay"})
 
 
 def dumps(value, indent=0):

@@ -9,6 +9,11 @@ void EventTrigger::Visit(mg::FieldVisitor& v) {
     v("_triggerName", _triggerName);
 }
 
+mg::Event<EventTrigger*>& EventTrigger::OnEnemyEnter() {
+    static mg::Event<EventTrigger*> event;
+    return event;
+}
+
 void EventTrigger::Awake() {
     _monoHelper.Init(gameObject());
 }
@@ -16,7 +21,7 @@ void EventTrigger::Awake() {
 void EventTrigger::OnTriggerEnter(mg::Collider& other) {
     // The player's side is handled by PlayerInteraction; only the enemy is reported from here.
     if (_trackName != TrackName::Enemy || !other.gameObject().CompareTag("Enemy")) return;
-    // QuestSystem.OnEventTriggerEnter(this) goes here once the quest sequencer exists.
+    OnEnemyEnter().Invoke(this);
     if (!_triggerName.empty() && _monoHelper.animationController()) _monoHelper.PlayAnimation(_triggerName);
     if (_monoHelper.audioSource()) _monoHelper.PlayAudio();
 }

@@ -46,6 +46,7 @@ void PlayerController::Visit(mg::FieldVisitor& v) {
     v("_lampNecessary", _lampNecessary);
     v.State("_isBreath", _isBreath);
     v.State("_lampFound", _lampFound);
+    v.State("_isDead", _isDead);
 }
 
 void PlayerController::Awake() {
@@ -363,6 +364,9 @@ void PlayerController::OnSensitivityChanged(float value) {
 }
 
 void PlayerController::Death(DeathType deathType) {
+    // The enemy's blow and a fear zone's timer can land in the same second; one death is enough.
+    if (_isDead) return;
+    _isDead = true;
     const std::string difficulty = AnalyticSaver::DifficultyName(ComplexityController::Complexity());
     const std::string chapter = AnalyticSaver::ChapterName(SaveManagementHelper::CurrentChapter());
     const std::string& quest = AnalyticHelperService::CurrentQuestId();

@@ -132,6 +132,7 @@ private:
     bool _lampGassEmpty = false;
     mg::Ref<SpriteAnimationController> _lampNecessary;
     bool _lampFound = false;
+    bool _isDead = false;
 
     std::vector<mg::Subscription> _subscriptions;
     mg::Subscription _sensitivitySubscription;

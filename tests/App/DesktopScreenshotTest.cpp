@@ -11,6 +11,8 @@
 
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "Platform/Rendering/TextureCache.h"
 
 #ifdef MAULGRIM_BINARY
@@ -58,6 +60,31 @@ double LumaDeviation(const Picture& p) {
     }
     double mean = sum / n;
     return std::sqrt(std::max(0.0, sq / n - mean * mean));
+}
+
+// The shipped content with one more scene: the test house with the player in the study facing the
+// Maulgrim, which stands without a route (and so does nothing) where the house puts it.
+fs::path ContentWithEnemyView(const fs::path& root) {
+    const fs::path shipped = MAULGRIM_SOURCE_CONTENT;
+    fs::create_directories(root / "scenes");
+    for (const auto& entry : fs::directory_iterator(shipped))
+        if (entry.path().filename() != "scenes")
+            fs::create_directory_symlink(entry.path(), root / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(shipped / "scenes"))
+        fs::create_symlink(entry.path(), root / "scenes" / entry.path().filename());
+    nlohmann::json house = nlohmann::json::parse(std::ifstream(shipped / "scenes" / "TestHouse.json"));
+    for (auto& o : house["objects"]) {
+        if (o.value("template", "") == "Player") {
+            o["position"] = {7.4, 1.2, 2.2};
+            o["rotation"] = {0, 90, 0};
+            o["children"] = {{{"name", "Camera"}, {"rotation", {-3, 0, 0}}}};
+        }
+        if (o.value("template", "") == "Enemy")
+            for (auto& c : o["components"])
+                if (c["type"] == "EnemyController") c["_wayPoints"] = nlohmann::json::array();
+    }
+    std::ofstream(root / "scenes" / "TestHouseEnemyView.json") << house.dump(1);
+    return root;
 }
 
 // Pixels near `rgb` inside a box given in fractions of the screen.
@@ -126,6 +153,12 @@ protected:
                              << (s_dir / "house_key.png").string() << "\"}\n";
         s_codes.push_back(
             std::system((bin + " --scene TestHouse --script " + house.string() + quiet).c_str()));
+        // The Maulgrim across the study, in the study lamp's light.
+        fs::path content = ContentWithEnemyView(data / "content");
+        s_codes.push_back(std::system(("MAULGRIM_CONTENT_DIR=" + content.string() + " " + bin +
+                                       " --scene TestHouseEnemyView --screenshot " +
+                                       (s_dir / "house_enemy.png").string() + " --frames 30" + quiet)
+                                          .c_str()));
         fs::remove_all(data);
     }
 
@@ -204,6 +237,33 @@ TEST_F(DesktopScreenshotTest, HouseShowsThePickUpButtonWhileAimingAtTheKey) {
             hand += c[0] > 110 && std::abs(c[0] - c[1]) < 20 && std::abs(c[1] - c[2]) < 20;
         }
     EXPECT_GT(hand, 2000) << "the context button is not shown";
+}
+
+TEST_F(DesktopScreenshotTest, HouseShowsTheMaulgrimWithItsRedEyes) {
+    Picture p = Read(s_dir / "house_enemy.png");
+    ExpectNotBlank(p, "house_enemy");
+    auto red = [&p](double x0, double y0, double x1, double y1) {
+        int n = 0;
+        for (int y = int(y0 * p.height); y < int(y1 * p.height); ++y)
+            for (int x = int(x0 * p.width); x < int(x1 * p.width); ++x) {
+                const std::uint8_t* c = p.At(x, y);
+                n += c[0] > 90 && c[0] > 2 * c[1] && c[0] > 2 * c[2];
+            }
+        return n;
+    };
+    auto dark = [&p](double x0, double y0, double x1, double y1) {
+        int n = 0;
+        for (int y = int(y0 * p.height); y < int(y1 * p.height); ++y)
+            for (int x = int(x0 * p.width); x < int(x1 * p.width); ++x) {
+                const std::uint8_t* c = p.At(x, y);
+                n += c[0] + c[1] + c[2] < 60;
+            }
+        return n;
+    };
+    // Its glowing eyes in the white mask, just above the middle of the screen.
+    EXPECT_GT(red(0.44, 0.5, 0.56, 0.72), 8) << "no red eyes";
+    // The figure: a tall dark shape in the middle, much darker than the lamp-lit wall beside it.
+    EXPECT_GT(dark(0.42, 0.2, 0.58, 0.8), 3 * dark(0.1, 0.2, 0.26, 0.8)) << "no dark figure";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,8 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Random.h"
 #include "Platform/Core/Transform.h"
+#include "Platform/Preferences/Preferences.h"
+#include "Platform/Preferences/PreferencesStore.h"
 #include "Support/TestWorld.h"
 
 namespace {
@@ -23,6 +26,12 @@ const char* const kTriggers[] = {"GetOutOfLocker", "GetOutOfBad",    "HitTrap",
 
 // The shipped enemy, alone in an empty scene, started.
 struct Enemy {
+    // The template carries the brain too, which clears its profile keys when it wakes.
+    struct Store {
+        Store() : store(mg::PreferencesStore::OpenInMemory()) { mg::Preferences::SetCurrent(store.get()); }
+        ~Store() { mg::Preferences::SetCurrent(nullptr); }
+        std::unique_ptr<mg::PreferencesStore> store;
+    } prefs;
     mgtest::TestWorld w;
     EnemyAnimations* animations = nullptr;
     mg::Animator* animator = nullptr;

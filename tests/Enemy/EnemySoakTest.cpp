@@ -226,6 +226,7 @@ private:
     void Respawn(PlayerController& p, EnemyController& e, double now) {
         if (auto* hidden = p.HidenObject()) hidden->UnHide();
         p.EnableControls();
+        mgtest::Revive(p);
         if (auto* mover = p.Mover()) mover->SetEnabled(false);
         // The game reloads the chapter here; the soak puts both back and goes on.
         auto& spawn = _world.w.Find("Route/P0")->transform();

@@ -4,6 +4,7 @@
 #include "Platform/Device/Device.h"
 #include "Platform/Input/InputSystem.h"
 #include "Platform/Preferences/Preferences.h"
+#include "Platform/SceneData/SceneLoader.h"
 #include "Player/PlayerController.h"
 #include "Player/PlayerInteraction.h"
 
@@ -74,6 +75,11 @@ void PlayerWorld::Stick(float x, float y) {
         input->SetAxisSource("Horizontal", "test", x);
         input->SetAxisSource("Vertical", "test", y);
     }
+}
+
+void Revive(PlayerController& player) {
+    std::string error;
+    mg::SceneLoader::WriteField(player, "_isDead", false, error);
 }
 
 }  // namespace mgtest

@@ -6,7 +6,13 @@
 #include "Platform/SceneData/FieldVisitor.h"
 #include "Support/TestWorld.h"
 
+class PlayerController;
+
 namespace mgtest {
+
+/// Brings a dead player back in place of the chapter reload the game would do, so long runs can
+/// go on with the same scene. The death flag is run-time state that tools may set.
+void Revive(PlayerController& player);
 
 /// A floor, the player at the origin looking along +Z with its camera 1.6 up, and whatever
 /// objects the test adds. The player's layer (10) is left out of the interaction mask.

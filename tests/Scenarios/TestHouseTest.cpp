@@ -10,6 +10,7 @@
 #include "App/GameRuntime.h"
 #include "App/InputCommands.h"
 #include "App/ScriptDriver.h"
+#include "Enemy/EnemyController.h"
 #include "Platform/Audio/AudioClip.h"
 #include "Platform/Audio/AudioSource.h"
 #include "Platform/Core/Log.h"
@@ -53,6 +54,8 @@ protected:
         mg::Time::SetTimeScale(1.f);
         player = w.Find("Player")->GetComponent<PlayerController>();
         ASSERT_NE(player, nullptr);
+        // These walks are about the house; its Maulgrim (TestHouseHuntTest's) stands still for them.
+        if (auto* enemy = EnemyController::Instance()) enemy->Deactivate();
     }
     void TearDown() override {
         Axis("Horizontal", 0.f);

@@ -18,6 +18,7 @@
 #include "Platform/UI/Image.h"
 #include "Platform/UI/UISystem.h"
 #include "Player/PlayerController.h"
+#include "Player/PlayerFixture.h"
 #include "Storage/PlayerData.h"
 #include "Storage/SaveGameProgress.h"
 #include "UI/GameOverScreenUIController.h"
@@ -106,7 +107,9 @@ TEST(GameOverWindow, EveryDeathShowsTheBloodAfterOneSecondAndTheWindowAfterTwo) 
         g.hub->DisableDeathPanel();
         g.hub->ShownGamePlay();
         mg::AnalyticsClient::ClearSentEvents();
-        g.w.Find("Player")->GetComponent<PlayerController>()->Death(type);
+        auto* player = g.w.Find("Player")->GetComponent<PlayerController>();
+        mgtest::Revive(*player);
+        player->Death(type);
         g.w.Frames(1);
         EXPECT_FALSE(g.Active(kPlay));
         g.w.Seconds(0.9f);
@@ -378,4 +381,17 @@ TEST(PlayScreenWard, ASpentWardFreezesTheSceneEnemyForFiveSecondsAndWardsItForEi
     EXPECT_EQ(PlayerData::Instance()->FearWardCount(), 0);
     EXPECT_FALSE(enemy->IsFreezed());
     EXPECT_FALSE(enemy->fearWardUsed);
+}
+
+TEST(GameOverWindow, ASecondDeathBeforeTheWindowIsIgnored) {
+    GameScene g;
+    auto* player = g.w.Find("Player")->GetComponent<PlayerController>();
+    player->Death(DeathType::Maulgrim);
+    g.w.Seconds(0.5f);
+    mg::AnalyticsClient::ClearSentEvents();
+    // The statue's timer running out just after the blow.
+    player->Death(DeathType::FearStatue);
+    g.w.Seconds(2.5f);
+    EXPECT_TRUE(mg::AnalyticsClient::SentEvents().empty());
+    EXPECT_TRUE(g.Active(kDeathPanel));
 }

@@ -1,0 +1,407 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Enemy/ComplexityController.h"
+#include "Enemy/EnemyController.h"
+#include "Platform/AnalyticsClient/AnalyticsClient.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/Random.h"
+#include "Platform/Core/Time.h"
+#include "Platform/Core/Transform.h"
+#include "Platform/Device/Device.h"
+#include "Platform/Navigation/NavMeshHit.h"
+#include "Platform/Navigation/NavMeshObstacle.h"
+#include "Platform/Navigation/NavMeshPath.h"
+#include "Platform/Navigation/Navigation.h"
+#include "Platform/Preferences/Preferences.h"
+#include "Platform/Preferences/PreferencesStore.h"
+#include "Platform/UI/UISystem.h"
+#include "Player/FirstPersonController.h"
+#include "Player/HideComponent.h"
+#include "Player/PlayerController.h"
+#include "Player/PlayerFixture.h"
+#include "Player/PlayerInteraction.h"
+#include "Support/TestWorld.h"
+#include "UI/GameOverScreenUIController.h"
+#include "UI/UIController.h"
+#include "World/InvolveDoor.h"
+
+namespace {
+
+using mg::Vector3;
+
+constexpr float kStep = 1.f / 30.f;
+constexpr double kRunSeconds = 30.0 * 60.0;
+// The enemy must reach a way point or the player at least this often.
+constexpr double kStuckLimit = 60.0;
+// Blood after a second, the window a second later; a little slack for the frame.
+constexpr double kWindowLimit = 2.5;
+// A reload of the house costs about a second under the sanitizers: every so many deaths go
+// through the window's restart and a real reload, the rest are put back in place.
+constexpr int kRestartEvery = 64;
+const char* const kRestartChapter = "EndWindows/GameOver/Panel/Window/RestartChapter";
+
+bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// The shipped house at Insane, its doors standing open so the patrol loop runs, reloaded after
+// every death the way the game-over window's chapter restart would.
+class HouseRun {
+public:
+    HouseRun() {
+        mg::Device::ResetForTests();
+        mg::AnalyticsClient::ResetForTests();
+        ComplexityController::SetComplexity(GameQuality::Insane);
+        mg::Random::Seed(20261223);
+        w.source().Add("SC_Loading", mg::Json::parse(R"({"objects":[{"name":"LoadingStandIn"}]})"));
+        Load();
+    }
+
+    void Load() {
+        mg::LogCapture log;
+        ASSERT_NE(w.LoadNamed("TestHouse"), nullptr) << w.engine().failure();
+        w.Frames(2, kStep);
+        for (const auto& line : log.Lines())
+            if (line.level == mg::LogLevel::Error) ADD_FAILURE() << "while loading: " << line.message;
+        mg::Time::SetTimeScale(1.f);
+        Get<InvolveDoor>("Doors/StairDoor")->Wedge();
+        for (const char* d : {"LivingRoomDoor", "StudyDoor", "StairDoor", "BedroomDoor"})
+            Get<InvolveDoor>(std::string("Doors/") + d)->OpenDoor();
+        // Swung open, the leaves stand aside for good (the bedroom's scare shuts its door, and the
+        // enemy opens it again); their carvers are switched off, or every path query of the
+        // half hour pays for re-cutting five doors.
+        w.Seconds(1.5f, kStep);
+        for (const char* d : {"LivingRoomDoor", "StudyDoor", "StairDoor", "BedroomDoor", "FrontDoor"})
+            Get<mg::NavMeshObstacle>(std::string("Doors/") + d + "/Hinge/Leaf")->SetEnabled(false);
+        player = PlayerController::Instance();
+        enemy = EnemyController::Instance();
+        hides = {Get<HideComponent>("Furniture/Locker"), Get<HideComponent>("Furniture/Bed")};
+        if (auto* mover = player->Mover()) mover->SetEnabled(false);
+        playerStart = player->transform().position();
+        ++loads;
+    }
+
+    template <class T>
+    T* Get(const std::string& path) {
+        mg::GameObject* g = w.Find(path);
+        return g ? g->GetComponent<T>() : nullptr;
+    }
+    bool GameOverShown() {
+        auto* window = Get<GameOverScreenUIController>("EndWindows/GameOver");
+        return window && window->Screen() && window->Screen()->activeInHierarchy();
+    }
+    /// The game-over window's chapter restart, then the game scene again.
+    bool RestartChapter() {
+        mg::GameObject* button = w.Find(kRestartChapter);
+        if (!button || !mg::UISystem::Current()->PressWidget(*button)) return false;
+        w.Frames(2, kStep);
+        if (!w.Find("LoadingStandIn")) return false;
+        Load();
+        return true;
+    }
+
+    /// The chapter restart without the reload: the window put away, both back at their posts.
+    void PutBack() {
+        if (auto* hub = UIController::Instance()) {
+            hub->DisableDeathPanel();
+            hub->ShownGamePlay();
+        }
+        if (auto* hidden = player->HidenObject()) hidden->UnHide();
+        player->EnableControls();
+        mgtest::Revive(*player);
+        if (auto* mover = player->Mover()) mover->SetEnabled(false);
+        player->transform().SetPositionAndRotation(playerStart, mg::Math::Identity());
+        enemy->ChangePosition(w.Find("EnemyWayPoints/P3")->transform());
+        enemy->Activate();
+    }
+
+    struct Store {
+        Store() : store(mg::PreferencesStore::OpenInMemory()) { mg::Preferences::SetCurrent(store.get()); }
+        ~Store() { mg::Preferences::SetCurrent(nullptr); }
+        std::unique_ptr<mg::PreferencesStore> store;
+    } prefs;
+    mgtest::TestWorld w;
+    PlayerController* player = nullptr;
+    EnemyController* enemy = nullptr;
+    std::vector<HideComponent*> hides;
+    Vector3 playerStart{0.f};
+    int loads = 0;
+};
+
+// A restless player: walks or runs to random spots on both floors, hides, waits, uses a fear ward.
+class RestlessPlayer {
+public:
+    explicit RestlessPlayer(HouseRun& run) : _run(run), _rng(77) {}
+
+    enum class State { Walking, Waiting, Hidden, Caught, Stunning };
+
+    void Reset() {
+        _state = State::Waiting;
+        _until = 0.0;
+        _hiding = false;
+        _arrived = true;
+        _target = nullptr;
+    }
+
+    void Step(double now) {
+        auto& p = *_run.player;
+        auto& e = *_run.enemy;
+        switch (_state) {
+            case State::Walking:
+                // Seen and chased: now and then it runs for the nearest cover instead.
+                if (e.IsDetectPlayer() && !_hiding && Uniform(0, 1) < 0.03f) {
+                    _target = Nearest(p.transform().position());
+                    GoTo(_target->HideOutPoint()->position(), true);
+                    _hiding = true;
+                }
+                Walk(p);
+                break;
+            case State::Waiting:
+                if (now >= _until) Choose(now);
+                break;
+            case State::Hidden:
+                if (now >= _until) Leave(p, now);
+                break;
+            case State::Caught:
+                break;
+            case State::Stunning:
+                if (now >= _until) {
+                    e.UnStun();
+                    _state = State::Waiting;
+                    _until = now;
+                }
+                break;
+        }
+        if (_state == State::Walking && _arrived) {
+            if (_hiding)
+                Hide(now);
+            else
+                Choose(now);
+        }
+    }
+
+    void Caught() { _state = State::Caught; }
+    State state() const { return _state; }
+    int hides = 0;
+    int wards = 0;
+
+private:
+    float Uniform(float a, float b) { return std::uniform_real_distribution<float>(a, b)(_rng); }
+
+    Vector3 RandomSpot() {
+        const float r = Uniform(0, 1);
+        if (r < 0.3f) return {Uniform(0.5f, 4.5f), 1.2f, Uniform(0.5f, 6.5f)};    // living room
+        if (r < 0.45f) return {Uniform(5.3f, 6.7f), 1.2f, Uniform(0.5f, 6.5f)};   // hall
+        if (r < 0.75f) return {Uniform(7.5f, 11.5f), 1.2f, Uniform(0.5f, 6.5f)};  // study
+        return {Uniform(7.5f, 11.5f), 4.6f, Uniform(0.5f, 6.5f)};                 // bedroom
+    }
+
+    HideComponent* Nearest(const Vector3& from) const {
+        HideComponent* best = _run.hides.front();
+        for (auto* h : _run.hides)
+            if (mg::Math::Distance(h->transform().position(), from) <
+                mg::Math::Distance(best->transform().position(), from))
+                best = h;
+        return best;
+    }
+
+    void GoTo(const Vector3& target, bool run) {
+        _running = run;
+        _arrived = false;
+        _corner = 0;
+        mg::NavMeshHit from, to;
+        if (!mg::Navigation::SamplePosition(_run.player->transform().position(), 1.f, from) ||
+            !mg::Navigation::SamplePosition(target, 1.f, to) ||
+            !mg::Navigation::CalculatePath(from.position, to.position, _path) || _path.corners().empty())
+            _arrived = true;
+    }
+
+    void Walk(PlayerController& p) {
+        const auto& corners = _path.corners();
+        Vector3 pos = p.transform().position();
+        float step = (_running ? 3.7f : 1.5f) * kStep;
+        while (step > 0.f && _corner < corners.size()) {
+            const Vector3 to = corners[_corner];
+            const float d = mg::Math::Distance(pos, to);
+            if (d <= step) {
+                pos = to;
+                step -= d;
+                ++_corner;
+            } else {
+                pos += (to - pos) * (step / d);
+                step = 0.f;
+            }
+        }
+        if (_corner >= corners.size()) _arrived = true;
+        p.transform().SetPosition(pos);
+        if (_running) p.MakeNoize(false);
+    }
+
+    void Choose(double now) {
+        const float roll = Uniform(0, 1);
+        auto& e = *_run.enemy;
+        _hiding = false;
+        if (roll < 0.04f && !e.IsFreezed()) {
+            // A fear ward: stunned now, released 5 s later, as the play screen does it.
+            e.Stun();
+            ++wards;
+            _state = State::Stunning;
+            _until = now + 5.0;
+        } else if (roll < 0.3f) {
+            _target = _run.hides[Uniform(0, 1) < 0.5f ? 0 : 1];
+            GoTo(_target->HideOutPoint()->position(), Uniform(0, 1) < 0.5f);
+            _state = State::Walking;
+            _hiding = true;
+        } else if (roll < 0.4f) {
+            _state = State::Waiting;
+            _until = now + Uniform(0.f, 3.f);
+        } else {
+            GoTo(RandomSpot(), Uniform(0, 1) < 0.4f);
+            _state = State::Walking;
+        }
+        if (_state == State::Walking && _arrived && _hiding) Hide(now);
+    }
+
+    void Hide(double now) {
+        _hiding = false;
+        auto& p = *_run.player;
+        _target->Hide(p.transform());
+        ++hides;
+        _state = State::Hidden;
+        _until = now + Uniform(1.f, 16.f);
+    }
+
+    void Leave(PlayerController& p, double now) {
+        // As the interaction does it: too close, and the enemy pulls the player out instead.
+        if (PlayerInteraction::enemyIsInDistanceTo(p.transform(), 2.7f)) {
+            PlayerInteraction::enemyMaulgrimKillOnShelter();
+            _state = State::Caught;
+            return;
+        }
+        _target->UnHide();
+        if (auto* mover = p.Mover()) mover->SetEnabled(false);
+        Choose(now);
+    }
+
+    HouseRun& _run;
+    std::mt19937 _rng;
+    HideComponent* _target = nullptr;
+    State _state = State::Waiting;
+    double _until = 0.0;
+    bool _running = false;
+    bool _arrived = true;
+    bool _hiding = false;
+    mg::NavMeshPath _path;
+    std::size_t _corner = 0;
+};
+
+TEST(TestHouseSoak, HalfAnHourAtInsaneEveryDeathEndsInTheGameOverWindowAndTheHuntNeverStalls) {
+    HouseRun run;
+    RestlessPlayer player(run);
+    // Deaths by killer, from the death analytics.
+    std::map<std::string, int> killers;
+    int deathEvents = 0;
+    std::string lastKiller, firstKiller;
+    auto analytics = mg::AnalyticsClient::OnEventSent().Subscribe([&](const mg::AnalyticsEvent& e) {
+        if (e.eventId.rfind("EnemyCaught:", 0) != 0) return;
+        ++killers[e.eventId.substr(e.eventId.rfind(':') + 1)];
+        lastKiller = e.eventId.substr(e.eventId.rfind(':') + 1);
+        ++deathEvents;
+    });
+    int deaths = 0;
+    int restarts = 0;
+    int putBack = 0;
+    int chaseFrames = 0;
+    int wayPointsReached = 0;
+    double diedAt = -1.0;
+    double caughtAt = -1.0;
+    double lastProgress = mg::Time::time();
+    mg::GameObject* heading = run.enemy->CurrentWayPoint();
+
+    const int frames = static_cast<int>(kRunSeconds / kStep);
+    for (int i = 0; i < frames; ++i) {
+        const double now = mg::Time::time();
+        if (diedAt < 0.0) player.Step(now);
+        run.w.Frames(1, kStep);
+        auto& e = *run.enemy;
+        auto& p = *run.player;
+
+        const Vector3 at = e.transform().position();
+        ASSERT_TRUE(Finite(at)) << "frame " << i;
+        ASSERT_TRUE(Finite(p.transform().position())) << "frame " << i;
+        ASSERT_TRUE(Finite(e.transform().forward())) << "frame " << i;
+
+        if (e.IsDetectPlayer()) ++chaseFrames;
+        if (e.CurrentWayPoint() != heading) {
+            heading = e.CurrentWayPoint();
+            ++wayPointsReached;
+            lastProgress = now;
+        }
+        if (mg::Math::Distance(at, p.transform().position()) < 3.f || diedAt >= 0.0) lastProgress = now;
+        if (e.IsFreezed() && player.state() != RestlessPlayer::State::Stunning && !e.IsOpeningDoor())
+            player.Caught();
+        if (player.state() == RestlessPlayer::State::Caught && caughtAt < 0.0) caughtAt = now;
+        if (caughtAt >= 0.0 && diedAt < 0.0) {
+            ASSERT_LT(now - caughtAt, 5.0) << "a kill that never killed";
+        }
+
+        if (deathEvents > deaths) {
+            ASSERT_EQ(deathEvents, deaths + 1) << "one death at a time";
+            // Caught in the statue's corner, the blow and the fear timer can both land; still one death.
+            ASSERT_LT(diedAt, 0.0) << firstKiller << " then " << lastKiller;
+            firstKiller = lastKiller;
+            deaths = deathEvents;
+            diedAt = now;
+            caughtAt = -1.0;
+        }
+        if (diedAt >= 0.0 && run.GameOverShown()) {
+            if (deaths % kRestartEvery == 1) {
+                ASSERT_TRUE(run.RestartChapter()) << "death " << deaths;
+                ++restarts;
+            } else {
+                run.PutBack();
+                ++putBack;
+                ASSERT_FALSE(run.GameOverShown());
+            }
+            diedAt = -1.0;
+            caughtAt = -1.0;
+            player.Reset();
+            heading = run.enemy->CurrentWayPoint();
+            lastProgress = mg::Time::time();
+            continue;
+        }
+        if (diedAt >= 0.0) {
+            ASSERT_LT(now - diedAt, kWindowLimit) << "a death without the game-over window";
+        }
+        ASSERT_LT(now - lastProgress, kStuckLimit)
+            << "the enemy is stuck at " << at.x << "," << at.y << "," << at.z;
+    }
+
+    EXPECT_EQ(restarts + putBack, deaths - (diedAt >= 0.0 ? 1 : 0));
+    EXPECT_GE(restarts, 3);
+    EXPECT_LE(mg::Preferences::GetInt("DeathCount"), 50);
+    // The run must have exercised the hunt, not a quiet patrol.
+    EXPECT_GT(deaths, 10);
+    EXPECT_GT(chaseFrames, 1000);
+    EXPECT_GT(wayPointsReached, 10);
+    EXPECT_GT(player.hides, 10);
+    EXPECT_GT(killers.count("Maulgrim"), 0u) << "caught in the open";
+    EXPECT_GT(killers.count("Maulgrim take out cupboard") + killers.count("Maulgrim take out bed"), 0u)
+        << "pulled out of hiding";
+    for (const auto& [killer, count] : killers)
+        std::cout << "[house soak] " << killer << ": " << count << "\n";
+    std::cout << "[house soak] deaths " << deaths << ", restarts " << restarts << ", put back " << putBack
+              << ", chase frames " << chaseFrames << ", way points " << wayPointsReached << ", hides "
+              << player.hides << ", wards " << player.wards << "\n";
+}
+
+}  // namespace
