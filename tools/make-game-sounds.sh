@@ -6,14 +6,9 @@ set -euo pipefail
 
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 OUT="$ROOT/content/sounds"
-RATE=22050
-TMP="$(mktemp -d)"
-trap 'rm -rf "$TMP"' EXIT
+# shellcheck source=tools/sound-common.sh
+. "$ROOT/tools/sound-common.sh"
 
-w() { printf '%s/%s.wav' "$TMP" "$1"; }
-sx() { sox -R -V1 "$@"; }
-# Work files are float so layers can be stacked without clipping.
-F=(-e floating-point -b 32)
 calc() { awk "BEGIN { printf \"%.4f\", $1 }"; }
 
 # syn NAME CHANNELS synth ARGS... EFFECT... : waves from nothing, one per channel, folded into one
@@ -54,23 +49,6 @@ fx() {
     shift 2
     sx "$(w "$s")" "${F[@]}" "$TMP/fx.wav" "$@"
     mv "$TMP/fx.wav" "$(w "$n")"
-}
-# mix NAME SRC[@AT[@DB]]... : layers, each starting AT seconds in, scaled by DB.
-mix() {
-    local n=$1 i=0 s at db
-    shift
-    local args=()
-    for spec in "$@"; do
-        IFS=@ read -r s at db <<<"$spec"
-        sx "$(w "$s")" "$TMP/layer$i.wav" pad "${at:-0}" vol "${db:-0}dB"
-        args+=("$TMP/layer$i.wav")
-        i=$((i + 1))
-    done
-    if [ "$i" -eq 1 ]; then
-        mv "$TMP/layer0.wav" "$(w "$n")"
-    else
-        sx -m "${args[@]}" "${F[@]}" "$(w "$n")" norm -6
-    fi
 }
 # verb NAME SRC REVERBERANCE ROOM TAIL_SECONDS : the room around a sound, with room for its tail.
 verb() { fx "$1" "$2" vol -6dB pad 0 "$5" reverb "$3" 50 "$4"; }
@@ -166,9 +144,9 @@ save world/door_close door_close -1
 
 args=()
 i=0
-for spec in 0:0 0.08:-3 0.19:-1 0.26:-5 0.41:-2 0.5:-6 0.62:-4; do
+for step in 0:0 0.08:-3 0.19:-1 0.26:-5 0.41:-2 0.5:-6 0.62:-4; do
     click "rat$i" "$((1900 + i * 240))" "$((i + 4))"
-    args+=("rat$i@${spec%%:*}@${spec##*:}")
+    args+=("rat$i@${step%%:*}@${step##*:}")
     i=$((i + 1))
 done
 thud knockA 0.12 140 80 5
@@ -353,8 +331,8 @@ save player/lamp_click lamp_click -4
 
 # --- the Maulgrim ------------------------------------------------------------------------------------
 i=1
-for spec in 70:33:40 64:30:41 74:35:42 67:31:43; do
-    IFS=: read -r f1 f2 v <<<"$spec"
+for formant in 70:33:40 64:30:41 74:35:42 67:31:43; do
+    IFS=: read -r f1 f2 v <<<"$formant"
     thud "boot$i" 0.4 "$f1" "$f2" "$v"
     noise "scuff$i" pinknoise 0.12 "$((v + 10))" bandpass 900 1q fade h 0.01 0.12 0.09
     creak "floor$i" 0.25 "$((50 + i * 4))" 20 1.7 480 1100 2300 320

@@ -7,33 +7,14 @@ set -euo pipefail
 
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 OUT="$ROOT/content/sounds/voices"
-RATE=22050
-TMP="$(mktemp -d)"
-trap 'rm -rf "$TMP"' EXIT
-
-w() { printf '%s/%s.wav' "$TMP" "$1"; }
-sx() { sox -R -V1 "$@"; }
-# Work files are float so layers can be stacked without clipping.
-F=(-e floating-point -b 32)
+# shellcheck source=tools/sound-common.sh
+. "$ROOT/tools/sound-common.sh"
 
 # speak NAME VOICE SPEED PITCH TEXT
 speak() {
     espeak-ng -v "$2" -s "$3" -p "$4" -w "$TMP/speak.wav" "$5"
     sx "$TMP/speak.wav" -r "$RATE" -c 1 "${F[@]}" "$(w "$1")" vol -6dB \
         silence 1 0.01 0.5% reverse silence 1 0.01 0.5% reverse pad 0.02 0.05
-}
-# mix NAME SRC[@AT[@DB]]... : layers, each starting AT seconds in, scaled by DB.
-mix() {
-    local n=$1 i=0 s at db
-    shift
-    local args=()
-    for spec in "$@"; do
-        IFS=@ read -r s at db <<<"$spec"
-        sx "$(w "$s")" "${F[@]}" "$TMP/layer$i.wav" pad "${at:-0}" vol "${db:-0}dB"
-        args+=("$TMP/layer$i.wav")
-        i=$((i + 1))
-    done
-    sx -m "${args[@]}" "${F[@]}" "$(w "$n")" norm -6
 }
 save() {
     mkdir -p "$(dirname "$1")"
