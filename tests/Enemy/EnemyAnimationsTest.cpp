@@ -17,6 +17,7 @@
 #include "Platform/Core/Transform.h"
 #include "Platform/Preferences/Preferences.h"
 #include "Platform/Preferences/PreferencesStore.h"
+#include "Support/MemoryPreferences.h"
 #include "Support/TestWorld.h"
 
 namespace {
@@ -27,11 +28,7 @@ const char* const kTriggers[] = {"GetOutOfLocker", "GetOutOfBad",    "HitTrap",
 // The shipped enemy, alone in an empty scene, started.
 struct Enemy {
     // The template carries the brain too, which clears its profile keys when it wakes.
-    struct Store {
-        Store() : store(mg::PreferencesStore::OpenInMemory()) { mg::Preferences::SetCurrent(store.get()); }
-        ~Store() { mg::Preferences::SetCurrent(nullptr); }
-        std::unique_ptr<mg::PreferencesStore> store;
-    } prefs;
+    mgtest::MemoryPreferences prefs;
     mgtest::TestWorld w;
     EnemyAnimations* animations = nullptr;
     mg::Animator* animator = nullptr;

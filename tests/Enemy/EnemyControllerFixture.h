@@ -66,7 +66,7 @@ struct EnemyWorld {
     /// Filled from the player's death analytics: one entry per Death() call.
     std::vector<Death> deaths;
 
-    PlayerWorld::Store prefs;
+    MemoryPreferences prefs;
     TestWorld w;
     mg::Subscription analytics;
 };

@@ -155,22 +155,9 @@ private:
     }
 
     void Walk(PlayerController& p) {
-        const auto& corners = _path.corners();
         Vector3 pos = p.transform().position();
-        float step = (_running ? 3.7f : 1.5f) * kStep;
-        while (step > 0.f && _corner < corners.size()) {
-            const Vector3 to = corners[_corner];
-            const float d = mg::Math::Distance(pos, to);
-            if (d <= step) {
-                pos = to;
-                step -= d;
-                ++_corner;
-            } else {
-                pos += (to - pos) * (step / d);
-                step = 0.f;
-            }
-        }
-        if (_corner >= corners.size()) _arrived = true;
+        if (mgtest::FollowCorners(_path.corners(), _corner, pos, (_running ? 3.7f : 1.5f) * kStep))
+            _arrived = true;
         p.transform().SetPosition(pos);
         if (_running) p.MakeNoize(false);
     }

@@ -39,7 +39,7 @@ protected:
         ASSERT_TRUE(mg::SceneLoader::WriteField(*enemy, "_isDetectPlayer", detected, error)) << error;
     }
 
-    mgtest::PlayerWorld::Store prefs;
+    mgtest::MemoryPreferences prefs;
     mgtest::TestWorld w;
 };
 

@@ -49,14 +49,6 @@ mg::Json PlayerScene(const mg::Json& extraObjects) {
     return {{"objects", objects}};
 }
 
-PlayerWorld::Store::Store() : store(mg::PreferencesStore::OpenInMemory()) {
-    mg::Preferences::SetCurrent(store.get());
-}
-
-PlayerWorld::Store::~Store() {
-    mg::Preferences::SetCurrent(nullptr);
-}
-
 PlayerWorld::PlayerWorld(const mg::Json& extraObjects) {
     mg::Device::ResetForTests();
     w.Load("Player", PlayerScene(extraObjects));
@@ -75,6 +67,23 @@ void PlayerWorld::Stick(float x, float y) {
         input->SetAxisSource("Horizontal", "test", x);
         input->SetAxisSource("Vertical", "test", y);
     }
+}
+
+bool FollowCorners(const std::vector<mg::Vector3>& corners, std::size_t& corner, mg::Vector3& position,
+                   float distance) {
+    while (distance > 0.f && corner < corners.size()) {
+        const mg::Vector3 to = corners[corner];
+        const float d = mg::Math::Distance(position, to);
+        if (d <= distance) {
+            position = to;
+            distance -= d;
+            ++corner;
+        } else {
+            position += (to - position) * (distance / d);
+            distance = 0.f;
+        }
+    }
+    return corner >= corners.size();
 }
 
 void Revive(PlayerController& player) {

@@ -1,14 +1,23 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <vector>
 
+#include "Platform/Core/Math.h"
 #include "Platform/Preferences/PreferencesStore.h"
 #include "Platform/SceneData/FieldVisitor.h"
+#include "Support/MemoryPreferences.h"
 #include "Support/TestWorld.h"
 
 class PlayerController;
 
 namespace mgtest {
+
+/// Moves `position` up to `distance` along `corners`, from `corner` on (a scripted walker's step).
+/// True once the last corner is reached.
+bool FollowCorners(const std::vector<mg::Vector3>& corners, std::size_t& corner, mg::Vector3& position,
+                   float distance);
 
 /// Brings a dead player back in place of the chapter reload the game would do, so long runs can
 /// go on with the same scene. The death flag is run-time state that tools may set.
@@ -27,11 +36,7 @@ struct PlayerWorld {
     void Stick(float x, float y);
 
     /// Outlives the world, so the scene's teardown still has a store.
-    struct Store {
-        Store();
-        ~Store();
-        std::unique_ptr<mg::PreferencesStore> store;
-    } prefs;
+    MemoryPreferences prefs;
     TestWorld w;
 };
 

@@ -28,6 +28,7 @@
 #include "Player/HideComponent.h"
 #include "Player/PlayerController.h"
 #include "Player/PlayerInteraction.h"
+#include "Support/MemoryPreferences.h"
 #include "Support/TestWorld.h"
 #include "UI/GameOverScreenUIController.h"
 #include "World/InvolveDoor.h"
@@ -138,11 +139,7 @@ protected:
         return done();
     }
 
-    struct Store {
-        Store() : store(mg::PreferencesStore::OpenInMemory()) { mg::Preferences::SetCurrent(store.get()); }
-        ~Store() { mg::Preferences::SetCurrent(nullptr); }
-        std::unique_ptr<mg::PreferencesStore> store;
-    } prefs;
+    mgtest::MemoryPreferences prefs;
     mgtest::TestWorld w;
     PlayerController* player = nullptr;
     EnemyController* enemy = nullptr;

@@ -29,6 +29,7 @@
 #include "Player/PlayerController.h"
 #include "Player/PlayerFixture.h"
 #include "Player/PlayerInteraction.h"
+#include "Support/MemoryPreferences.h"
 #include "Support/TestWorld.h"
 #include "UI/GameOverScreenUIController.h"
 #include "UI/UIController.h"
@@ -124,11 +125,7 @@ public:
         enemy->Activate();
     }
 
-    struct Store {
-        Store() : store(mg::PreferencesStore::OpenInMemory()) { mg::Preferences::SetCurrent(store.get()); }
-        ~Store() { mg::Preferences::SetCurrent(nullptr); }
-        std::unique_ptr<mg::PreferencesStore> store;
-    } prefs;
+    mgtest::MemoryPreferences prefs;
     mgtest::TestWorld w;
     PlayerController* player = nullptr;
     EnemyController* enemy = nullptr;
@@ -226,22 +223,9 @@ private:
     }
 
     void Walk(PlayerController& p) {
-        const auto& corners = _path.corners();
         Vector3 pos = p.transform().position();
-        float step = (_running ? 3.7f : 1.5f) * kStep;
-        while (step > 0.f && _corner < corners.size()) {
-            const Vector3 to = corners[_corner];
-            const float d = mg::Math::Distance(pos, to);
-            if (d <= step) {
-                pos = to;
-                step -= d;
-                ++_corner;
-            } else {
-                pos += (to - pos) * (step / d);
-                step = 0.f;
-            }
-        }
-        if (_corner >= corners.size()) _arrived = true;
+        if (mgtest::FollowCorners(_path.corners(), _corner, pos, (_running ? 3.7f : 1.5f) * kStep))
+            _arrived = true;
         p.transform().SetPosition(pos);
         if (_running) p.MakeNoize(false);
     }

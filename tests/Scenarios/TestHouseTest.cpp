@@ -29,6 +29,7 @@
 #include "Player/HideComponent.h"
 #include "Player/PlayerController.h"
 #include "Player/PlayerInteraction.h"
+#include "Support/MemoryPreferences.h"
 #include "Support/TestWorld.h"
 #include "UI/InventoryUIController.h"
 #include "World/CodeLock.h"
@@ -127,11 +128,7 @@ protected:
         return source && source->isPlaying() && source->clip ? source->clip->path() : "";
     }
 
-    struct Store {
-        Store() : store(mg::PreferencesStore::OpenInMemory()) { mg::Preferences::SetCurrent(store.get()); }
-        ~Store() { mg::Preferences::SetCurrent(nullptr); }
-        std::unique_ptr<mg::PreferencesStore> store;
-    } prefs;
+    mgtest::MemoryPreferences prefs;
     mgtest::TestWorld w;
     PlayerController* player = nullptr;
 };
