@@ -9,7 +9,8 @@ PACKAGES="build-essential cmake pkg-config git clang-format
   libsdl2-dev libgles-dev libegl-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   fonts-dejavu-core xvfb xauth libgl1-mesa-dri libegl-mesa0 libglx-mesa0
-  sox espeak-ng ffmpeg"
+  sox espeak-ng ffmpeg
+  clang libclang-rt-14-dev"
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 missing=""
