@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <random>
@@ -109,6 +110,8 @@ TEST(SavesUnderKill, everyValueIsTheOldOrTheNewOneAndNoStaleTemporaryStays) {
         items.SaveToFile("Scrooge", *known.record);
     }
 
+    using Clock = std::chrono::steady_clock;
+    Clock::duration stepTime = std::chrono::milliseconds(5);
     std::mt19937 random(20261224);
     // A sanitized build forks and syncs several times slower; fewer kills keep it to seconds.
     const int kills = kSanitized ? 15 : 60;
@@ -125,13 +128,22 @@ TEST(SavesUnderKill, everyValueIsTheOldOrTheNewOneAndNoStaleTemporaryStays) {
             Writer(data.path, from, report[1]);
         }
         close(report[1]);
-        // Let it finish a few steps, then kill it somewhere inside the next one.
+        // Let it finish a few steps, then kill it at a random moment of the next one. A step is
+        // a few disk flushes, so its length is what the machine makes of it: it is measured, and
+        // only to spread the kills over every part of a step.
         int last = from - 1;
-        for (int steps = static_cast<int>(random() % 4); steps > 0; --steps)
+        const int steps = 1 + static_cast<int>(random() % 3);
+        Clock::time_point first{};
+        for (int step = 0; step < steps; ++step) {
             ASSERT_EQ(read(report[0], &last, sizeof last), static_cast<ssize_t>(sizeof last));
-        volatile unsigned spin = random() % 200'000;
-        while (spin > 0)
-            spin = spin - 1u;
+            if (step == 0) first = Clock::now();
+        }
+        if (steps > 1) stepTime = (Clock::now() - first) / (steps - 1);
+        const Clock::time_point killAt =
+            Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                               stepTime * std::uniform_real_distribution<double>(0.0, 1.0)(random));
+        while (Clock::now() < killAt) {
+        }
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
