@@ -20,6 +20,10 @@ ScriptDriver::ScriptDriver(GameRuntime& runtime, std::ostream& out, float frameT
     _logSink = mg::Log::AddSink([this](const mg::LogLine& line) {
         Emit({{"type", "log"}, {"level", mg::LogLevelName(line.level)}, {"msg", line.message}});
     });
+    // The store opened before this sink existed; its complaints belong in the stream all the same.
+    if (mg::PreferencesStore* store = mg::Preferences::Current())
+        for (const mg::LogLine& line : store->OpeningLog())
+            Emit({{"type", "log"}, {"level", mg::LogLevelName(line.level)}, {"msg", line.message}});
     auto& scenes = _runtime.engine().scenes();
     _loaded = scenes.sceneLoaded.Subscribe([this](mg::Scene& s, mg::LoadSceneMode) {
         Emit({{"type", "scene"}, {"event", "loaded"}, {"name", s.name()}});

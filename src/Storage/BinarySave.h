@@ -8,17 +8,17 @@
 #include <string_view>
 
 #include "Storage/ItemInfo.h"
+#include "Storage/ItemRecord.h"
 
-/// The item record files. A record is 18 bytes, little-endian: the tag "MGID", the format
-/// version (u32), the look id (i32), available-to-use and in-use (one byte each, 0 or 1), and the
-/// CRC-32 of everything before it (u32). Files are replaced atomically, so a crash leaves the old
-/// record or the new one. A file that is not such a record is logged and read as none; it is left
-/// on disk as it is, so a player's broken file can still be looked at.
+/// The item record files (layout in ItemRecord). Files are replaced atomically, so a crash leaves
+/// the old record or the new one. A file that is not such a record (also one that is no regular
+/// file, or far too large) is logged and read as none; it is left on disk as it is, so a player's
+/// broken file can still be looked at.
 class BinarySave {
 public:
-    static constexpr std::string_view kMagic = "MGID";
-    static constexpr std::uint32_t kVersion = 1;
-    static constexpr std::size_t kRecordSize = 18;
+    static constexpr std::string_view kMagic = ItemRecord::kMagic;
+    static constexpr std::uint32_t kVersion = ItemRecord::kVersion;
+    static constexpr std::size_t kRecordSize = ItemRecord::kSize;
 
     /// False (and one error line) when the file could not be written; the old file then stays.
     static bool Save(const std::filesystem::path& path, const ItemInfo& obj);

@@ -8,6 +8,8 @@ void StorageController::Init() {
     std::filesystem::path folder = mg::Files::PersistentDataPath() / "GameData";
     std::string error;
     if (!mg::Files::EnsureDirectory(folder, &error)) mg::Log::Error("Item data: " + error);
+    // A save killed between writing and renaming leaves its temporary; nothing else removes it.
+    mg::Files::SweepStaleTemporaries(folder);
     _dataPath = folder.string() + "/";
 }
 

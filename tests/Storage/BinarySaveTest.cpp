@@ -18,6 +18,7 @@
 #include "Storage/Crc32.h"
 #include "Storage/ItemDataController.h"
 #include "Storage/StorageSystem.h"
+#include "Support/BadFile.h"
 #include "Support/TestWorld.h"
 
 namespace fs = std::filesystem;
@@ -169,4 +170,30 @@ TEST(BinarySave, ARecordRewrittenByAKilledProcessIsTheOldOrTheNewOne) {
                             << (log.Lines().empty() ? "" : log.Lines()[0].message);
         EXPECT_TRUE(*record == records[0] || *record == records[1]) << "round " << round;
     }
+}
+
+TEST(BinarySave, ABadFileInPlaceOfARecordGivesOneErrorAndTheShopGoesOn) {
+    auto store = mg::PreferencesStore::OpenInMemory();
+    mg::Preferences::SetCurrent(store.get());
+    mgtest::TestWorld w;
+    ASSERT_NE(StorageSystem::Instance(), nullptr);
+    const fs::path file = mg::Files::PersistentDataPath() / "GameData" / "Krampus.dat";
+    for (mgtest::BadFile kind : mgtest::AllBadFiles()) {
+        SCOPED_TRACE(mgtest::Name(kind));
+        ASSERT_TRUE(mgtest::MakeBadFile(kind, file));
+        mg::LogCapture log;
+        EXPECT_FALSE(ItemDataController::GetItemInfo(ItemId::Krampus));
+        ASSERT_EQ(log.CountLevel(mg::LogLevel::Error), 1);
+        EXPECT_TRUE(log.Contains("\"" + file.string() + "\"")) << log.Lines()[0].message;
+
+        // Choosing the look replaces what is there, except a folder, which only the player removes.
+        log.Clear();
+        ItemInfo krampus(ItemId::Krampus, true, false);
+        ItemDataController::UseItem(krampus);
+        bool replaced = kind != mgtest::BadFile::Folder;
+        EXPECT_EQ(log.CountLevel(mg::LogLevel::Error), replaced ? 0 : 1);
+        EXPECT_EQ(ItemDataController::GetItemInfo(ItemId::Krampus).has_value(), replaced);
+    }
+    fs::remove_all(file);
+    mg::Preferences::SetCurrent(nullptr);
 }

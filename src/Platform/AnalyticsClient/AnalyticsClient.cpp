@@ -1,7 +1,6 @@
 #include "Platform/AnalyticsClient/AnalyticsClient.h"
 
 #include <chrono>
-#include <fstream>
 #include <system_error>
 
 #include "Platform/Core/Log.h"
@@ -33,22 +32,23 @@ void ReportWriteError(const std::string& message) {
 }
 
 // Drops whole lines from the front until the log fits three quarters of the cap, so that a
-// full log is not rewritten on every event.
+// full log is not rewritten on every event. Only that tail is read: a log grown far past the cap
+// (a sparse file claims any size) still trims instead of failing.
 void TrimLog(const std::filesystem::path& path) {
     std::string error;
-    auto contents = Files::ReadFile(path, &error);
-    if (!contents) return ReportWriteError("Analytics log not trimmed: " + error);
     std::size_t keep = S().logLimit * 3 / 4;
-    std::size_t start = 0;
-    while (contents->size() - start > keep) {
-        std::size_t end = contents->find('\n', start);
-        if (end == std::string::npos) {
-            start = contents->size();
-            break;
-        }
-        start = end + 1;
+    std::uintmax_t size = 0;
+    auto tail = Files::ReadFileTail(path, keep, &size, &error);
+    if (!tail) return ReportWriteError("Analytics log not trimmed: " + error);
+    std::string_view rest(*tail);
+    // The tail starts inside a line unless it is the whole log. A line we write never holds a NUL,
+    // so after the last one (the hole of a sparse or torn file) a line of ours begins.
+    if (std::size_t hole = rest.rfind('\0'); hole != std::string_view::npos) {
+        rest = rest.substr(hole + 1);
+    } else if (size > tail->size()) {
+        std::size_t end = rest.find('\n');
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
     }
-    std::string_view rest(contents->data() + start, contents->size() - start);
     if (!Files::WriteFileAtomic(path, rest, &error)) ReportWriteError("Analytics log not trimmed: " + error);
 }
 
@@ -60,12 +60,9 @@ void Queue(const AnalyticsEvent& event) {
     // Texts come from content and callers; a broken UTF-8 byte must not stop the game.
     std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     std::filesystem::path path = AnalyticsClient::LogPath();
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::app);
-        if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) return ReportWriteError("Analytics log not writable: " + path.string());
-    }
+    std::string error;
+    if (!Files::AppendFile(path, text, &error))
+        return ReportWriteError("Analytics log not writable: " + error);
     std::error_code ec;
     auto size = std::filesystem::file_size(path, ec);
     if (!ec && size > S().logLimit) TrimLog(path);
@@ -75,6 +72,8 @@ void Queue(const AnalyticsEvent& event) {
 void AnalyticsClient::Initialize() {
     if (S().initialized) return;
     S().initialized = true;
+    // A trim killed before its rename leaves its temporary beside the log.
+    Files::SweepStaleTemporaries(LogPath().parent_path());
     Log::Info("Analytics client initialised");
 }
 

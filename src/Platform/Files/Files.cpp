@@ -5,8 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <signal.h>
+
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <mutex>
 #include <system_error>
@@ -81,6 +84,64 @@ bool WriteAll(int fd, std::string_view bytes) {
         bytes.remove_prefix(static_cast<size_t>(written));
     }
     return true;
+}
+
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return nullptr;
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
+// Opened without blocking, so a FIFO is refused instead of waiting for a writer that never comes.
+int OpenRegular(const fs::path& path, int flags, const std::string& what, struct stat* info,
+                std::string* error) {
+    int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        int code = errno;
+        // A FIFO without a reader refuses a writer with "no such device"; say what it is instead.
+        if (code == ENXIO && ::stat(path.c_str(), info) == 0 && !S_ISREG(info->st_mode) &&
+            KindOf(info->st_mode))
+            Fail(error, what + ": it is " + KindOf(info->st_mode) + ", not a regular file");
+        else
+            Fail(error, what + ": " + Reason(code));
+        return -1;
+    }
+    if (::fstat(fd, info) != 0) {
+        Fail(error, what + ": " + Reason(errno));
+        ::close(fd);
+        return -1;
+    }
+    if (!S_ISREG(info->st_mode)) {
+        const char* kind = KindOf(info->st_mode);
+        Fail(error,
+             what + ": " + (kind ? std::string("it is ") + kind + ", not a regular file" : Reason(EISDIR)));
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+std::string Bytes(std::uintmax_t count) {
+    return std::to_string(count) + (count == 1 ? " byte" : " bytes");
+}
+
+// The temporaries WriteFileAtomic names ".<target>.tmp-<pid>-<n>"; 0 for any other name.
+pid_t WriterOf(const std::string& name) {
+    if (name.size() < 2 || name[0] != '.') return 0;
+    std::size_t tag = name.rfind(".tmp-");
+    if (tag == std::string::npos || tag == 0) return 0;
+    const char* pidStart = name.data() + tag + 5;
+    const char* end = name.data() + name.size();
+    long pid = 0;
+    auto [afterPid, pidError] = std::from_chars(pidStart, end, pid);
+    if (pidError != std::errc() || afterPid == pidStart || afterPid == end || *afterPid != '-') return 0;
+    unsigned long counter = 0;
+    auto [afterCounter, counterError] = std::from_chars(afterPid + 1, end, counter);
+    if (counterError != std::errc() || afterCounter == afterPid + 1 || afterCounter != end) return 0;
+    return pid > 0 ? static_cast<pid_t>(pid) : 0;
 }
 
 // The loader may ask for content from its worker while the application sets the fallback.
@@ -164,20 +225,20 @@ bool Files::WriteFileAtomic(const fs::path& path, std::string_view bytes, std::s
     return true;
 }
 
-std::optional<std::string> Files::ReadFile(const fs::path& path, std::string* error) {
+std::optional<std::string> Files::ReadFile(const fs::path& path, std::string* error, std::size_t maxBytes) {
     const std::string what = "cannot read " + Quoted(path);
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.Get() < 0) {
-        Fail(error, what + ": " + Reason(errno));
-        return std::nullopt;
-    }
     struct stat info {};
-    if (::fstat(file.Get(), &info) == 0 && S_ISDIR(info.st_mode)) {
-        Fail(error, what + ": " + Reason(EISDIR));
+    FileDescriptor file(OpenRegular(path, O_RDONLY, what, &info, error));
+    if (file.Get() < 0) return std::nullopt;
+    auto tooLarge = [&](const std::string& how) {
+        Fail(error, what + ": " + how + ", more than the " + Bytes(maxBytes) + " it may hold");
         return std::nullopt;
-    }
+    };
+    // A sparse file can claim terabytes; the size is checked before anything is allocated.
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes)
+        return tooLarge("it holds " + Bytes(info.st_size));
     std::string bytes;
-    if (info.st_size > 0) bytes.reserve(static_cast<size_t>(info.st_size));
+    bytes.reserve(static_cast<size_t>(info.st_size));
     char buffer[65536];
     for (;;) {
         ssize_t got = ::read(file.Get(), buffer, sizeof buffer);
@@ -187,9 +248,67 @@ std::optional<std::string> Files::ReadFile(const fs::path& path, std::string* er
             Fail(error, what + ": " + Reason(errno));
             return std::nullopt;
         }
+        // It may grow while it is read.
+        if (bytes.size() + static_cast<size_t>(got) > maxBytes) return tooLarge("it grew while it was read");
         bytes.append(buffer, static_cast<size_t>(got));
     }
     return bytes;
+}
+
+std::optional<std::string> Files::ReadFileTail(const fs::path& path, std::size_t maxBytes,
+                                               std::uintmax_t* size, std::string* error) {
+    const std::string what = "cannot read " + Quoted(path);
+    struct stat info {};
+    FileDescriptor file(OpenRegular(path, O_RDONLY, what, &info, error));
+    if (file.Get() < 0) return std::nullopt;
+    auto whole = static_cast<std::uintmax_t>(info.st_size);
+    if (size != nullptr) *size = whole;
+    off_t at = whole > maxBytes ? static_cast<off_t>(whole - maxBytes) : 0;
+    std::string bytes(static_cast<size_t>(whole - static_cast<std::uintmax_t>(at)), '\0');
+    size_t filled = 0;
+    while (filled < bytes.size()) {
+        ssize_t got = ::pread(file.Get(), bytes.data() + filled, bytes.size() - filled,
+                              at + static_cast<off_t>(filled));
+        if (got == 0) break;  // cut while it was read
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            Fail(error, what + ": " + Reason(errno));
+            return std::nullopt;
+        }
+        filled += static_cast<size_t>(got);
+    }
+    bytes.resize(filled);
+    return bytes;
+}
+
+bool Files::AppendFile(const fs::path& path, std::string_view bytes, std::string* error) {
+    const std::string what = "cannot append to " + Quoted(path);
+    struct stat info {};
+    FileDescriptor file(OpenRegular(path, O_WRONLY | O_APPEND | O_CREAT, what, &info, error));
+    if (file.Get() < 0) return false;
+    if (!WriteAll(file.Get(), bytes)) return Fail(error, what + ": " + Reason(errno));
+    if (file.Close() != 0) return Fail(error, what + ": " + Reason(errno));
+    return true;
+}
+
+int Files::SweepStaleTemporaries(const fs::path& folder) {
+    int removed = 0;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        pid_t writer = WriterOf(it->path().filename().string());
+        if (writer == 0 || writer == ::getpid()) continue;
+        // EPERM means the process lives under another user; only a missing one is dead.
+        if (::kill(writer, 0) == 0 || errno != ESRCH) continue;
+        struct stat info {};
+        if (::lstat(it->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        std::string error;
+        if (RemoveFile(it->path(), &error))
+            ++removed;
+        else
+            Log::Warning("Files: a stale temporary stays: " + error);
+    }
+    return removed;
 }
 
 bool Files::EnsureDirectory(const fs::path& path, std::string* error) {

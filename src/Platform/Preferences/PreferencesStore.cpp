@@ -7,8 +7,6 @@
 #include <ctime>
 #include <system_error>
 
-#include "Platform/Core/Log.h"
-
 namespace mg {
 namespace fs = std::filesystem;
 
@@ -40,9 +38,9 @@ std::string UtcStamp() {
     return text;
 }
 
-// Keeps the damaged file (and its journal, so the pair still opens for a look) next to the new one.
-bool MoveAside(const fs::path& file, fs::path* aside, std::string* why) {
-    std::string base = file.string() + ".corrupt-" + UtcStamp();
+// Keeps the refused file (and its journal, so the pair still opens for a look) next to the new one.
+bool MoveAside(const fs::path& file, const char* tag, fs::path* aside, std::string* why) {
+    std::string base = file.string() + tag + UtcStamp();
     std::error_code ec;
     *aside = base;
     for (int n = 2; fs::exists(*aside, ec) || fs::exists(aside->string() + "-wal", ec); ++n)
@@ -62,6 +60,26 @@ bool MoveAside(const fs::path& file, fs::path* aside, std::string* why) {
     return true;
 }
 
+// SQLite reads '?', '#' and '%' in a URI's path as syntax.
+std::string UriOf(const fs::path& file, const char* query) {
+    std::string uri = "file:";
+    for (char c : file.string()) {
+        if (c == '?' || c == '#' || c == '%') {
+            static const char* hex = "0123456789abcdef";
+            uri += '%';
+            uri += hex[(static_cast<unsigned char>(c) >> 4) & 0xF];
+            uri += hex[static_cast<unsigned char>(c) & 0xF];
+        } else {
+            uri += c;
+        }
+    }
+    return uri + query;
+}
+
+// Opening may wait for a second copy of the game; a write during play must not stall a frame for long.
+constexpr int kOpenWaitMs = 1000;
+constexpr int kWriteWaitMs = 50;
+
 }  // namespace
 
 void PreferencesStore::DatabaseCloser::operator()(sqlite3* db) const {
@@ -78,6 +96,11 @@ std::unique_ptr<PreferencesStore> PreferencesStore::OpenInMemory() {
     return std::make_unique<PreferencesStore>(Token{});
 }
 
+void PreferencesStore::Report(LogLevel level, const std::string& message) {
+    Log::Write(level, message);
+    _openingLog.push_back({level, message});
+}
+
 std::unique_ptr<PreferencesStore> PreferencesStore::Open(const fs::path& file) {
     auto store = std::make_unique<PreferencesStore>(Token{});
     const std::string inMemory = "; preferences are kept in memory for this run only";
@@ -87,48 +110,95 @@ std::unique_ptr<PreferencesStore> PreferencesStore::Open(const fs::path& file) {
     if (!folder.empty() && !fs::is_directory(folder, ec)) {
         fs::create_directories(folder, ec);
         if (ec || !fs::is_directory(folder, ec)) {
-            Log::Error("Preferences: cannot create the folder " + Quoted(folder) + " for " + Quoted(file) +
-                       ": " + (ec ? ec.message() : "not a folder") + inMemory);
+            store->Report(LogLevel::Error, "Preferences: cannot create the folder " + Quoted(folder) +
+                                               " for " + Quoted(file) + ": " +
+                                               (ec ? ec.message() : "not a folder") + inMemory);
             return store;
         }
+    }
+    // SQLite would block forever on a FIFO and read a device without end.
+    fs::file_status status = fs::status(file, ec);
+    if (!ec && fs::exists(status) && !fs::is_regular_file(status)) {
+        const char* kind = fs::is_directory(status) ? "a folder"
+                           : fs::is_fifo(status)    ? "a FIFO"
+                                                    : "not a file";
+        store->Report(LogLevel::Error, "Preferences: cannot open " + Quoted(file) + ": it is " + kind +
+                                           ", not a regular file" + inMemory);
+        return store;
     }
 
     std::string why;
-    AttachResult result = store->Attach(file, &why);
-    if (result == AttachResult::Corrupt) {
+    AttachResult result = store->Attach(file, Access::ReadWrite, &why);
+    if (result == AttachResult::Corrupt || result == AttachResult::Foreign) {
+        bool corrupt = result == AttachResult::Corrupt;
+        const std::string what =
+            Quoted(file) + (corrupt ? " is damaged (" : " holds another program's data (") + why + ")";
         fs::path aside;
         std::string moveWhy;
-        if (!MoveAside(file, &aside, &moveWhy)) {
-            Log::Error("Preferences: " + Quoted(file) + " is damaged (" + why +
-                       ") and could not be moved aside (" + moveWhy + ")" + inMemory);
+        if (!MoveAside(file, corrupt ? ".corrupt-" : ".foreign-", &aside, &moveWhy)) {
+            store->Report(LogLevel::Error, "Preferences: " + what + " and could not be moved aside (" +
+                                               moveWhy + ")" + inMemory);
             return store;
         }
-        Log::Error("Preferences: " + Quoted(file) + " is damaged (" + why + "); moved it to " +
-                   Quoted(aside) + " and started a fresh store");
-        result = store->Attach(file, &why);
+        store->Report(LogLevel::Error, "Preferences: " + what + "; moved it to " + Quoted(aside) +
+                                           " and started a fresh store");
+        result = store->Attach(file, Access::ReadWrite, &why);
     }
-    if (result != AttachResult::Ok)
-        Log::Error("Preferences: cannot open " + Quoted(file) + ": " + why + inMemory);
+    if (result == AttachResult::Ok) return store;
+
+    // A read-only folder or a full disk refuses the journal's side files, not the values: read what
+    // can be read, so the player's progress stays in sight for this run.
+    if (fs::is_regular_file(file, ec)) {
+        std::string readWhy;
+        for (Access access : {Access::ReadOnly, Access::Immutable}) {
+            if (store->Attach(file, access, &readWhy) != AttachResult::Ok) continue;
+            std::string journal;
+            if (access == Access::Immutable && fs::file_size(file.string() + "-wal", ec) > 0 && !ec)
+                journal = "; its latest changes wait in the journal and cannot be read without writing";
+            store->Report(LogLevel::Error, "Preferences: cannot write " + Quoted(file) + " (" + why +
+                                               "); opened it read-only: settings and progress are read, "
+                                               "changes hold for this run only" +
+                                               journal);
+            return store;
+        }
+    }
+    store->Report(LogLevel::Error, "Preferences: cannot open " + Quoted(file) + ": " + why + inMemory);
     return store;
 }
 
-PreferencesStore::AttachResult PreferencesStore::Attach(const fs::path& file, std::string* why) {
-    _values.clear();
+void PreferencesStore::Detach() {
     _upsert.reset();
     _delete.reset();
     _deleteAll.reset();
     _db.reset();
+    _file.clear();
+    _values.clear();
+    _readOnly = false;
+}
+
+PreferencesStore::AttachResult PreferencesStore::Attach(const fs::path& file, Access access,
+                                                        std::string* why) {
+    Detach();
+    const bool writable = access == Access::ReadWrite;
 
     sqlite3* raw = nullptr;
-    int code = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int code =
+        writable
+            ? sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+            : sqlite3_open_v2(UriOf(file, access == Access::ReadOnly ? "?mode=ro" : "?immutable=1").c_str(),
+                              &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     Database db(raw);
     if (code != SQLITE_OK) {
         *why = ErrorText(raw, code);
         return IsCorruption(code) ? AttachResult::Corrupt : AttachResult::Failed;
     }
     sqlite3_extended_result_codes(db.get(), 1);
-    // A second copy of the game may hold the lock for a moment; wait briefly instead of failing.
-    sqlite3_busy_timeout(db.get(), 1000);
+    sqlite3_busy_timeout(db.get(), kOpenWaitMs);
+    // SQLite quietly falls back to reading a file it may not write; then the read-only path decides.
+    if (writable && sqlite3_db_readonly(db.get(), "main") == 1) {
+        *why = "the file is read-only";
+        return AttachResult::Failed;
+    }
 
     // Garbage often passes the open and fails only on the first read, so the check decides.
     sqlite3_stmt* checkRaw = nullptr;
@@ -146,16 +216,18 @@ PreferencesStore::AttachResult PreferencesStore::Attach(const fs::path& file, st
     }
     check.reset();
 
-    // WAL with FULL sync: a commit is on the disk when the write returns, and a torn tail is ignored.
-    const char* setup =
-        "PRAGMA journal_mode=WAL;"
-        "PRAGMA synchronous=FULL;"
-        "CREATE TABLE IF NOT EXISTS preferences(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);";
-    code = sqlite3_exec(db.get(), setup, nullptr, nullptr, nullptr);
-    if (code != SQLITE_OK) {
+    auto exec = [&](const char* sql) {
+        code = sqlite3_exec(db.get(), sql, nullptr, nullptr, nullptr);
+        if (code == SQLITE_OK) return true;
         *why = ErrorText(db.get(), code);
+        return false;
+    };
+    // Only a file without the table is written before the layout is checked: one that is moved
+    // aside as another program's keeps every byte it had.
+    if (writable &&
+        !exec("CREATE TABLE IF NOT EXISTS preferences(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, "
+              "value);"))
         return IsCorruption(code) ? AttachResult::Corrupt : AttachResult::Failed;
-    }
 
     auto prepare = [&](const char* sql, Statement* out) {
         sqlite3_stmt* statement = nullptr;
@@ -163,49 +235,63 @@ PreferencesStore::AttachResult PreferencesStore::Attach(const fs::path& file, st
         out->reset(statement);
         return code == SQLITE_OK;
     };
-    if (!prepare("INSERT INTO preferences(key, type, value) VALUES(?1, ?2, ?3) "
-                 "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
-                 &_upsert) ||
-        !prepare("DELETE FROM preferences WHERE key = ?1", &_delete) ||
-        !prepare("DELETE FROM preferences", &_deleteAll)) {
-        *why = ErrorText(db.get(), code);
-        _upsert.reset();
-        _delete.reset();
-        _deleteAll.reset();
-        return AttachResult::Failed;
+    // A table of the same name but other columns (or no unique key) is not ours: the statements
+    // do not compile against it, and nothing written would ever persist.
+    auto foreign = [&]() {
+        *why = "its preferences table has another layout: " + ErrorText(db.get(), code);
+        return (code & 0xff) == SQLITE_ERROR ? AttachResult::Foreign : AttachResult::Failed;
+    };
+    Statement select;
+    if (!prepare("SELECT key, type, value FROM preferences", &select)) {
+        // A read-only file that never got the table simply holds no values yet.
+        if (!writable && std::string_view(sqlite3_errmsg(db.get())).starts_with("no such table")) {
+            _db = std::move(db);
+            _file = file;
+            _readOnly = true;
+            return AttachResult::Ok;
+        }
+        return foreign();
+    }
+    if (writable && (!prepare("INSERT INTO preferences(key, type, value) VALUES(?1, ?2, ?3) "
+                              "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+                              &_upsert) ||
+                     !prepare("DELETE FROM preferences WHERE key = ?1", &_delete) ||
+                     !prepare("DELETE FROM preferences", &_deleteAll))) {
+        AttachResult result = foreign();
+        Detach();
+        return result;
+    }
+    // WAL with FULL sync: a commit is on the disk when the write returns, and a torn tail is ignored.
+    if (writable && !exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;")) {
+        AttachResult result = IsCorruption(code) ? AttachResult::Corrupt : AttachResult::Failed;
+        select.reset();
+        Detach();
+        return result;
     }
 
     _db = std::move(db);
     _file = file;
-    if (!LoadValues(why)) {
-        _upsert.reset();
-        _delete.reset();
-        _deleteAll.reset();
-        _db.reset();
-        _file.clear();
-        _values.clear();
+    _readOnly = !writable;
+    if (!LoadValues(select.get(), why)) {
+        select.reset();
+        Detach();
         return AttachResult::Failed;
     }
+    sqlite3_busy_timeout(_db.get(), kWriteWaitMs);
     return AttachResult::Ok;
 }
 
-bool PreferencesStore::LoadValues(std::string* why) {
-    sqlite3_stmt* raw = nullptr;
-    int code = sqlite3_prepare_v2(_db.get(), "SELECT key, type, value FROM preferences", -1, &raw, nullptr);
-    Statement select(raw);
-    if (code != SQLITE_OK) {
-        *why = ErrorText(_db.get(), code);
-        return false;
-    }
-    while ((code = sqlite3_step(select.get())) == SQLITE_ROW) {
+bool PreferencesStore::LoadValues(sqlite3_stmt* select, std::string* why) {
+    int code;
+    while ((code = sqlite3_step(select)) == SQLITE_ROW) {
         auto text = [&](int column) {
-            auto bytes = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), column));
-            return std::string(bytes != nullptr ? bytes : "", sqlite3_column_bytes(select.get(), column));
+            auto bytes = reinterpret_cast<const char*>(sqlite3_column_text(select, column));
+            return std::string(bytes != nullptr ? bytes : "", sqlite3_column_bytes(select, column));
         };
         std::string key = text(0);
         std::string type = text(1);
         if (type == kTypeInt) {
-            sqlite3_int64 value = sqlite3_column_int64(select.get(), 2);
+            sqlite3_int64 value = sqlite3_column_int64(select, 2);
             if (value < INT_MIN || value > INT_MAX) {
                 Log::Warning("Preferences: skipped \"" + key + "\" in " + Quoted(_file) + ": " +
                              std::to_string(value) + " does not fit an int");
@@ -213,7 +299,7 @@ bool PreferencesStore::LoadValues(std::string* why) {
             }
             _values[key] = static_cast<int>(value);
         } else if (type == kTypeFloat) {
-            _values[key] = static_cast<float>(sqlite3_column_double(select.get(), 2));
+            _values[key] = static_cast<float>(sqlite3_column_double(select, 2));
         } else if (type == kTypeString) {
             _values[key] = text(2);
         } else {
@@ -270,7 +356,7 @@ void PreferencesStore::Put(std::string_view key, Value value) {
         it = _values.emplace(std::string(key), std::move(value)).first;
     else
         it->second = std::move(value);
-    if (!_db) return;
+    if (!Writable(key)) return;
 
     sqlite3_stmt* statement = _upsert.get();
     sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
@@ -295,7 +381,7 @@ void PreferencesStore::Put(std::string_view key, Value value) {
 void PreferencesStore::DeleteKey(std::string_view key) {
     auto it = _values.find(key);
     if (it != _values.end()) _values.erase(it);
-    if (!_db) return;
+    if (!Writable(key)) return;
     sqlite3_bind_text(_delete.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     std::string why;
     if (!Run(_delete.get(), &why))
@@ -305,11 +391,23 @@ void PreferencesStore::DeleteKey(std::string_view key) {
 
 void PreferencesStore::DeleteAll() {
     _values.clear();
-    if (!_db) return;
+    if (!Writable("")) return;
     std::string why;
     if (!Run(_deleteAll.get(), &why))
         Log::Error("Preferences: could not delete every key in " + Quoted(_file) + ": " + why +
                    "; the keys are gone for this run only");
+}
+
+bool PreferencesStore::Writable(std::string_view key) {
+    if (!_db) return false;
+    if (!_readOnly) return true;
+    // Opening already said why; one line tells that changes are being lost, not one per change.
+    if (!_readOnlyWriteReported) {
+        _readOnlyWriteReported = true;
+        Log::Error("Preferences: could not save " + (key.empty() ? "the change" : Describe(key)) +
+                   ": the store is read-only; this and later changes hold for this run only");
+    }
+    return false;
 }
 
 bool PreferencesStore::Run(sqlite3_stmt* statement, std::string* why) {

@@ -7,6 +7,7 @@
 #include "Platform/AnalyticsClient/AnalyticsClient.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Files/Files.h"
+#include "Support/BadFile.h"
 
 namespace {
 struct AnalyticsClientTest : ::testing::Test {
@@ -112,4 +113,31 @@ TEST_F(AnalyticsClientTest, MalformedLogObjectsAreRejected) {
     };
     for (const char* c : cases)
         EXPECT_FALSE(mg::AnalyticsEvent::FromJson(nlohmann::json::parse(c))) << c;
+}
+
+TEST_F(AnalyticsClientTest, ABadFileInPlaceOfTheLogGivesOneErrorAndEventsStillArrive) {
+    const auto path = mg::AnalyticsClient::LogPath();
+    for (mgtest::BadFile kind : mgtest::AllBadFiles()) {
+        SCOPED_TRACE(mgtest::Name(kind));
+        mg::AnalyticsClient::ResetForTests();
+        mg::AnalyticsClient::SetLogSizeLimit(4096);
+        ASSERT_TRUE(mgtest::MakeBadFile(kind, path));
+        mg::LogCapture log;
+        for (int i = 0; i < 3; ++i)
+            mg::AnalyticsClient::NewDesignEvent("Event:" + std::to_string(i));
+        EXPECT_EQ(mg::AnalyticsClient::SentEvents().size(), 3u);
+        if (kind == mgtest::BadFile::Sparse100GB) {
+            // Far past the cap, it is trimmed like any full log and keeps the newest events.
+            EXPECT_EQ(log.CountLevel(mg::LogLevel::Error), 0) << ::testing::PrintToString(log.Messages());
+            EXPECT_LE(std::filesystem::file_size(path), 4096u);
+            auto lines = LogLines();
+            ASSERT_FALSE(lines.empty());
+            EXPECT_EQ(lines.back()["eventId"], "Event:2");
+        } else {
+            ASSERT_EQ(log.CountLevel(mg::LogLevel::Error), 1);
+            EXPECT_TRUE(log.Contains("\"" + path.string() + "\"")) << log.Lines()[0].message;
+        }
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "Platform/Files/Files.h"
+#include "Support/BadFile.h"
 
 namespace fs = std::filesystem;
 using mg::Files;
@@ -128,6 +131,103 @@ TEST(Files, readFileOfAnUnreadablePathNamesItAndTheReason) {
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
     EXPECT_EQ(Files::ReadFile(dir.Path() / "Missing.dat"), std::nullopt);
+}
+
+TEST(Files, readsRefuseWhatIsNoRegularFileOrTooLargeWithoutWaitingOrAllocating) {
+    TempDir dir;
+    for (mgtest::BadFile kind : mgtest::AllBadFiles()) {
+        SCOPED_TRACE(mgtest::Name(kind));
+        fs::path file = dir.Path() / ("bad-" + mgtest::Name(kind));
+        ASSERT_TRUE(mgtest::MakeBadFile(kind, file));
+        std::string error;
+        EXPECT_EQ(Files::ReadFile(file, &error), std::nullopt);
+        EXPECT_NE(error.find("\"" + file.string() + "\""), std::string::npos) << error;
+        error.clear();
+        std::uintmax_t size = 0;
+        auto tail = Files::ReadFileTail(file, 64, &size, &error);
+        if (kind == mgtest::BadFile::Sparse100GB) {
+            // Only the size is wrong; the tail of it is there to be read.
+            ASSERT_TRUE(tail) << error;
+            EXPECT_EQ(*tail, std::string(64, '\0'));
+            EXPECT_EQ(size, std::uintmax_t(100) << 30);
+        } else {
+            EXPECT_EQ(tail, std::nullopt);
+            EXPECT_NE(error.find("\"" + file.string() + "\""), std::string::npos) << error;
+        }
+        error.clear();
+        EXPECT_EQ(Files::AppendFile(file, "line\n", &error), kind == mgtest::BadFile::Sparse100GB) << error;
+    }
+
+    struct Cap {
+        std::size_t size, cap;
+        bool read;
+    };
+    for (Cap c : {Cap{18, 18, true}, Cap{19, 18, false}, Cap{0, 0, true}, Cap{100'000, 65'536, false}}) {
+        fs::path file = dir.Path() / "capped";
+        ASSERT_TRUE(Files::WriteFileAtomic(file, std::string(c.size, 'x')));
+        std::string error;
+        auto bytes = Files::ReadFile(file, &error, c.cap);
+        EXPECT_EQ(bytes.has_value(), c.read) << c.size << " of " << c.cap << ": " << error;
+        if (!c.read) {
+            EXPECT_NE(error.find(std::to_string(c.size) + " bytes, more than the " + std::to_string(c.cap)),
+                      std::string::npos)
+                << error;
+        }
+    }
+}
+
+TEST(Files, readFileTailGivesTheLastBytesAndTheWholeSize) {
+    TempDir dir;
+    fs::path file = dir.Path() / "analytics.log";
+    ASSERT_TRUE(Files::AppendFile(file, "first\n"));
+    ASSERT_TRUE(Files::AppendFile(file, "second\n"));
+    struct Case {
+        std::size_t max;
+        std::string tail;
+    };
+    for (const Case& c : {Case{7, "second\n"}, Case{100, "first\nsecond\n"}, Case{0, ""}}) {
+        std::uintmax_t size = 0;
+        EXPECT_EQ(Files::ReadFileTail(file, c.max, &size), c.tail) << c.max;
+        EXPECT_EQ(size, 13u);
+    }
+}
+
+// A child that has exited and been reaped: its process id runs no longer.
+pid_t DeadProcess() {
+    pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST(Files, sweepRemovesOnlyTemporariesOfWritersThatAreGone) {
+    TempDir dir;
+    const std::string dead = std::to_string(DeadProcess());
+    const std::string self = std::to_string(getpid());
+    const std::string parent = std::to_string(getppid());
+    const std::vector<std::string> stale = {".Main.dat.tmp-" + dead + "-0",
+                                            ".analytics.log.tmp-" + dead + "-17"};
+    const std::vector<std::string> kept = {
+        "Main.dat",
+        ".Main.dat.tmp-" + self + "-3",    // this process is still writing it
+        ".Main.dat.tmp-" + parent + "-0",  // so may another live one
+        ".Main.dat.tmp-" + dead + "-",     // not a name we make
+        ".Main.dat.tmp-" + dead + "-1x",
+        "Main.dat.tmp-" + dead + "-0",
+        ".Main.dat.tmp--1-0",
+    };
+    for (const auto& name : stale)
+        ASSERT_TRUE(Files::WriteFileAtomic(dir.Path() / name, "half"));
+    for (const auto& name : kept)
+        ASSERT_TRUE(Files::WriteFileAtomic(dir.Path() / name, "keep"));
+    fs::create_directory(dir.Path() / (".Krampus.dat.tmp-" + dead + "-5"));
+
+    EXPECT_EQ(Files::SweepStaleTemporaries(dir.Path()), 2);
+    std::vector<std::string> expected = kept;
+    expected.push_back(".Krampus.dat.tmp-" + dead + "-5");  // folders are not ours to remove
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Names(dir.Path()), expected);
+    EXPECT_EQ(Files::SweepStaleTemporaries(dir.Path() / "missing"), 0);
 }
 
 TEST(Files, ensureDirectoryAndRemoveFileReachTheirStateOrSayWhyNot) {

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +19,7 @@
 
 #include "Platform/Core/Log.h"
 #include "Platform/Preferences/PreferencesStore.h"
+#include "Support/BadFile.h"
 
 namespace fs = std::filesystem;
 using mg::LogCapture;
@@ -53,6 +59,14 @@ void WriteBytes(const fs::path& path, const std::string& bytes) {
 std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> Names(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& item : fs::directory_iterator(dir))
+        names.push_back(item.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 using Value = std::variant<int, float, std::string>;
@@ -373,16 +387,13 @@ fs::path FileIsAFolder(const fs::path& dir) {
     return dir / "prefs.db";
 }
 
-fs::path ReadOnlyFolder(const fs::path& dir) {
-    fs::path folder = dir / "locked";
-    fs::create_directory(folder);
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-    // Root walks through folder permissions; then this way of blocking does not exist for us.
-    if (std::ofstream(folder / "probe")) {
-        fs::permissions(folder, fs::perms::owner_all);
-        return {};
-    }
-    return folder / "prefs.db";
+fs::path Fifo(const fs::path& dir) {
+    return mgtest::MakeBadFile(mgtest::BadFile::Fifo, dir / "prefs.db") ? dir / "prefs.db" : fs::path();
+}
+
+fs::path LinkToDevZero(const fs::path& dir) {
+    return mgtest::MakeBadFile(mgtest::BadFile::LinkToDevZero, dir / "prefs.db") ? dir / "prefs.db"
+                                                                                 : fs::path();
 }
 
 class PreferencesStoreUnusableFolder : public ::testing::TestWithParam<Blocked> {};
@@ -390,7 +401,7 @@ class PreferencesStoreUnusableFolder : public ::testing::TestWithParam<Blocked> 
 TEST_P(PreferencesStoreUnusableFolder, givesAStoreInMemoryAfterOneError) {
     TempDir dir;
     fs::path file = GetParam().prepare(dir.Path());
-    if (file.empty()) GTEST_SKIP() << "folder permissions do not bind this user";
+    ASSERT_FALSE(file.empty());
 
     LogCapture log;
     auto store = PreferencesStore::Open(file);
@@ -407,8 +418,206 @@ TEST_P(PreferencesStoreUnusableFolder, givesAStoreInMemoryAfterOneError) {
 
 INSTANTIATE_TEST_SUITE_P(Preferences, PreferencesStoreUnusableFolder,
                          ::testing::Values(Blocked{"FolderIsAFile", FolderIsAFile},
-                                           Blocked{"FileIsAFolder", FileIsAFolder},
-                                           Blocked{"ReadOnlyFolder", ReadOnlyFolder}),
+                                           Blocked{"FileIsAFolder", FileIsAFolder}, Blocked{"Fifo", Fifo},
+                                           Blocked{"LinkToDevZero", LinkToDevZero}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A hundred gigabytes of nothing is no store: it goes aside (by a rename, never read whole).
+TEST(PreferencesStore, aSparseFileInPlaceOfTheStoreIsMovedAsideAfterOneError) {
+    TempDir dir;
+    fs::path file = dir.Path() / "prefs.db";
+    ASSERT_TRUE(mgtest::MakeBadFile(mgtest::BadFile::Sparse100GB, file));
+    LogCapture log;
+    auto store = PreferencesStore::Open(file);
+    EXPECT_TRUE(store->IsPersistent());
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains(file.string() + ".corrupt-")) << ::testing::PrintToString(log.Messages());
+    EXPECT_EQ(store->OpeningLog().size(), 1u);
+}
+
+// The store another version of the game left, closed cleanly.
+void WriteProfile(const fs::path& file) {
+    auto store = PreferencesStore::Open(file);
+    store->SetInt("FearWardCount", 4);
+    store->SetString("ChapterOne", "Done");
+    store->SetFloat("MusicVolume", 12.5f);
+}
+
+// What a player must see when the store cannot be written at start; "" when all holds. Written
+// without gtest's macros so a child process can run it too.
+std::string ReadOnlyOpenProblems(const fs::path& file) {
+    LogCapture log;
+    auto store = PreferencesStore::Open(file);
+    std::string problems;
+    auto expect = [&](bool holds, const std::string& what) {
+        if (!holds) problems += what + "; ";
+    };
+    expect(store->IsReadOnly(), "not opened read-only");
+    expect(!store->IsPersistent(), "claims to persist");
+    expect(store->GetInt("FearWardCount") == 4, "FearWardCount is lost");
+    expect(store->GetString("ChapterOne") == "Done", "ChapterOne is lost");
+    expect(store->GetFloat("MusicVolume") == 12.5f, "MusicVolume is lost");
+    expect(log.CountLevel(LogLevel::Error) == 1,
+           "opening gave " + std::to_string(log.CountLevel(LogLevel::Error)) + " errors");
+    expect(log.Contains("\"" + file.string() + "\"") && log.Contains("read-only"),
+           "the error does not name the file and read-only");
+    expect(store->OpeningLog().size() == 1, "the opening log does not hold the error");
+    log.Clear();
+    store->SetInt("FearWardCount", 5);
+    store->SetString("ChapterTwo", "Done");
+    store->DeleteKey("ChapterOne");
+    expect(log.CountLevel(LogLevel::Error) == 1,
+           "three refused writes gave " + std::to_string(log.CountLevel(LogLevel::Error)) + " errors");
+    expect(log.Contains("\"FearWardCount\""), "the write error does not name the key");
+    expect(store->GetInt("FearWardCount") == 5 && store->GetString("ChapterTwo") == "Done" &&
+               !store->HasKey("ChapterOne"),
+           "changes do not hold for the run");
+    return problems;
+}
+
+TEST(PreferencesStore, aDiskFullAtStartStillReadsTheProfileAndWritesReportOneError) {
+    TempDir dir;
+    fs::path file = dir.Path() / "prefs.db";
+    WriteProfile(file);
+    {
+        FileSizeLimit full;
+        EXPECT_EQ(ReadOnlyOpenProblems(file), "");
+    }
+    // Nothing was lost or damaged: with room again the store opens for writing as before.
+    LogCapture log;
+    auto store = PreferencesStore::Open(file);
+    EXPECT_TRUE(store->IsPersistent());
+    EXPECT_EQ(store->GetInt("FearWardCount"), 4);
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
+}
+
+// Root writes through permissions, so a real read-only file system is made: a bind mount of the
+// folder, remounted read-only, in a mount namespace of a child (its own user namespace when not
+// root). Nothing of it reaches the rest of the machine.
+bool MountReadOnly(const fs::path& folder) {
+    if (geteuid() != 0 || unshare(CLONE_NEWNS) != 0) {
+        uid_t uid = geteuid();
+        gid_t gid = getegid();
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+        std::ofstream("/proc/self/setgroups") << "deny";
+        std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
+        std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
+    }
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+    if (mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0) return false;
+    struct statvfs info {};
+    if (statvfs(folder.c_str(), &info) != 0) return false;
+    // A remount in a user namespace must keep the flags the outer mount locked.
+    unsigned long flags = MS_REMOUNT | MS_BIND | MS_RDONLY;
+    if (info.f_flag & ST_NOSUID) flags |= MS_NOSUID;
+    if (info.f_flag & ST_NODEV) flags |= MS_NODEV;
+    if (info.f_flag & ST_NOEXEC) flags |= MS_NOEXEC;
+    if (info.f_flag & ST_NOATIME) flags |= MS_NOATIME;
+    if (info.f_flag & ST_NODIRATIME) flags |= MS_NODIRATIME;
+    if (info.f_flag & ST_RELATIME) flags |= MS_RELATIME;
+    return mount(nullptr, folder.c_str(), nullptr, flags, nullptr) == 0;
+}
+
+TEST(PreferencesStore, aReadOnlyFolderStillReadsTheProfileAndWritesReportOneError) {
+    TempDir dir;
+    fs::path folder = dir.Path() / "data";
+    fs::create_directory(folder);
+    fs::path file = folder / "prefs.db";
+    WriteProfile(file);
+
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(report[0]);
+        std::string problems;
+        if (!MountReadOnly(folder))
+            problems = "SKIP";
+        else if (std::ofstream(folder / "probe"))
+            problems = "the mount is not read-only";
+        else
+            problems = ReadOnlyOpenProblems(file);
+        if (write(report[1], problems.data(), problems.size()) < 0) _exit(2);
+        _exit(0);
+    }
+    close(report[1]);
+    std::string problems;
+    char buffer[4096];
+    for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;)
+        problems.append(buffer, static_cast<size_t>(n));
+    close(report[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    if (problems == "SKIP")
+        GTEST_SKIP() << "this machine gives no mount namespace; the disk-full case covers the path";
+    EXPECT_EQ(problems, "");
+    EXPECT_EQ(Names(folder), std::vector<std::string>{"prefs.db"})
+        << "a read-only run leaves the folder as it was";
+}
+
+// Another program's table of the same name: nothing could ever be saved into it.
+TEST(PreferencesStore, aTableOfAnotherLayoutIsMovedAsideAndAFreshStorePersists) {
+    TempDir dir;
+    fs::path file = dir.Path() / "prefs.db";
+    for (const char* schema :
+         {"CREATE TABLE preferences(key TEXT, value TEXT); INSERT INTO preferences VALUES('a', 'b');",
+          "CREATE TABLE preferences(name TEXT PRIMARY KEY, type TEXT, value);"}) {
+        SCOPED_TRACE(schema);
+        for (const auto& item : fs::directory_iterator(dir.Path()))
+            fs::remove(item.path());
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, schema, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        std::string foreign = ReadBytes(file);
+
+        LogCapture log;
+        auto store = PreferencesStore::Open(file);
+        EXPECT_TRUE(store->IsPersistent());
+        EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
+        EXPECT_TRUE(log.Contains("another program")) << ::testing::PrintToString(log.Messages());
+        // The fresh store is open beside it, with its journal.
+        std::vector<std::string> aside;
+        for (const std::string& name : Names(dir.Path()))
+            if (name.starts_with("prefs.db.foreign-")) aside.push_back(name);
+        ASSERT_EQ(aside.size(), 1u) << ::testing::PrintToString(Names(dir.Path()));
+        EXPECT_EQ(ReadBytes(dir.Path() / aside[0]), foreign);
+
+        store->SetInt("FearWardCount", 6);
+        store.reset();
+        log.Clear();
+        store = PreferencesStore::Open(file);
+        EXPECT_EQ(store->GetInt("FearWardCount"), 6);
+        EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
+    }
+}
+
+// A second copy of the game holding the write lock must cost a frame little, not a second.
+TEST(PreferencesStore, aWriteWhileAnotherProcessHoldsTheLockFailsWithAnErrorAndHoldsInMemory) {
+    TempDir dir;
+    fs::path file = dir.Path() / "prefs.db";
+    auto store = PreferencesStore::Open(file);
+    store->SetInt("FearWardCount", 1);
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    LogCapture log;
+    store->SetInt("FearWardCount", 2);
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("\"FearWardCount\" in \"" + file.string() + "\""))
+        << ::testing::PrintToString(log.Messages());
+    EXPECT_EQ(store->GetInt("FearWardCount"), 2);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    log.Clear();
+    store->SetInt("FearWardCount", 3);
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
+    store.reset();
+    EXPECT_EQ(PreferencesStore::Open(file)->GetInt("FearWardCount"), 3);
+}
 
 }  // namespace
