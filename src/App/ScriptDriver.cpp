@@ -92,7 +92,7 @@ bool ScriptDriver::Execute(const std::string& line) {
     const std::string& name = command.name;
     auto it = _commands.find(name);
     if (it == _commands.end()) {
-        Error("unknown command '" + name + "'");
+        Error("unknown command '" + name.substr(0, 40) + "'");
         return true;
     }
     try {

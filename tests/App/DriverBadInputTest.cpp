@@ -56,6 +56,7 @@ TEST(ScriptDriver, ABadLineGivesOneClearErrorAndChangesNothing) {
         {R"({"cmd":"frames","n":4294967297})", "\"n\" must be a whole number in 0..2147483647"},
         {R"({"cmd":"frames","n":18446744073709551615})", "whole number"},
         {R"({"cmd":"frames","n":-1})", "whole number"},
+        {R"({"cmd":"frames","n":1e19})", "whole number"},
         {R"({"cmd":"frames","n":2.5})", "whole number"},
         {R"({"cmd":"frames","n":"3"})", "whole number"},
         {R"({"cmd":"frames","m":3})", "'frames' takes no argument \"m\""},
