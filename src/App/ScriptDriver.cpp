@@ -3,6 +3,8 @@
 #include "App/AnalyticsCommands.h"
 #include "App/InputCommands.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <iostream>
@@ -45,7 +47,7 @@ void ScriptDriver::Emit(json line) {
     for (auto& [k, v] : line.items())
         out[k] = v;
     if (out["type"] == "result" || out["type"] == "error") _lastResult = out;
-    _out << out.dump(-1, ' ', false, json::error_handler_t::replace) << "\n";
+    _out << ScriptCommandParser::Print(out) << "\n";
     _out.flush();
 }
 
@@ -84,29 +86,41 @@ int ScriptDriver::Run(std::istream& in) {
 }
 
 bool ScriptDriver::Execute(const std::string& line) {
-    json command;
-    try {
-        command = json::parse(line);
-    } catch (const json::parse_error& e) {
-        Error(std::string("malformed command line: ") + e.what());
+    ScriptCommand command;
+    std::string error;
+    // A command a host added without a shape checks its own arguments.
+    if (!_parser.Parse(line, command, error, true)) {
+        Error(error);
         return true;
     }
-    if (!command.is_object() || !command.contains("cmd") || !command["cmd"].is_string()) {
-        Error("a command needs a \"cmd\" string");
-        return true;
-    }
-    std::string name = command["cmd"].get<std::string>();
+    const std::string& name = command.name;
     auto it = _commands.find(name);
     if (it == _commands.end()) {
-        Error("unknown command '" + name + "'");
+        Error("unknown command '" + name.substr(0, 40) + "'");
         return true;
     }
     try {
-        it->second(command);
+        it->second(command.args);
     } catch (const json::exception& e) {
         Error("bad arguments for '" + name + "': " + e.what());
     }
     return !_quit;
+}
+
+std::string ScriptDriver::CheckSetValue(const std::string& field, const json& current, const json& value) {
+    // A field named for a position in a list is never negative; the list's length is checked
+    // where the index is used.
+    bool index = field.size() >= 5 && (field.ends_with("Index") || field.ends_with("index"));
+    if (index && value.is_number() && value.get<double>() < 0)
+        return "an index cannot be negative, got " + ScriptCommandParser::Describe(value);
+    if (current.is_number_unsigned() && !ScriptCommandParser::Integer(value, 0, LLONG_MAX))
+        return "expected a whole number of at least 0, got " + ScriptCommandParser::Describe(value);
+    if (current.is_number_integer() && !current.is_number_unsigned() &&
+        !ScriptCommandParser::Integer(value, INT_MIN, INT_MAX))
+        return "expected a whole number within an int's range, got " + ScriptCommandParser::Describe(value);
+    if (current.is_number_float() && !ScriptCommandParser::Float(value))
+        return "expected a finite number a float can hold, got " + ScriptCommandParser::Describe(value);
+    return {};
 }
 
 mg::Component* ScriptDriver::FindComponent(const std::string& type) const {
@@ -171,8 +185,9 @@ void ScriptDriver::AddBuiltins() {
     });
     AddCommand("seconds", [this](const json& c) {
         double s = c.at("s").get<double>();
-        if (s < 0) return Error("\"s\" must not be negative");
-        int n = static_cast<int>(std::ceil(s / _frameTime - 1e-6));
+        double frames = std::ceil(s / _frameTime - 1e-6);
+        if (!(frames <= INT_MAX)) return Error("\"s\" asks for more frames than a run can count");
+        int n = std::max(0, static_cast<int>(frames));
         RunFrames(n);
         Result("seconds", {{"s", s}, {"frames", n}});
     });
@@ -216,7 +231,11 @@ void ScriptDriver::AddBuiltins() {
         if (!SplitRef(c, type, field)) return;
         mg::Component* comp = FindComponent(type);
         if (!comp) return Error("no live component of type '" + type + "'");
-        std::string error;
+        bool found = false;
+        json current = mg::SceneLoader::ReadField(*comp, field, found);
+        if (!found) return Error(type + " has no field '" + field + "'");
+        std::string error = CheckSetValue(field, current, c.at("value"));
+        if (!error.empty()) return Error(type + "." + field + ": " + error);
         if (!mg::SceneLoader::WriteField(*comp, field, c.at("value"), error)) return Error(error);
         Result("set", {{"ref", type + "." + field}});
     });
@@ -238,14 +257,14 @@ void ScriptDriver::AddBuiltins() {
         std::string key = c.at("key").get<std::string>();
         std::string type = c.at("type").get<std::string>();
         const json& v = c.at("value");
+        // The parser has range-checked the value for its type.
         if (type == "int")
-            mg::Preferences::SetInt(key, v.get<int>());
+            mg::Preferences::SetInt(key,
+                                    static_cast<int>(*ScriptCommandParser::Integer(v, INT_MIN, INT_MAX)));
         else if (type == "float")
-            mg::Preferences::SetFloat(key, v.get<float>());
-        else if (type == "string")
-            mg::Preferences::SetString(key, v.get<std::string>());
+            mg::Preferences::SetFloat(key, *ScriptCommandParser::Float(v));
         else
-            return Error("\"type\" must be int, float or string");
+            mg::Preferences::SetString(key, v.get<std::string>());
         Result("pref.set", {{"key", key}});
     });
     AddCommand("pref.delete", [this](const json& c) {

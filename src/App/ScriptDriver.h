@@ -7,6 +7,7 @@
 #include <string>
 
 #include "App/GameRuntime.h"
+#include "App/ScriptCommandParser.h"
 
 /// Drives a headless run from JSON commands, one a line, and writes JSON lines: every
 /// log line, scene event and command result.
@@ -38,6 +39,9 @@ private:
     bool SplitRef(const nlohmann::json& command, std::string& type, std::string& field);
     mg::GameObject* FindObjectPath(const std::string& path) const;
     nlohmann::json Tree(const std::string& scene) const;
+    /// Range checks for a value `set` writes over `current`; empty when it may be written.
+    static std::string CheckSetValue(const std::string& field, const nlohmann::json& current,
+                                     const nlohmann::json& value);
 
     GameRuntime& _runtime;
     std::ostream& _out;
@@ -46,6 +50,7 @@ private:
     bool _quit = false;
     nlohmann::json _lastResult;
     std::map<std::string, Handler> _commands;
+    ScriptCommandParser _parser;
     mg::Subscription _loaded;
     mg::Subscription _unloaded;
 };

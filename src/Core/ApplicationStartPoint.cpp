@@ -5,6 +5,7 @@
 #include "Platform/AnalyticsClient/AnalyticsClient.h"
 #include "Platform/AnalyticsClient/SocialNetworkSdk.h"
 #include "Platform/Core/Engine.h"
+#include "Platform/Core/Log.h"
 #include "Platform/Preferences/Preferences.h"
 #include "Platform/SceneData/FieldVisitor.h"
 
@@ -24,8 +25,13 @@ void ApplicationStartPoint::Start() {
 
 mg::Routine ApplicationStartPoint::StartUp() {
     mg::AnalyticsClient::Initialize();
-    if (auto* video = _splashScreenVideo.Get())
-        _videoEnd = video->loopPointReached.Subscribe([this](mg::VideoPlayer& p) { EndReached(p); });
+    // OnEnd also reports an end that came before this subscription (a clip that failed to open).
+    if (auto* video = _splashScreenVideo.Get()) {
+        _videoEnd = video->OnEnd([this](mg::VideoPlayer& p) { EndReached(p); });
+    } else {
+        mg::Log::Error("ApplicationStartPoint on '" + gameObject().name() + "': no splash video to wait for");
+        _isSplashScreenEnded = true;
+    }
     co_await mg::Until([this] { return _isSplashScreenEnded; });
     if (auto* saver = SceneNameSaver::Instance()) saver->SaveCurrentSceneName();
     mg::Engine::Current()->scenes().LoadScene(GameData::SceneNaming::MAIN_MENU_SCENE);

@@ -43,19 +43,38 @@ bool VideoPlayer::Open() {
 void VideoPlayer::Play() {
     _time = 0.0;
     _playing = true;
-    if (!Open()) {
-        // A broken clip must not strand the player on a black screen: end at once.
-        _playing = false;
+    _ended = false;
+    _endPending = false;
+    if (Open()) return;
+    // A broken clip must not strand the player on a black screen. Play runs from OnEnable, before
+    // the listeners' Start, so the end is raised from the next frame; with no video system to
+    // bring that frame, at once.
+    _playing = false;
+    _ended = true;
+    if (VideoSystem::Current() && isActiveAndEnabled())
+        _endPending = true;
+    else
         loopPointReached.Invoke(*this);
-    }
+}
+
+Subscription VideoPlayer::OnEnd(std::function<void(VideoPlayer&)> handler) {
+    Subscription s = loopPointReached.Subscribe(handler);
+    if (_ended && !_endPending) handler(*this);
+    return s;
 }
 
 void VideoPlayer::Stop() {
     _playing = false;
+    _endPending = false;
     _time = 0.0;
 }
 
 void VideoPlayer::Advance(double seconds) {
+    if (_endPending) {
+        _endPending = false;
+        loopPointReached.Invoke(*this);
+        return;
+    }
     if (!_playing) return;
     _time += seconds;
     if (_time + 1e-9 < _length) return;
@@ -64,6 +83,7 @@ void VideoPlayer::Advance(double seconds) {
     } else {
         _time = _length;
         _playing = false;
+        _ended = true;
     }
     loopPointReached.Invoke(*this);
 }
