@@ -6,7 +6,7 @@
 #include <string>
 
 #include "App/GameComponents.h"
-#include "Enemy/ComplexityController.h"
+#include "Core/ComplexityController.h"
 #include "Enemy/EnemyController.h"
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/Log.h"

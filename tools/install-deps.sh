@@ -2,7 +2,7 @@
 # Installs the Debian packages that building, running and testing the game need.
 # Safe to run again: apt-get skips what is already there.
 set -e
-PACKAGES="build-essential cmake pkg-config git clang-format
+PACKAGES="build-essential cmake pkg-config git clang-format python3
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev nlohmann-json3-dev libglm-dev libstb-dev
   libbullet-dev librecast-dev libopenal-dev

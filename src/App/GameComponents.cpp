@@ -1,9 +1,9 @@
 #include "App/GameComponents.h"
 
 #include "Core/CoreComponents.h"
-#include "Enemy/EnemyBehaviourController.h"
+#include "Core/EnemyBehaviourController.h"
+#include "Core/Localization.h"
 #include "Enemy/EnemyComponents.h"
-#include "Menu/Localization.h"
 #include "Menu/LocalizationComponents.h"
 #include "Menu/StartGameButton.h"
 #include "Platform/PlatformComponents.h"

@@ -5,8 +5,8 @@
 #include "App/ScriptDriver.h"
 #include "Platform/Core/Engine.h"
 #include "Platform/Input/InputSystem.h"
+#include "Platform/Input/TouchDragArea.h"
 #include "Platform/SceneData/FieldVisitor.h"
-#include "Platform/UI/TouchDragArea.h"
 #include "Platform/UI/UISystem.h"
 
 using nlohmann::json;

@@ -1,6 +1,6 @@
 #include "Core/LoadingController.h"
 
-#include "Enemy/EnemyBehaviourController.h"
+#include "Core/EnemyBehaviourController.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Log.h"
 #include "Platform/SceneData/FieldVisitor.h"

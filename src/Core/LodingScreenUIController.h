@@ -5,7 +5,7 @@
 #include "Core/CustomActionEvent.h"
 #include "Core/FadeCanvas.h"
 #include "Core/ILoadingScreen.h"
-#include "Menu/LocalizatedText.h"
+#include "Core/LocalizatedText.h"
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Ref.h"
 #include "Platform/UI/Button.h"

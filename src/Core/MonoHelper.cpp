@@ -1,5 +1,6 @@
 #include "Core/MonoHelper.h"
 
+#include "Core/GameServices.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Log.h"
 
@@ -85,5 +86,5 @@ void MonoHelper::ColliderEnable(bool enable) {
 }
 
 void MonoHelper::MakeNoize() {
-    if (noiseMaker) noiseMaker();
+    if (auto* noise = GameServices::Noise().Get()) noise->MakeNoize();
 }

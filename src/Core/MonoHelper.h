@@ -35,15 +35,13 @@ public:
     void PlayAnimation(const std::string& triggerName);
     void PlayAnimation(const mg::AnimationClipHandle& animationClip);
     void ColliderEnable(bool enable);
+    /// Blamed on the player, who passes it on to the enemy; nothing happens without a player.
     void MakeNoize();
 
     mg::Animator* animationController() const { return _animationController.Get(); }
     mg::Animation* animation() const { return _animation.Get(); }
     mg::AudioSource* audioSource() const { return _audioSource.Get(); }
     std::size_t audioSourceCount() const { return _audioSources.size(); }
-
-    /// What MakeNoize does; the player sets it when it exists.
-    static inline std::function<void()> noiseMaker;
 
 private:
     mg::Ref<mg::Animator> _animationController;

@@ -7,6 +7,7 @@
 #include "Enemy/EnemyAnimations.h"
 #include "Enemy/EnemyAudioController.h"
 #include "Enemy/EnemyController.h"
+#include "Enemy/FearZone.h"
 #include "Enemy/Ghost.h"
 #include "Enemy/GhostSceneController.h"
 #include "Enemy/Random2DMovement.h"
@@ -21,6 +22,7 @@ void RegisterEnemyComponents(mg::ComponentRegistry& registry) {
     registry.Register<EnemyAnimationEvent>();
     registry.Register<EnemyController>();
     registry.Register<DemonController>();
+    registry.Register<FearZone>();
     registry.Register<DemonSound>();
     registry.Register<Ghost>();
     registry.Register<GhostSceneController>();

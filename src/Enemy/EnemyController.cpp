@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Core/ComplexityController.h"
+#include "Core/EnemyBehaviourController.h"
+#include "Core/GameServices.h"
 #include "Core/MonoHelper.h"
-#include "Enemy/ComplexityController.h"
 #include "Enemy/EnemyAnimations.h"
 #include "Enemy/EnemyAudioController.h"
-#include "Enemy/EnemyBehaviourController.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Random.h"
@@ -22,7 +23,6 @@
 #include "Platform/SceneData/FieldVisitor.h"
 #include "Player/HideComponent.h"
 #include "Player/PlayerController.h"
-#include "Player/PlayerInteraction.h"
 #include "UI/UIController.h"
 #include "World/InvolveDoor.h"
 
@@ -119,27 +119,14 @@ void EnemyController::Awake() {
     mg::Preferences::DeleteKey(kDetectPlayerKey);
     mg::Preferences::DeleteKey(kTrapHitKey);
 
-    HookPlayer();
-}
-
-void EnemyController::HookPlayer() {
-    // The player reaches the enemy through these hooks; whichever enemy is current answers.
-    PlayerController::enemyOnMakeNoize = [] {
-        if (auto* enemy = Instance()) enemy->OnMakeNoize();
-    };
-    PlayerInteraction::enemyIsInDistanceTo = [](const mg::Transform& t, float distance) {
-        auto* enemy = Instance();
-        return enemy && enemy->IsInDistanceTo(t, distance);
-    };
-    PlayerInteraction::enemyMaulgrimKillOnShelter = [] {
-        if (auto* enemy = Instance()) enemy->MaulgrimKillOnShelter();
-    };
+    // The player and the interface reach the enemy through this; the newest enemy answers.
+    GameServices::Enemy().Register(*this);
 }
 
 void EnemyController::Start() {
     InitFromConfig();
     if (!_player) _player.Reset(PlayerController::Instance());
-    // The player dies of the blow; its own start does not subscribe yet, so the enemy does it.
+    // The player dies of the blow; it sits below the enemy and cannot see it, so the enemy hooks it.
     _playerDeath = OnHitPlayer.Subscribe([player = _player](DeathType type) {
         if (auto* p = player.Get()) p->Death(type);
     });
@@ -147,10 +134,7 @@ void EnemyController::Start() {
 
 void EnemyController::OnDestroy() {
     _playerDeath.Reset();
-    if (Instance() && Instance() != this) return;
-    PlayerController::enemyOnMakeNoize = nullptr;
-    PlayerInteraction::enemyIsInDistanceTo = nullptr;
-    PlayerInteraction::enemyMaulgrimKillOnShelter = nullptr;
+    GameServices::Enemy().Clear(*this);
 }
 
 void EnemyController::InitFromConfig() {
@@ -177,6 +161,10 @@ int EnemyController::InFloorCount() const {
 float EnemyController::DistanceToPlayer() const {
     auto* player = _player.Get();
     return player ? mg::Math::Distance(_rayPosition, player->transform().position()) : 0.f;
+}
+
+mg::Vector3 EnemyController::Position() const {
+    return transform().position();
 }
 
 bool EnemyController::IsInDistanceTo(const mg::Transform& inputTransform, float distance) const {

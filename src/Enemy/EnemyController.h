@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Core/IEnemyService.h"
 #include "Core/SceneSingelton.h"
 #include "Enums/GameEnums.h"
 #include "Platform/Core/Event.h"
@@ -25,7 +26,7 @@ class PlayerController;
 /// The Maulgrim's brain: patrols its way points, sees and hears the player, notices with a short
 /// delay, chases on fresh paths, opens doors, searches where the player vanished, pulls hidden
 /// players out of beds and lockers, and kills. One per game scene.
-class EnemyController : public SceneSingelton<EnemyController> {
+class EnemyController : public SceneSingelton<EnemyController>, public IEnemyService {
     MG_COMPONENT(EnemyController)
 public:
     void Visit(mg::FieldVisitor& v) override;
@@ -39,7 +40,7 @@ public:
 
     // Scripted control.
     void Activate();
-    void Deactivate();
+    void Deactivate() override;
     /// `wayPoints` must not be empty; random choice wants at least two.
     void ChangeWayPoints(const std::vector<mg::Ref<mg::GameObject>>& wayPoints, bool random);
     /// Teleports onto the point's position and drops the chase.
@@ -54,7 +55,7 @@ public:
     /// One patrol step toward the current way point.
     void BackToPatroling();
     /// From the enemy's feet, not its eyes. [distance: world units]
-    bool IsInDistanceTo(const mg::Transform& inputTransform, float distance) const;
+    bool IsInDistanceTo(const mg::Transform& inputTransform, float distance) const override;
 
     // Tuning, world units / degrees / seconds.
     void ChangeLookAroundTime(float value) { _lookAroundTime = value; }
@@ -70,21 +71,22 @@ public:
 
     // The hunt.
     /// The player made a noise; heard when it is closer than the hearing range.
-    void OnMakeNoize();
+    void OnMakeNoize() override;
     /// Pulls the hidden player out of the hiding place and kills.
-    void MaulgrimKillOnShelter();
+    void MaulgrimKillOnShelter() override;
     void GetOutOfLocker();
     void GetOutOfBad();
     /// Frozen until UnStun; warded (no chase, no kill) for 8 s.
-    void Stun();
-    void UnStun();
+    void Stun() override;
+    void UnStun() override;
     /// Frozen until LeaveTrap.
     void HitTrap();
     void LeaveTrap();
 
-    bool IsDetectPlayer() const { return _isDetectPlayer; }
+    bool IsDetectPlayer() const override { return _isDetectPlayer; }
+    mg::Vector3 Position() const override;
     /// 1 for 0.5 <= y <= 3.6, 2 above, 0 below.
-    int InFloorCount() const;
+    int InFloorCount() const override;
 
     // Read-only state for the fear monitor, tools and tests.
     bool IsFreezed() const { return _isFreezed; }
@@ -134,7 +136,6 @@ private:
     void Attack();
     void HiddenPlayerCheck();
     void RaiseHitPlayer();
-    void HookPlayer();
 
     mg::Routine LookAroundTimer(float time);
     mg::Routine DoorTimer();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Core/GameServices.h"
 #include "Enemy/SecondSightHelper.h"
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/GameObject.h"
@@ -11,11 +12,16 @@
 void SecondSight::Awake() {
     InitSingelton();
     DisableOutlining();
+    GameServices::SecondSight().Register(*this);
+}
+
+void SecondSight::OnDestroy() {
+    GameServices::SecondSight().Clear(*this);
 }
 
 void SecondSight::Outline() {
-    // The quest sequencer's UseSecondSight takes this over once it exists; until then the
-    // objects still carrying a helper are the ones left to find.
+    // The objects still carrying a helper are the ones left to find.
+    // LATER(QuestSystems): the quest sequencer's UseSecondSight takes this over.
     std::vector<mg::GameObject*> left;
     for (auto& ref : _findObjects)
         if (auto* obj = ref.Get(); obj && obj->GetComponent<SecondSightHelper>()) left.push_back(obj);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Core/ISecondSightService.h"
 #include "Core/SceneSingelton.h"
 #include "Platform/Core/Ref.h"
 
@@ -11,13 +12,14 @@ class GameObject;
 
 /// The hint that points at what the current quest wants found: a pointer on the screen for each.
 /// Using or picking up any one of them takes every pointer away.
-class SecondSight : public SceneSingelton<SecondSight> {
+class SecondSight : public SceneSingelton<SecondSight>, public ISecondSightService {
     MG_COMPONENT(SecondSight)
 public:
     void Awake() override;
+    void OnDestroy() override;
 
     /// The hint button: points at the current quest's objects to find.
-    void Outline();
+    void Outline() override;
     /// A quest set its objects to find: each gets a helper that notices it being used.
     void AvalibleFindObjects(const std::vector<mg::GameObject*>& findObjects);
     /// Pointers for the objects that have none yet.
@@ -33,7 +35,7 @@ public:
 private:
     std::vector<mg::Ref<mg::GameObject>> _objs;
     bool _avalibleFindObjects = false;
-    // What the quest last asked to be found; the button reads it while no quest sequencer
-    // hands the current quest's list over.
+    // What the quest last asked to be found; the button reads it.
+    // LATER(QuestSystems): the quest sequencer hands the current quest's list over instead.
     std::vector<mg::Ref<mg::GameObject>> _findObjects;
 };

@@ -33,7 +33,7 @@ void SecondSightHelper::DestroyPointer() {
 }
 
 void SecondSightHelper::UnOutline() {
-    // Chapter One's RemoveNote for "Note1Lock1" and "Note2Lock1" goes here once chapter one exists.
+    // LATER(QuestSystems): Chapter One's RemoveNote for "Note1Lock1" and "Note2Lock1" goes here.
     if (auto* sight = SecondSight::Instance()) sight->UnOutline(&gameObject());
     DestroyPointer();
 }

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "Analytics/AnalyticSaver.h"
-#include "Enemy/ComplexityController.h"
+#include "Core/ComplexityController.h"
 #include "Platform/Core/Log.h"
 #include "Storage/PlayerData.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Menu/LocalizatedSprite.h"
+#include "Core/LocalizatedSprite.h"
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Ref.h"
 #include "Platform/UI/Image.h"

@@ -1,6 +1,6 @@
 #include "Menu/LocalizationSpriteAnimation.h"
 
-#include "Menu/Localization.h"
+#include "Core/Localization.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Log.h"
 #include "Platform/SceneData/FieldVisitor.h"

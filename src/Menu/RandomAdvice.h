@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "Menu/LocalizatedText.h"
+#include "Core/LocalizatedText.h"
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Ref.h"
 #include "Platform/UI/Text.h"

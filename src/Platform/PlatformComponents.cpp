@@ -2,6 +2,7 @@
 
 #include "Platform/Animation/AnimationComponents.h"
 #include "Platform/Audio/AudioComponents.h"
+#include "Platform/Input/InputComponents.h"
 #include "Platform/Navigation/NavigationComponents.h"
 #include "Platform/Physics/PhysicsComponents.h"
 #include "Platform/Rendering/RenderingComponents.h"
@@ -15,6 +16,7 @@ namespace mg {
 void RegisterPlatformComponents(ComponentRegistry& registry) {
     RegisterAnimationComponents(registry);
     RegisterAudioComponents(registry);
+    RegisterInputComponents(registry);
     RegisterNavigationComponents(registry);
     RegisterPhysicsComponents(registry);
     RegisterRenderingComponents(registry);

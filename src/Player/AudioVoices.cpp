@@ -1,6 +1,6 @@
 #include "Player/AudioVoices.h"
 
-#include "Menu/Localization.h"
+#include "Core/Localization.h"
 #include "Platform/Audio/AudioSource.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Random.h"

@@ -97,11 +97,11 @@ void PlayerAudioController::StopHeart() {
 }
 
 void PlayerAudioController::PlayGameMusic() {
-    // The shared music player (AudioController.PlayMusic with a fade) is not built yet.
+    // LATER(Core): the shared music player's PlayMusic, with a fade.
 }
 
 void PlayerAudioController::StopGameMusic() {
-    // The shared music player (AudioController.StopMusic) is not built yet.
+    // LATER(Core): the shared music player's StopMusic.
 }
 
 void PlayerAudioController::ChangeGameMusic(const mg::AudioClipHandle& audioClip) {

@@ -33,8 +33,8 @@ public:
     void PlayHeart();
     void StopHeart();
 
-    // Music goes through the shared music player once it exists; until then these only keep
-    // track of which theme is current.
+    // LATER(Core): music goes through the shared music player; these only keep track of which
+    // theme is current.
     void PlayGameMusic();
     void StopGameMusic();
     void ChangeGameMusic(const mg::AudioClipHandle& audioClip);

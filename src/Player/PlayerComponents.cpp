@@ -2,7 +2,6 @@
 
 #include "Platform/SceneData/ComponentRegistry.h"
 #include "Player/EventTrigger.h"
-#include "Player/FearZone.h"
 #include "Player/FirstPersonController.h"
 #include "Player/HideComponent.h"
 #include "Player/PlayerAnimationEvent.h"
@@ -26,5 +25,4 @@ void RegisterPlayerComponents(mg::ComponentRegistry& registry) {
     registry.Register<HideComponent>();
     registry.Register<TriggerHide>();
     registry.Register<PlayerFear>();
-    registry.Register<FearZone>();
 }

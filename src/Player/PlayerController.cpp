@@ -2,10 +2,10 @@
 
 #include "Analytics/AnalyticHelperService.h"
 #include "Analytics/AnalyticSaver.h"
-#include "Core/MonoHelper.h"
+#include "Core/ComplexityController.h"
+#include "Core/EnemyBehaviourController.h"
+#include "Core/GameServices.h"
 #include "Effects/SpriteAnimationController.h"
-#include "Enemy/ComplexityController.h"
-#include "Enemy/EnemyBehaviourController.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Transform.h"
@@ -86,10 +86,8 @@ void PlayerController::Awake() {
         [this](float value) { OnSensitivityChanged(value); });
     InitFromConfig();
 
-    mg::Ref<PlayerController> self(this);
-    MonoHelper::noiseMaker = [self] {
-        if (auto* player = self.Get()) player->MakeNoize(true);
-    };
+    GameServices::Noise().Register(*this);
+    GameServices::Player().Register(*this);
 }
 
 void PlayerController::InitFromConfig() {
@@ -102,7 +100,6 @@ void PlayerController::InitFromConfig() {
 }
 
 void PlayerController::Start() {
-    // The enemy's OnHitPlayer subscribes Death here once the enemy exists.
     if (auto* fear = _playerFear.Get()) fear->StartCheckFear();
 }
 
@@ -113,8 +110,8 @@ void PlayerController::OnDisable() {
 void PlayerController::OnDestroy() {
     _subscriptions.clear();
     _sensitivitySubscription.Reset();
-    // The hook must not outlive this player, but a newer player's hook stays.
-    if (!Instance() || Instance() == this) MonoHelper::noiseMaker = nullptr;
+    GameServices::Noise().Clear(*this);
+    GameServices::Player().Clear(*this);
 }
 
 void PlayerController::Update() {
@@ -139,7 +136,7 @@ mg::Routine PlayerController::BreathRequest() {
 }
 
 void PlayerController::MakeNoize(bool vibrate) {
-    if (enemyOnMakeNoize) enemyOnMakeNoize();
+    if (auto* enemy = GameServices::Enemy().Get()) enemy->OnMakeNoize();
     if (auto* ui = UI()) ui->AnimateNoizeIndecator();
     if (vibrate) Vibrate();
 }
@@ -253,6 +250,18 @@ void PlayerController::FindLamp() {
 
 void PlayerController::LoseLamp() {
     if (auto* ui = UI()) ui->HideLampButton();
+}
+
+void PlayerController::ChangeGameMusic(const mg::AudioClipHandle& music) {
+    if (auto* audio = AudioController()) audio->ChangeGameMusic(music);
+}
+
+void PlayerController::ResetGameMusic() {
+    if (auto* audio = AudioController()) audio->ResetGameMusic();
+}
+
+void PlayerController::GlobalThemeChange(const mg::AudioClipHandle& music) {
+    if (auto* audio = AudioController()) audio->GlobalThemeChange(music);
 }
 
 void PlayerController::SwitchLampState() {

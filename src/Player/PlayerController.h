@@ -3,6 +3,8 @@
 #include <functional>
 #include <vector>
 
+#include "Core/INoiseService.h"
+#include "Core/IPlayerService.h"
 #include "Core/SceneSingelton.h"
 #include "Enums/GameEnums.h"
 #include "Platform/Core/Event.h"
@@ -32,7 +34,9 @@ class PlayerFear;
 
 /// The player's hub: everything outside the player meets it here. It wires the mover, the look,
 /// the interaction, the hands and the voices together and re-raises their events.
-class PlayerController : public SceneSingelton<PlayerController> {
+class PlayerController : public SceneSingelton<PlayerController>,
+                         public INoiseService,
+                         public IPlayerService {
     MG_COMPONENT(PlayerController)
 public:
     void Visit(mg::FieldVisitor& v) override;
@@ -52,14 +56,11 @@ public:
     mg::Event<EventTrigger*> OnEventTriggerEnter;
     mg::Event<EventTrigger*> OnEventTriggerExit;
 
-    /// Where the player's noise reaches the enemy; the enemy hooks its OnMakeNoize here.
-    static inline std::function<void()> enemyOnMakeNoize;
-
     void Death(DeathType deathType);
 
     void FindLamp();
     void LoseLamp();
-    void SwitchLampState();
+    void SwitchLampState() override;
     /// `necessary` may be null: the stored hint is kept then.
     void LampGassState(bool isEmpty, SpriteAnimationController* necessary);
     void LampStateChanged(bool state);
@@ -76,7 +77,7 @@ public:
     void LostInteraction();
 
     /// The interaction button, and a tap on a pick-up.
-    void Interact();
+    void Interact() override;
 
     void AddFound(const Item& item);
     void DellItem(const Item& item);
@@ -94,6 +95,8 @@ public:
     void ChangeInteractionDistance(float dist);
     /// This frame's noise for the enemy; `vibrate` also shakes the phone.
     void MakeNoize(bool vibrate);
+    /// A noise made by something the player set off; it shakes the phone.
+    void MakeNoize() override { MakeNoize(true); }
     void MakeVoice(AudioVoices& voices);
     /// Look speed = value × 10.
     void OnSensitivityChanged(float value);
@@ -103,6 +106,9 @@ public:
     bool LampActivated() const;
     HideComponent* HidenObject() const { return _hidenObject.Get(); }
     PlayerAudioController* AudioController() const { return _playerAudioController.Get(); }
+    void ChangeGameMusic(const std::shared_ptr<const mg::AudioClip>& music) override;
+    void ResetGameMusic() override;
+    void GlobalThemeChange(const std::shared_ptr<const mg::AudioClip>& music) override;
     ::PlayerFear* PlayerFear() const { return _playerFear.Get(); }
     /// 0 below 1.0, 1 from 1.0 to 4.5, 2 above.
     int InFloorCount() const;

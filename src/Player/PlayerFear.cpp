@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Enemy/EnemyController.h"
+#include "Core/GameServices.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Math.h"
@@ -43,18 +43,13 @@ void PlayerFear::Update() {
     if (_isFearActivated) CheckFear();
 }
 
-EnemyController* PlayerFear::Enemy() {
-    // The enemy may join the scene after the player; look again until there is one.
-    if (!_enemy) _enemy.Reset(EnemyController::Instance());
-    return _enemy.Get();
-}
-
 void PlayerFear::CheckFear() {
     auto* player = _player.Get();
-    auto* enemy = Enemy();
+    // The enemy may join the scene after the player; whichever one is there now counts.
+    auto* enemy = GameServices::Enemy().Get();
     if (!player || !enemy) return;
 
-    const float distance = mg::Math::Distance(player->transform().position(), enemy->transform().position());
+    const float distance = mg::Math::Distance(player->transform().position(), enemy->Position());
     const bool detected = enemy->IsDetectPlayer();
     const bool sameFloor = player->InFloorCount() == enemy->InFloorCount();
     const bool fear = (distance < _fearDistance || detected) && sameFloor;

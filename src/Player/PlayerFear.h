@@ -6,7 +6,6 @@
 
 class PlayerController;
 class PlayerAudioController;
-class EnemyController;
 
 /// Follows how frightened the player is from the enemy's distance and attention. The chapters
 /// switch it on and off; nothing else changes its behaviour on the state yet.
@@ -27,12 +26,10 @@ public:
 private:
     void CheckFear();
     void ChangeState(FearState state);
-    EnemyController* Enemy();
 
     float _fearDistance = 6.f;
     mg::Ref<PlayerController> _player;
     mg::Ref<PlayerAudioController> _playerAudio;
-    mg::Ref<EnemyController> _enemy;
     float _delayBefforRelax = 2.f;
     float _timer = 0.f;
     FearState _fearState = FearState::inRelax;

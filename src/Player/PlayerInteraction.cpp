@@ -1,5 +1,6 @@
 #include "Player/PlayerInteraction.h"
 
+#include "Core/GameServices.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Transform.h"
@@ -107,9 +108,10 @@ void PlayerInteraction::Interact() {
     } else if (auto* hide = _hideComponent.Get()) {
         if (hide->HidedSome()) {
             mg::Log::Info("Inhiding DEBUG:");
-            if (enemyIsInDistanceTo && enemyMaulgrimKillOnShelter &&
-                enemyIsInDistanceTo(transform(), kShelterKillDistance))
-                enemyMaulgrimKillOnShelter();
+            // Leaving a hiding place with the enemy close by is a chance to be pulled out.
+            auto* enemy = GameServices::Enemy().Get();
+            if (enemy && enemy->IsInDistanceTo(transform(), kShelterKillDistance))
+                enemy->MaulgrimKillOnShelter();
             else
                 hide->UnHide();
             if (_haveInteractObject) {

@@ -7,7 +7,7 @@
 #include "Platform/Core/Event.h"
 #include "Platform/Core/Ref.h"
 #include "Platform/Physics/RaycastHit.h"
-#include "World/Item.h"
+#include "UI/Item.h"
 
 namespace mg {
 class Transform;
@@ -39,10 +39,6 @@ public:
     /// Every frame while the view rests on something usable.
     mg::Event<> OnHaveIntaraction;
     mg::Event<> OnInteractionLost;
-
-    // Where the enemy plugs in until it exists: its distance test and its kill of a hidden player.
-    static inline std::function<bool(const mg::Transform&, float)> enemyIsInDistanceTo;
-    static inline std::function<void()> enemyMaulgrimKillOnShelter;
 
     void Interact();
     void EndIteract();

@@ -1,11 +1,11 @@
 #include "Player/TriggerHide.h"
 
-#include "Enemy/GhostSceneController.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Transform.h"
 #include "Platform/Physics/Collider.h"
 #include "Platform/SceneData/FieldVisitor.h"
 #include "Player/PlayerController.h"
+#include "World/AnimatedObject.h"
 #include "World/InvolveDoor.h"
 
 void TriggerHide::Visit(mg::FieldVisitor& v) {
@@ -45,6 +45,6 @@ mg::Routine TriggerHide::SlamDoor() {
     if (auto* door = _door.Get()) door->ChangeSpeed(1.f);
     co_await mg::Wait(1.5);
     if (auto* scene = _ghostScene.Get()) {
-        if (auto* ghosts = scene->GetComponent<GhostSceneController>()) ghosts->Play();
+        if (auto* ghosts = scene->GetComponent<AnimatedObject>()) ghosts->Play();
     }
 }

@@ -1,6 +1,6 @@
 #include "UI/Book.h"
 
-#include "Menu/Localization.h"
+#include "Core/Localization.h"
 #include "Platform/SceneData/FieldVisitor.h"
 
 void Book::Visit(mg::FieldVisitor& v) {

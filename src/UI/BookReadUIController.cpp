@@ -22,8 +22,8 @@ void BookReadUIController::Awake() {
     if (_screen) _screen->SetActive(false);
     if (_backBtn1) _back1 = _backBtn1->onClick.Subscribe([this] { Hide(); });
     if (_backBtn2) _back2 = _backBtn2->onClick.Subscribe([this] { Hide(); });
-    // The second back button's click sound (_buttonClick) joins once the shared click-sound
-    // component exists.
+    // LATER(UI): the second back button's click sound (_buttonClick), with the shared click-sound
+    // component.
 }
 
 void BookReadUIController::Shown(const Book& book, std::function<void()> callback) {

@@ -22,7 +22,7 @@ void GameOverScreenUIController::Visit(mg::FieldVisitor& v) {
 }
 
 void GameOverScreenUIController::Awake() {
-    // The restart button's click sound (_buttonClick) joins once the shared click-sound component exists.
+    // LATER(UI): the restart button's click sound (_buttonClick), with the shared click-sound component.
     if (_restartGameButton)
         _restartGameClick = _restartGameButton->onClick.Subscribe([this] { RestartGame(); });
     if (_restartChapterButtonStump)

@@ -1,11 +1,11 @@
 #include "UI/GameScreenUIController.h"
 
 #include "Analytics/AnalyticSaver.h"
+#include "Core/EnemyBehaviourController.h"
 #include "Core/FadeImage.h"
+#include "Core/GameServices.h"
 #include "Core/InOutAnimatedObject.h"
 #include "Effects/SpriteAnimationController.h"
-#include "Enemy/EnemyBehaviourController.h"
-#include "Enemy/EnemyController.h"
 #include "Platform/Animation/Animator.h"
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/GameObject.h"
@@ -24,30 +24,14 @@ constexpr float kMassageAfterFade = 1.5f;
 constexpr float kNecessaryShown = 1.5f;
 
 bool InChapterOne() {
-    return GameScreenUIController::currentQuestId && GameScreenUIController::currentQuestId() == kChapterOne;
+    auto* quests = GameServices::Quests().Get();
+    return quests && quests->CurrentQuestId() == kChapterOne;
 }
 
 void SetActive(mg::Component* c, bool active) {
     if (c) c->gameObject().SetActive(active);
 }
 
-// A ward works on whichever enemy the scene has now; a scene without one spends it on nothing.
-void StunSceneEnemy() {
-    if (auto* enemy = EnemyController::Instance()) enemy->Stun();
-}
-void UnStunSceneEnemy() {
-    if (auto* enemy = EnemyController::Instance()) enemy->UnStun();
-}
-
-// A new run must not call into the previous run's quest system or a stand-in enemy.
-const bool kHooksReset = [] {
-    mg::Engine::RegisterStaticReset([] {
-        GameScreenUIController::currentQuestId = nullptr;
-        GameScreenUIController::stunEnemy = StunSceneEnemy;
-        GameScreenUIController::unStunEnemy = UnStunSceneEnemy;
-    });
-    return true;
-}();
 }  // namespace
 
 void GameScreenUIController::Visit(mg::FieldVisitor& v) {
@@ -80,9 +64,8 @@ void GameScreenUIController::Visit(mg::FieldVisitor& v) {
 }
 
 void GameScreenUIController::Awake() {
-    (void)kHooksReset;
-    // The options and task buttons' click sound (_buttonClick) joins once the shared click-sound
-    // component exists.
+    // LATER(UI): the options and task buttons' click sound (_buttonClick), with the shared
+    // click-sound component.
     if (_interactButton) _interactClick = _interactButton->onClick.Subscribe([this] { OnInteract(); });
     if (_openTaskMangerButton)
         _taskClick = _openTaskMangerButton->onClick.Subscribe([this] {
@@ -285,7 +268,7 @@ void GameScreenUIController::UseFearWard() {
         return;
     }
     if (count <= 0) {
-        // The fear-ward window opens here once it is built.
+        // LATER(FearWards): the fear-ward window opens here.
         return;
     }
     AnalyticSaver::SetSpendingFearWardsEvent();
@@ -298,9 +281,10 @@ mg::Routine GameScreenUIController::FearWardProtection(float time) {
     mg::Image* image = fearWardButton ? fearWardButton->GetComponent<mg::Image>() : nullptr;
     if (image) image->SetAlpha(kGreyed);
     if (fearWardButton) fearWardButton->interactable = false;
-    if (stunEnemy) stunEnemy();
+    // A ward spent in a scene without an enemy only counts.
+    if (auto* enemy = GameServices::Enemy().Get()) enemy->Stun();
     co_await mg::Wait(time);
-    if (unStunEnemy) unStunEnemy();
+    if (auto* enemy = GameServices::Enemy().Get()) enemy->UnStun();
     SetFearWardAlpha(1.f);
     if (fearWardButton) fearWardButton->interactable = true;
 }

@@ -30,13 +30,6 @@ public:
     mg::Event<> OnTaskMangeButtonClick;
     mg::Event<> OnOptionsButtonClick;
 
-    /// The current quest's identifier; the quest system sets it. Empty reads as no quest.
-    static inline std::function<std::string()> currentQuestId;
-    /// Stun and release of the enemy: the scene's EnemyController unless a test puts its own in.
-    /// A ward spent without them only counts.
-    static inline std::function<void()> stunEnemy;
-    static inline std::function<void()> unStunEnemy;
-
     static constexpr float kFearWardProtection = 5.f;
     static constexpr float kNoEnemyTextTime = 2.f;
 
@@ -126,7 +119,7 @@ private:
     mg::Ref<mg::GameObject> _screen;
     mg::AudioClipHandle _buttonClick;
     mg::RoutineId _saveIndecatorRoutine = 0;
-    // The fear-ward window is built later; until then an empty purse opens nothing.
+    // LATER(FearWards): the fear-ward window; an empty purse opens nothing meanwhile.
     mg::Ref<mg::GameObject> fearWardPopup;
     mg::Ref<mg::Text> noEnemyText;
     mg::RoutineId _massageRoutine = 0;

@@ -3,7 +3,7 @@
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Event.h"
 #include "Platform/Core/Ref.h"
-#include "World/Item.h"
+#include "UI/Item.h"
 
 namespace mg {
 class Button;

@@ -9,9 +9,9 @@
 #include "Platform/SceneData/FieldVisitor.h"
 #include "Platform/UI/RectTransform.h"
 #include "UI/InventoryItem.h"
+#include "UI/Item.h"
 #include "UI/ItemDescriptionUIController.h"
 #include "UI/UIObjectCopier.h"
-#include "World/Item.h"
 
 void InventoryUIController::Visit(mg::FieldVisitor& v) {
     v("_inventoryItemTemplates", _inventoryItemTemplates);

@@ -8,8 +8,8 @@
 #include "Platform/SceneData/FieldVisitor.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Text.h"
+#include "UI/Item.h"
 #include "UI/UIObjectCopier.h"
-#include "World/Item.h"
 
 void ItemDescriptionUIController::Visit(mg::FieldVisitor& v) {
     v("_modelPlace", _modelPlace);

@@ -1,7 +1,7 @@
 #include "UI/TaskUIController.h"
 
 #include "Analytics/AnalyticSaver.h"
-#include "Menu/LocalizatedText.h"
+#include "Core/LocalizatedText.h"
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Log.h"
@@ -40,7 +40,7 @@ void TaskUIController::Awake() {
             AnalyticSaver::SetClickOnMainMenuEvent("GameTaskWindowBackButton");
             Back();
         });
-    // The back button's click sound (_buttonClick) joins once the shared click-sound component exists.
+    // LATER(UI): the back button's click sound (_buttonClick), with the shared click-sound component.
     if (_secondSightButton)
         _hintClick = _secondSightButton->onClick.Subscribe([this] {
             AnalyticSaver::SetClickOnMainMenuEvent("GameTaskWindowHintButton");

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "Menu/LocalizatedSprite.h"
+#include "Core/LocalizatedSprite.h"
 #include "Platform/Audio/AudioClip.h"
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Event.h"

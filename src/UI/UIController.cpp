@@ -1,13 +1,12 @@
 #include "UI/UIController.h"
 
-#include "Enemy/SecondSight.h"
-#include "Menu/Localization.h"
+#include "Core/GameServices.h"
+#include "Core/Localization.h"
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Time.h"
 #include "Platform/Preferences/Preferences.h"
 #include "Platform/SceneData/FieldVisitor.h"
-#include "Player/PlayerController.h"
 #include "Storage/SaveGameProgress.h"
 #include "UI/Book.h"
 #include "UI/BookReadUIController.h"
@@ -15,10 +14,10 @@
 #include "UI/GameOverScreenUIController.h"
 #include "UI/GameScreenUIController.h"
 #include "UI/InventoryUIController.h"
+#include "UI/Item.h"
 #include "UI/NoteUIController.h"
 #include "UI/TaskUIController.h"
 #include "UI/WinScreenUIController.h"
-#include "World/Item.h"
 
 void UIController::Visit(mg::FieldVisitor& v) {
     v("_noteUIController", _noteUIController);
@@ -58,7 +57,7 @@ void UIController::Start() {
     }
     if (WinScreenUIController* win = winWindow())
         _winRestartClick = win->OnRestartButtonClick.Subscribe([this] { RestartGame(); });
-    // The options window's back and main-menu buttons are wired here once that window exists.
+    // LATER(Menu): the options window's back and main-menu buttons are wired here.
     if (GameScreenUIController* screen = gameScreen()) screen->FearWardLock();
     // The loading screen's continue lets the game run.
     mg::Time::SetTimeScale(0.f);
@@ -98,10 +97,10 @@ void UIController::HideSaveIndecator() {
 }
 
 void UIController::UseSecondSight() {
-    if (auto* sight = SecondSight::Instance()) sight->Outline();
+    if (auto* sight = GameServices::SecondSight().Get()) sight->Outline();
 }
 
-// The options window comes with its own build; until then these requests change nothing.
+// LATER(Menu): the options window; these requests change nothing without it.
 void UIController::ShownOptions() {}
 void UIController::HideOptions() {}
 
@@ -119,7 +118,7 @@ EffectUIController* UIController::effects() const {
 }
 
 void UIController::SwitchLampState() {
-    if (auto* p = PlayerController::Instance()) p->SwitchLampState();
+    if (auto* p = GameServices::Player().Get()) p->SwitchLampState();
 }
 
 void UIController::ShownMassage(const std::string& text, float preDelay) {
@@ -192,7 +191,7 @@ void UIController::OnPlayerUnHide() {
 }
 
 void UIController::Iteracttion() {
-    if (auto* p = PlayerController::Instance()) p->Interact();
+    if (auto* p = GameServices::Player().Get()) p->Interact();
 }
 
 void UIController::ShownNecessary(SpriteAnimationController* animationController) {
@@ -230,7 +229,7 @@ void UIController::DecreaseUIDot() {
 }
 
 void UIController::LocalizationUpdate() {
-    // The options window refreshes here too once it exists.
+    // LATER(Menu): the options window refreshes here too.
     if (auto* t = taskList()) t->LocalisationUpdate();
     if (auto* g = gameOverWindow()) g->LocalizationUpdate();
     if (auto* w = winWindow()) w->LocalizationUpdate();
@@ -246,7 +245,7 @@ void UIController::OnCatSceneStart() {
 void UIController::OnCatSceneEnd() {
     ShownGamePlay();
     ShownInventory();
-    // The tutorial starts here once its controller exists.
+    // LATER(UI): the tutorial starts here.
 }
 
 void UIController::EnableHelp(bool enable, float delay, float duration, const std::string& text) {
@@ -275,11 +274,11 @@ void UIController::RestartGame() {
         Restart();
         return;
     }
-    // With progress to lose the exit window asks first; it comes with the main menu's windows.
+    // LATER(Menu): with progress to lose, the exit window asks first.
 }
 
 void UIController::Restart() {
-    // The quests' progress is reset here once the quest system exists.
+    // LATER(QuestSystems): the quests' progress is reset here.
     if (mg::Engine* engine = mg::Engine::Current()) engine->scenes().LoadScene("SC_Loading");
 }
 

@@ -26,8 +26,7 @@ class LocalizatedText;
 
 /// The one door from the game logic to the game scene's interface: every display request
 /// goes through here to the right window, and the windows' buttons come back through here.
-/// Windows a later build adds (options, effects, tutorial, exit) are held as
-/// their objects; asking for them does nothing until they exist.
+/// Windows held only as objects (options, tutorial, exit) answer nothing when asked.
 class UIController : public SceneSingelton<UIController> {
     MG_COMPONENT(UIController)
 public:

@@ -1,6 +1,6 @@
 #include "UI/WinScreenUIController.h"
 
-#include "Enemy/ComplexityController.h"
+#include "Core/ComplexityController.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Transform.h"
 #include "Platform/SceneData/FieldVisitor.h"
@@ -40,7 +40,7 @@ void WinScreenUIController::Start() {
     if (_restartHardButton) _hardClick = _restartHardButton->onClick.Subscribe([this] { RestartHard(); });
     if (_restartInsaneButton)
         _insaneClick = _restartInsaneButton->onClick.Subscribe([this] { RestartInsame(); });
-    // The buttons' click sound (_buttonClick) joins once the shared click-sound component exists.
+    // LATER(UI): the buttons' click sound (_buttonClick), with the shared click-sound component.
     Hide();
     // The hub refreshes the pictures on language changes only; the first show needs them right too.
     LocalizationUpdate();

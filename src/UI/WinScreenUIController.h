@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Core/LocalizatedSprite.h"
 #include "Enums/GameEnums.h"
-#include "Menu/LocalizatedSprite.h"
 #include "Platform/Audio/AudioClip.h"
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Event.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Menu/LocalizatedText.h"
+#include "Core/LocalizatedText.h"
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Event.h"
 #include "Platform/Core/Ref.h"

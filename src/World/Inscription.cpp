@@ -1,6 +1,6 @@
 #include "World/Inscription.h"
 
-#include "Menu/Localization.h"
+#include "Core/Localization.h"
 #include "Platform/Rendering/MeshRenderer.h"
 #include "Platform/SceneData/FieldVisitor.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Menu/LocalizatedText.h"
+#include "Core/LocalizatedText.h"
 #include "World/InvolveComponent.h"
 #include "World/SceneEvent.h"
 

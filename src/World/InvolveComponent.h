@@ -4,12 +4,12 @@
 #include <optional>
 #include <string>
 
+#include "Core/LocalizatedAudio.h"
 #include "Core/MonoHelper.h"
-#include "Menu/LocalizatedAudio.h"
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Event.h"
 #include "Platform/Core/Ref.h"
-#include "World/Item.h"
+#include "UI/Item.h"
 
 class SpriteAnimationController;
 

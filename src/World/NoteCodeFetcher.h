@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Menu/LocalizatedText.h"
+#include "Core/LocalizatedText.h"
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Ref.h"
 

@@ -3,7 +3,7 @@
 #include "Core/MonoHelper.h"
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Event.h"
-#include "World/Item.h"
+#include "UI/Item.h"
 
 /// A collectable thing in the world. Taking it plays its sound and makes it vanish a
 /// moment later; its item travels on.

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "App/GameRuntime.h"
+#include "Core/EnemyBehaviourController.h"
 #include "Core/LoadingController.h"
 #include "Core/LoadingScreen.h"
 #include "Core/ScenesService.h"
 #include "Core/SimpleSceneManager.h"
-#include "Enemy/EnemyBehaviourController.h"
 #include "Platform/AnalyticsClient/AnalyticsClient.h"
 #include "Platform/AnalyticsClient/SocialNetworkSdk.h"
 #include "Platform/Core/Time.h"

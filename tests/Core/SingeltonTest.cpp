@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "Core/CrossSceneSingelton.h"
+#include "Core/EnemyBehaviourController.h"
 #include "Core/RootController.h"
 #include "Core/SceneNameSaver.h"
 #include "Core/SceneSingelton.h"
-#include "Enemy/EnemyBehaviourController.h"
 #include "Platform/SceneData/ComponentRegistry.h"
 #include "Storage/PlayerData.h"
 #include "Support/TestWorld.h"

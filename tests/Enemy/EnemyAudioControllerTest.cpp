@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "Core/Localization.h"
 #include "Enemy/EnemyAudioController.h"
-#include "Menu/Localization.h"
 #include "Platform/Audio/AudioSource.h"
 #include "Platform/Audio/AudioSystem.h"
 #include "Platform/Audio/HeadlessAudioOutput.h"

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "Enemy/ComplexityController.h"
-#include "Enemy/EnemyBehaviourController.h"
+#include "Core/ComplexityController.h"
+#include "Core/EnemyBehaviourController.h"
 #include "Enemy/EnemyController.h"
 #include "Platform/AnalyticsClient/AnalyticsClient.h"
 #include "Platform/Animation/Animator.h"
@@ -137,9 +137,6 @@ EnemyWorld::EnemyWorld(const EnemySetup& setup) {
 
 EnemyWorld::~EnemyWorld() {
     analytics.Reset();
-    PlayerController::enemyOnMakeNoize = nullptr;
-    PlayerInteraction::enemyIsInDistanceTo = nullptr;
-    PlayerInteraction::enemyMaulgrimKillOnShelter = nullptr;
 }
 
 EnemyController& EnemyWorld::enemy() {

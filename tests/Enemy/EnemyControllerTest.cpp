@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Core/GameServices.h"
 #include "Enemy/EnemyController.h"
 #include "Enemy/EnemyControllerFixture.h"
 #include "Platform/Animation/Animator.h"
@@ -302,8 +303,9 @@ TEST(EnemyControllerTest, PullsAWatchedPlayerOutOfABedOrALockerButNeverSearchesA
             EXPECT_TRUE(world.deaths.empty());
             // Leaving with the enemy close still gets the player pulled out, by the bed scene.
             world.PlaceEnemy(hide.HideOutPoint()->position());
-            ASSERT_TRUE(PlayerInteraction::enemyIsInDistanceTo(world.player().transform(), 2.7f));
-            PlayerInteraction::enemyMaulgrimKillOnShelter();
+            ASSERT_EQ(GameServices::Enemy().Get(), &e) << "the enemy serves while it is in the scene";
+            ASSERT_TRUE(e.IsInDistanceTo(world.player().transform(), 2.7f));
+            GameServices::Enemy().Get()->MaulgrimKillOnShelter();
             const double start = mg::Time::time();
             ASSERT_TRUE(RunUntil(
                 world, [&] { return !world.deaths.empty(); }, 2.f));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Core/GameServices.h"
 #include "Enemy/EnemyController.h"
 #include "Enemy/EnemyControllerFixture.h"
 #include "Platform/Core/GameObject.h"
@@ -198,8 +199,9 @@ private:
 
     void Leave(PlayerController& p, double now) {
         // As the interaction does it: too close, and the enemy pulls the player out instead.
-        if (PlayerInteraction::enemyIsInDistanceTo(p.transform(), 2.7f)) {
-            PlayerInteraction::enemyMaulgrimKillOnShelter();
+        auto* enemy = GameServices::Enemy().Get();
+        if (enemy && enemy->IsInDistanceTo(p.transform(), 2.7f)) {
+            enemy->MaulgrimKillOnShelter();
             ++pulledOut;
             _state = State::Waiting;
             _until = now + 10.0;  // the death comes in well under this

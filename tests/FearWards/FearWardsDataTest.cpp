@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "Enemy/ComplexityController.h"
+#include "Core/ComplexityController.h"
 #include "FearWards/FearWardsData.h"
 #include "Platform/AnalyticsClient/AnalyticsClient.h"
 #include "Platform/Core/Log.h"

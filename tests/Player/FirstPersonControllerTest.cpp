@@ -11,6 +11,7 @@
 #include "Player/PlayerAudioController.h"
 #include "Player/PlayerController.h"
 #include "Player/PlayerFixture.h"
+#include "Support/ServiceStandIns.h"
 
 namespace {
 
@@ -22,14 +23,11 @@ struct Stick {
 
 class PlayerMovement : public ::testing::Test {
 protected:
-    void SetUp() override {
-        PlayerController::enemyOnMakeNoize = [this] { ++noises; };
-    }
     mg::Transform& body() { return p.w.Find("Player")->transform(); }
     FirstPersonController& mover() { return *p.w.Find("Player")->GetComponent<FirstPersonController>(); }
 
     mgtest::PlayerWorld p;
-    int noises = 0;
+    int& noises = mgtest::AddStandIn<mgtest::StandInEnemy>(p.w.engine(), "Enemy").noises;
 };
 
 TEST(PlayerStick, SpeedGrowsWithTheSquareOfTheStickAndOnlyFullDeflectionMakesNoise) {
@@ -42,8 +40,7 @@ TEST(PlayerStick, SpeedGrowsWithTheSquareOfTheStickAndOnlyFullDeflectionMakesNoi
     for (const auto& c : cases) {
         SCOPED_TRACE(c.deflection);
         mgtest::PlayerWorld world;
-        int heard = 0;
-        PlayerController::enemyOnMakeNoize = [&heard] { ++heard; };
+        const int& heard = mgtest::AddStandIn<mgtest::StandInEnemy>(world.w.engine(), "Enemy").noises;
         auto* player = world.w.Find("Player");
         auto* fps = player->GetComponent<FirstPersonController>();
         world.Stick(0.f, c.deflection);
@@ -59,7 +56,6 @@ TEST(PlayerStick, SpeedGrowsWithTheSquareOfTheStickAndOnlyFullDeflectionMakesNoi
         } else {
             EXPECT_EQ(heard, 0);
         }
-        PlayerController::enemyOnMakeNoize = nullptr;
     }
 }
 

@@ -16,6 +16,7 @@
 #include "Player/PlayerFixture.h"
 #include "Player/PlayerInteraction.h"
 #include "Player/PlayerRotate.h"
+#include "Support/ServiceStandIns.h"
 
 namespace {
 
@@ -143,9 +144,9 @@ TEST_F(PlayerHub, HidingInALockerAndLeavingIt) {
 }
 
 TEST_F(PlayerHub, LeavingWithTheEnemyCloseGetsThePlayerPulledOut) {
-    int kills = 0;
-    PlayerInteraction::enemyIsInDistanceTo = [](const mg::Transform&, float d) { return d >= 2.7f; };
-    PlayerInteraction::enemyMaulgrimKillOnShelter = [&kills] { ++kills; };
+    auto& enemy = mgtest::AddStandIn<mgtest::StandInEnemy>(p.w.engine(), "Enemy");
+    enemy.away = 2.7f;  // just within the pull-out reach
+    const int& kills = enemy.shelterKills;
     p.w.Frames(1);
     player().Interact();
     player().Interact();
@@ -164,10 +165,9 @@ TEST_F(PlayerHub, FloorsAreCountedFromThePlayersHeight) {
 }
 
 TEST_F(PlayerHub, MonoHelperNoiseReachesThePlayerAndVibrates) {
-    int heard = 0;
-    PlayerController::enemyOnMakeNoize = [&heard] { ++heard; };
-    MonoHelper::noiseMaker();
-    EXPECT_EQ(heard, 1);
+    auto& enemy = mgtest::AddStandIn<mgtest::StandInEnemy>(p.w.engine(), "Enemy");
+    MonoHelper().MakeNoize();
+    EXPECT_EQ(enemy.noises, 1);
     EXPECT_EQ(mg::Device::vibrationCount(), 1);
 }
 

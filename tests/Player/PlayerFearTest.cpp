@@ -25,11 +25,6 @@ protected:
         w.Load("Fear", scene);
         w.Frames(1);
     }
-    ~PlayerFearTest() override {
-        PlayerController::enemyOnMakeNoize = nullptr;
-        PlayerInteraction::enemyIsInDistanceTo = nullptr;
-        PlayerInteraction::enemyMaulgrimKillOnShelter = nullptr;
-    }
 
     PlayerFear& fear() { return *w.Find("Player")->GetComponent<PlayerFear>(); }
     void Enemy(const mg::Vector3& at, bool detected) {

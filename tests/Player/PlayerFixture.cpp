@@ -56,9 +56,6 @@ PlayerWorld::PlayerWorld(const mg::Json& extraObjects) {
 }
 
 PlayerWorld::~PlayerWorld() {
-    PlayerController::enemyOnMakeNoize = nullptr;
-    PlayerInteraction::enemyIsInDistanceTo = nullptr;
-    PlayerInteraction::enemyMaulgrimKillOnShelter = nullptr;
     Stick(0.f, 0.f);
 }
 

@@ -4,9 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "Enemy/ComplexityController.h"
-#include "Enemy/EnemyBehaviourController.h"
+#include "Core/ComplexityController.h"
+#include "Core/EnemyBehaviourController.h"
 #include "Enemy/EnemyController.h"
+#include "Enemy/FearZone.h"
 #include "Platform/AnalyticsClient/AnalyticsClient.h"
 #include "Platform/Animation/Animator.h"
 #include "Platform/Audio/AudioClip.h"
@@ -23,7 +24,6 @@
 #include "Platform/Preferences/PreferencesStore.h"
 #include "Platform/UI/UISystem.h"
 #include "Player/EventTrigger.h"
-#include "Player/FearZone.h"
 #include "Player/FirstPersonController.h"
 #include "Player/HideComponent.h"
 #include "Player/PlayerController.h"
@@ -63,11 +63,6 @@ protected:
         ASSERT_NE(player, nullptr);
         ASSERT_NE(enemy, nullptr);
         ASSERT_EQ(&enemy->gameObject(), w.Find("Enemy"));
-    }
-    void TearDown() override {
-        PlayerController::enemyOnMakeNoize = nullptr;
-        PlayerInteraction::enemyIsInDistanceTo = nullptr;
-        PlayerInteraction::enemyMaulgrimKillOnShelter = nullptr;
     }
 
     template <class T>

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "Enemy/ComplexityController.h"
+#include "Core/ComplexityController.h"
+#include "Core/GameServices.h"
 #include "Enemy/EnemyController.h"
 #include "Platform/AnalyticsClient/AnalyticsClient.h"
 #include "Platform/Core/GameObject.h"
@@ -266,8 +267,9 @@ private:
 
     void Leave(PlayerController& p, double now) {
         // As the interaction does it: too close, and the enemy pulls the player out instead.
-        if (PlayerInteraction::enemyIsInDistanceTo(p.transform(), 2.7f)) {
-            PlayerInteraction::enemyMaulgrimKillOnShelter();
+        auto* enemy = GameServices::Enemy().Get();
+        if (enemy && enemy->IsInDistanceTo(p.transform(), 2.7f)) {
+            enemy->MaulgrimKillOnShelter();
             _state = State::Caught;
             return;
         }

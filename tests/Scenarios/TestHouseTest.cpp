@@ -30,6 +30,7 @@
 #include "Player/PlayerController.h"
 #include "Player/PlayerInteraction.h"
 #include "Support/MemoryPreferences.h"
+#include "Support/ServiceStandIns.h"
 #include "Support/TestWorld.h"
 #include "UI/InventoryUIController.h"
 #include "World/CodeLock.h"
@@ -62,7 +63,6 @@ protected:
         Axis("Horizontal", 0.f);
         Axis("Vertical", 0.f);
         Axis("Y", 0.f);
-        PlayerController::enemyOnMakeNoize = nullptr;
     }
 
     static void Axis(const char* name, float value) {
@@ -250,8 +250,8 @@ TEST_F(TestHouse, HidingInTheLockerAndLeavingIt) {
 }
 
 TEST_F(TestHouse, ARunningPlayerMakesNoiseEveryFrameAndBreathesFromSixSecondsOn) {
-    int noise = 0;
-    PlayerController::enemyOnMakeNoize = [&noise] { ++noise; };
+    // Stand-in ears in place of the enemy's: only the noise is counted here.
+    int& noise = mgtest::AddStandIn<mgtest::StandInEnemy>(w.engine(), "Ears").noises;
     auto* breath = Get<mg::AudioSource>("Player/Body");
     Axis("Vertical", 1.f);
     w.Frames(2);

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "Core/ComplexityController.h"
+#include "Core/Localization.h"
 #include "Core/LodingScreenUIController.h"
-#include "Enemy/ComplexityController.h"
 #include "Enemy/EnemyController.h"
-#include "Menu/Localization.h"
 #include "Platform/AnalyticsClient/AnalyticsClient.h"
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/Time.h"

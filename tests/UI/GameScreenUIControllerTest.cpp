@@ -2,11 +2,12 @@
 
 #include <string>
 
-#include "Enemy/EnemyBehaviourController.h"
+#include "Core/EnemyBehaviourController.h"
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/Time.h"
 #include "Platform/UI/Button.h"
 #include "Storage/PlayerData.h"
+#include "Support/ServiceStandIns.h"
 #include "UI/GameScreenUIController.h"
 #include "UI/GameUIFixture.h"
 
@@ -23,20 +24,19 @@ float ImageAlphaOf(mg::GameObject* g) {
     return g->GetComponent<mg::Image>()->color.a;
 }
 
-/// Quest and enemy hooks for one test; cleared again when it ends.
+/// The quest sequencer and the enemy for one test, as stand-ins that count what they are asked.
 struct Hooks {
-    std::string quest;
-    int stuns = 0, releases = 0;
-    Hooks() {
-        GameScreenUIController::currentQuestId = [this] { return quest; };
-        GameScreenUIController::stunEnemy = [this] { ++stuns; };
-        GameScreenUIController::unStunEnemy = [this] { ++releases; };
-    }
-    ~Hooks() {
-        GameScreenUIController::currentQuestId = nullptr;
-        GameScreenUIController::stunEnemy = nullptr;
-        GameScreenUIController::unStunEnemy = nullptr;
-    }
+    mgtest::StandInQuests& quests;
+    mgtest::StandInEnemy& enemy;
+    std::string& quest;
+    int& stuns;
+    int& releases;
+    explicit Hooks(mg::Engine& engine)
+        : quests(mgtest::AddStandIn<mgtest::StandInQuests>(engine, "Quests")),
+          enemy(mgtest::AddStandIn<mgtest::StandInEnemy>(engine, "Enemy")),
+          quest(quests.quest),
+          stuns(enemy.stuns),
+          releases(enemy.releases) {}
 };
 }  // namespace
 
@@ -97,7 +97,7 @@ TEST_F(PlayScreen, AMissingItemHintWithoutAnimationShowsNothing) {
 }
 
 TEST_F(PlayScreen, AFearWardIsSpentOnlyWhenThereIsAnEnemyToWardOff) {
-    Hooks hooks;
+    Hooks hooks(w.engine());
     auto* data = PlayerData::Instance();
     auto* button = Obj(kFearWard)->GetComponent<mg::Button>();
     hub->ShowFearWard();
@@ -109,7 +109,7 @@ TEST_F(PlayScreen, AFearWardIsSpentOnlyWhenThereIsAnEnemyToWardOff) {
         bool stuns;
     };
     const Row rows[] = {
-        {0, "ChapterOne", 0, false, false},  // the fear-ward window's turn (not built yet)
+        {0, "ChapterOne", 0, false, false},  // LATER(FearWards): the fear-ward window's turn
         {0, "ChapterTwo", 0, false, false},
         {3, "ChapterOne", 3, true, false},
         {3, "ChapterTwo", 2, false, true},
@@ -149,8 +149,8 @@ TEST_F(PlayScreen, AFearWardIsSpentOnlyWhenThereIsAnEnemyToWardOff) {
 
 TEST(PlayScreenFearWardLock, TheButtonIsGreyedButPressableWhileChapterOneRuns) {
     mgtest::MemoryProfile profile;
-    mgtest::TestWorld w;  // a new engine clears the hooks, so they come after it
-    Hooks hooks;
+    mgtest::TestWorld w;  // a new engine clears the services, so the stand-ins come after it
+    Hooks hooks(w.engine());
     hooks.quest = "ChapterOne";
     w.Load("GameUI", mgtest::GameUIScene());
     w.Frames(2);

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "Menu/LocalizatedText.h"
-#include "Menu/Localization.h"
+#include "Core/LocalizatedText.h"
+#include "Core/Localization.h"
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Time.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Menu/Localization.h"
+#include "Core/Localization.h"
 #include "Platform/UI/Text.h"
 #include "Support/TestWorld.h"
 #include "World/CodeLock.h"

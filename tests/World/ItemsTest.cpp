@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "Menu/Localization.h"
+#include "Core/Localization.h"
 #include "Platform/Physics/BoxCollider.h"
 #include "Platform/Preferences/Preferences.h"
 #include "Platform/Preferences/PreferencesStore.h"

@@ -7,7 +7,6 @@
 #include "Platform/Physics/MeshCollider.h"
 #include "Platform/Physics/PhysicsWorld.h"
 #include "Platform/Physics/SphereCollider.h"
-#include "Platform/Rendering/Camera.h"
 #include "Platform/SceneData/ComponentRegistry.h"
 
 namespace mg {
@@ -18,8 +17,6 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
     registry.Register<CapsuleCollider>();
     registry.Register<MeshCollider>();
     registry.Register<CharacterController>();
-    // Screen rays need the camera; it is listed here until the renderer keeps its own list.
-    registry.Register<Camera>();
 }
 
 void InstallPhysics(Engine& engine) {

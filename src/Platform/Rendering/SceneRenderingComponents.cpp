@@ -1,5 +1,6 @@
 #include "Platform/Rendering/SceneRenderingComponents.h"
 
+#include "Platform/Rendering/Camera.h"
 #include "Platform/Rendering/Light.h"
 #include "Platform/Rendering/MeshFilter.h"
 #include "Platform/Rendering/MeshRenderer.h"
@@ -9,6 +10,7 @@
 namespace mg {
 
 void RegisterSceneRenderingComponents(ComponentRegistry& registry) {
+    registry.Register<Camera>();
     registry.Register<MeshFilter>();
     registry.Register<MeshRenderer>();
     registry.Register<Light>();

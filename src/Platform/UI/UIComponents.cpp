@@ -7,13 +7,11 @@
 #include "Platform/UI/CanvasGroup.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/LayoutGroup.h"
-#include "Platform/UI/OnScreenJoystick.h"
 #include "Platform/UI/RectTransform.h"
 #include "Platform/UI/Slider.h"
 #include "Platform/UI/SliderFill.h"
 #include "Platform/UI/Text.h"
 #include "Platform/UI/Toggle.h"
-#include "Platform/UI/TouchDragArea.h"
 #include "Platform/UI/UISystem.h"
 
 namespace mg {
@@ -28,8 +26,6 @@ void RegisterUIComponents(ComponentRegistry& r) {
     r.Register<Toggle>();
     r.Register<Slider>();
     r.Register<SliderFill>();
-    r.Register<OnScreenJoystick>();
-    r.Register<TouchDragArea>();
     r.Register<LayoutGroup>();
 }
 

@@ -1,4 +1,4 @@
-#include "Platform/UI/TouchDragArea.h"
+#include "Platform/Input/TouchDragArea.h"
 
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Time.h"

@@ -1,6 +1,6 @@
-#include "Menu/LocalizatedSprite.h"
+#include "Core/LocalizatedSprite.h"
 
-#include "Menu/Localization.h"
+#include "Core/Localization.h"
 #include "Platform/SceneData/FieldVisitor.h"
 
 void LocalizatedSprite::Visit(mg::FieldVisitor& v) {

@@ -1,6 +1,6 @@
-#include "Menu/LocalizatedAudio.h"
+#include "Core/LocalizatedAudio.h"
 
-#include "Menu/Localization.h"
+#include "Core/Localization.h"
 #include "Platform/SceneData/FieldVisitor.h"
 
 void LocalizatedAudio::Visit(mg::FieldVisitor& v) {

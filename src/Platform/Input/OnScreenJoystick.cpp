@@ -1,4 +1,4 @@
-#include "Platform/UI/OnScreenJoystick.h"
+#include "Platform/Input/OnScreenJoystick.h"
 
 #include <algorithm>
 

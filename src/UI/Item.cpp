@@ -1,6 +1,6 @@
-#include "World/Item.h"
+#include "UI/Item.h"
 
-#include "Menu/Localization.h"
+#include "Core/Localization.h"
 #include "Platform/SceneData/FieldVisitor.h"
 
 void Item::Visit(mg::FieldVisitor& v) {

@@ -1,11 +1,11 @@
-#include "Enemy/ComplexityController.h"
+#include "Core/ComplexityController.h"
 
 #include <string>
 
-#include "Enemy/EnemyBehaviourController.h"
-#include "Enemy/HardGameComplexity.h"
-#include "Enemy/InsameGameComplexity.h"
-#include "Enemy/NormalGameComplexity.h"
+#include "Core/EnemyBehaviourController.h"
+#include "Core/HardGameComplexity.h"
+#include "Core/InsameGameComplexity.h"
+#include "Core/NormalGameComplexity.h"
 #include "Platform/Preferences/Preferences.h"
 #include "Platform/SceneData/EnumTraits.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Enemy/GameComplexityConfig.h"
+#include "Core/GameComplexityConfig.h"
 #include "Enums/GameEnums.h"
 
 /// The selected difficulty and the unlocks of the upper two; all of it lives in the preferences store.

@@ -4,12 +4,12 @@
 #include <optional>
 #include <string>
 
+#include "Core/LocalizatedAudio.h"
+#include "Core/LocalizatedSprite.h"
+#include "Core/LocalizatedText.h"
+#include "Core/Localization.h"
 #include "Menu/FontLocalizationUpdate.h"
 #include "Menu/ImageLocalizateUpdate.h"
-#include "Menu/LocalizatedAudio.h"
-#include "Menu/LocalizatedSprite.h"
-#include "Menu/LocalizatedText.h"
-#include "Menu/Localization.h"
 #include "Menu/LocalizationSpriteAnimation.h"
 #include "Menu/RandomAdvice.h"
 #include "Menu/TextLocalizationUpdate.h"

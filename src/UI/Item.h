@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "Core/LocalizatedText.h"
 #include "Enums/GameEnums.h"
-#include "Menu/LocalizatedText.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Ref.h"
 

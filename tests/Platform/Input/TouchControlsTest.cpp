@@ -2,10 +2,10 @@
 
 #include "Platform/Input/Input.h"
 #include "Platform/Input/InputSystem.h"
+#include "Platform/Input/OnScreenJoystick.h"
 #include "Platform/Input/TouchControlsScene.h"
-#include "Platform/UI/OnScreenJoystick.h"
+#include "Platform/Input/TouchDragArea.h"
 #include "Platform/UI/RectTransform.h"
-#include "Platform/UI/TouchDragArea.h"
 #include "Platform/UI/UISystem.h"
 #include "Support/TestWorld.h"
 

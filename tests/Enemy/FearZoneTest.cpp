@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Enemy/FearZone.h"
 #include "Platform/AnalyticsClient/AnalyticsClient.h"
 #include "Platform/Animation/Animator.h"
 #include "Platform/Audio/AudioSource.h"
@@ -10,7 +11,6 @@
 #include "Platform/Core/Transform.h"
 #include "Platform/Physics/CharacterController.h"
 #include "Platform/Rendering/FilmGrain.h"
-#include "Player/FearZone.h"
 #include "Player/FirstPersonController.h"
 #include "Player/PlayerController.h"
 #include "Player/PlayerFixture.h"

@@ -1,4 +1,4 @@
-#include "Menu/Localization.h"
+#include "Core/Localization.h"
 
 #include <cctype>
 #include <string>

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "Enemy/ComplexityController.h"
-#include "Enemy/EnemyBehaviourController.h"
+#include "Core/ComplexityController.h"
+#include "Core/EnemyBehaviourController.h"
 #include "Platform/Preferences/Preferences.h"
 #include "Platform/Preferences/PreferencesStore.h"
 #include "Support/TestWorld.h"

@@ -1,6 +1,6 @@
-#include "Menu/LocalizatedText.h"
+#include "Core/LocalizatedText.h"
 
-#include "Menu/Localization.h"
+#include "Core/Localization.h"
 #include "Platform/SceneData/FieldVisitor.h"
 
 void LocalizatedText::Visit(mg::FieldVisitor& v) {

@@ -1,4 +1,4 @@
-#include "Enemy/EnemyBehaviourController.h"
+#include "Core/EnemyBehaviourController.h"
 
 #include "Platform/Core/Engine.h"
 #include "Platform/SceneData/FieldVisitor.h"

@@ -1,4 +1,4 @@
-#include "Player/FearZone.h"
+#include "Enemy/FearZone.h"
 
 #include "Enemy/DemonController.h"
 #include "Enemy/EnemyController.h"
