@@ -308,6 +308,12 @@ void PlayerController::TeleportToPoint(mg::Transform& point) {
     if (cc) cc->SetEnabled(wasEnabled);
 }
 
+void PlayerController::SettleOnFloor() {
+    // Far enough for any clip's end pose; the mover stops on the first floor it meets.
+    constexpr float kDrop = 3.f;
+    if (auto* cc = _characterController.Get(); cc && cc->enabled()) cc->Move(mg::Vector3(0.f, -kDrop, 0.f));
+}
+
 void PlayerController::RotateTo(const mg::Vector3& point, std::function<void()> callback) {
     if (auto* rotate = _playerRotate.Get()) rotate->RotateTo(point, std::move(callback));
 }

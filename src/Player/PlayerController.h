@@ -84,6 +84,8 @@ public:
     void EnableControls();
     void DisableControls();
     void TeleportToPoint(mg::Transform& point);
+    /// Drops the capsule onto the floor below it; a scripted scene ends with this.
+    void SettleOnFloor();
     void RotateTo(const mg::Vector3& point, std::function<void()> callback);
     void RotateVerticalTo(const mg::Vector3& point, std::function<void()> callback);
 
