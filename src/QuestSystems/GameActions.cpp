@@ -72,7 +72,7 @@ void GameActions::EnablePlayerControls() {
     if (auto* player = _playerController.Get()) {
         player->EnableControls();
         if (auto* look = player->Rotate()) look->SetEnabled(true);
-        player->SettleOnFloor();
+        player->TakeOverCameraPose();
     }
 }
 
