@@ -9,6 +9,7 @@
 #include "Platform/PlatformComponents.h"
 #include "Platform/SceneData/ComponentRegistry.h"
 #include "Player/PlayerComponents.h"
+#include "QuestSystems/QuestComponents.h"
 #include "Storage/PlayerData.h"
 #include "Storage/StorageComponents.h"
 #include "UI/UIComponents.h"
@@ -28,4 +29,5 @@ void RegisterAllComponents() {
     RegisterPlayerComponents(r);
     RegisterWorldComponents(r);
     RegisterUIComponents(r);
+    RegisterQuestComponents(r);
 }

@@ -1,5 +1,7 @@
 #include "Player/PlayerController.h"
 
+#include <algorithm>
+
 #include "Analytics/AnalyticHelperService.h"
 #include "Analytics/AnalyticSaver.h"
 #include "Core/ComplexityController.h"
@@ -315,6 +317,23 @@ void PlayerController::TeleportToPoint(mg::Transform& point) {
     if (cc) cc->SetEnabled(false);
     transform().SetPositionAndRotation(point.position(), point.rotation());
     if (cc) cc->SetEnabled(wasEnabled);
+}
+
+void PlayerController::TakeOverCameraPose() {
+    auto* camera = _camera.Get();
+    if (!camera) return;
+    auto& body = transform();
+    const mg::Vector3 offset = camera->transform().localPosition() - _cameraStartPoint;
+    const mg::Vector3 across = body.rotation() * mg::Vector3(offset.x, 0.f, offset.z);
+    auto* cc = _characterController.Get();
+    const bool wasEnabled = cc && cc->enabled();
+    if (cc) cc->SetEnabled(false);
+    body.SetPosition(body.position() + across);
+    camera->transform().SetLocalPosition(_cameraStartPoint);
+    if (cc) cc->SetEnabled(wasEnabled);
+    // Margin for a clip that ends a little above the floor; the mover stops on the first one.
+    constexpr float kSettleMargin = 0.5f;
+    if (cc && cc->enabled()) cc->Move(mg::Vector3(0.f, -(std::max(0.f, -offset.y) + kSettleMargin), 0.f));
 }
 
 void PlayerController::RotateTo(const mg::Vector3& point, std::function<void()> callback) {

@@ -85,6 +85,10 @@ public:
     void EnableControls();
     void DisableControls();
     void TeleportToPoint(mg::Transform& point);
+    /// A scripted scene moved the camera: the body follows it on the ground plane, the camera
+    /// returns to its rest point, and the capsule drops onto the floor below (as far as the
+    /// camera had sunk, plus a margin).
+    void TakeOverCameraPose();
     void RotateTo(const mg::Vector3& point, std::function<void()> callback);
     void RotateVerticalTo(const mg::Vector3& point, std::function<void()> callback);
 

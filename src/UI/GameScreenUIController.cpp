@@ -185,17 +185,18 @@ void GameScreenUIController::ShownMassage(const std::string& text, float preDela
 }
 
 mg::Routine GameScreenUIController::MassageRoutine(std::string text, float preDelay) {
-    // Titles often come while a window has the game paused, so the message keeps real time.
-    co_await mg::WaitRealtime(preDelay);
+    // Game time: a title that comes while the loading screen or the task window holds the
+    // game waits for the player instead of playing out unseen behind it.
+    co_await mg::Wait(preDelay);
     mg::Text* line = _massageText.Get();
     if (!line) co_return;
     line->gameObject().SetActive(true);
     line->text = text;
     FadeImage* fade = line->GetComponent<FadeImage>();
     if (fade) fade->In(1.f / kMassageFade, nullptr);
-    co_await mg::WaitRealtime(kMassageShown);
+    co_await mg::Wait(kMassageShown);
     if (fade) fade->Out(1.f / kMassageFade, nullptr);
-    co_await mg::WaitRealtime(kMassageAfterFade);
+    co_await mg::Wait(kMassageAfterFade);
     if (_massageText) _massageText->gameObject().SetActive(false);
     _massageRoutine = 0;
 }

@@ -42,10 +42,13 @@ struct Hooks {
 
 using PlayScreen = GameUI;
 
-TEST_F(PlayScreen, MessagesRunOnRealTimeAndANewOneReplacesTheOldAtOnce) {
+TEST_F(PlayScreen, MessagesWaitGameTimeAndANewOneReplacesTheOldAtOnce) {
     EXPECT_FALSE(Active(kMassage));
     mg::Time::SetTimeScale(0.f);  // the task window is open when a chapter title comes
     hub->ShownMassage("Chapter One", 1.f);
+    w.Seconds(5.f);
+    EXPECT_FALSE(Active(kMassage));
+    mg::Time::SetTimeScale(1.f);
     w.Seconds(0.9f);
     EXPECT_FALSE(Active(kMassage));
     w.Seconds(0.2f);
