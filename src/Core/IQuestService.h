@@ -9,4 +9,8 @@ public:
 
     /// The current chapter's quest identifier ("ChapterOne" ...); empty before one starts.
     virtual std::string CurrentQuestId() const = 0;
+    /// The hint button: point at what the current chapter wants found now.
+    virtual void UseSecondSight() = 0;
+    /// A restart of the whole game: every chapter's done-mark goes.
+    virtual void ResetQuestsProgress() = 0;
 };

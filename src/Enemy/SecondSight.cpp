@@ -20,22 +20,14 @@ void SecondSight::OnDestroy() {
 }
 
 void SecondSight::Outline() {
-    // The objects still carrying a helper are the ones left to find.
-    // LATER(QuestSystems): the quest sequencer's UseSecondSight takes this over.
-    std::vector<mg::GameObject*> left;
-    for (auto& ref : _findObjects)
-        if (auto* obj = ref.Get(); obj && obj->GetComponent<SecondSightHelper>()) left.push_back(obj);
-    if (!left.empty()) AddOutlineObj(left);
+    // The current chapter's own list, read now: what it removed since is no longer pointed at.
+    if (auto* quests = GameServices::Quests().Get()) quests->UseSecondSight();
 }
 
 void SecondSight::AvalibleFindObjects(const std::vector<mg::GameObject*>& findObjects) {
     _avalibleFindObjects = true;
-    _findObjects.clear();
-    for (auto* obj : findObjects) {
-        if (!obj) continue;
-        _findObjects.emplace_back(obj);
-        if (!obj->GetComponent<SecondSightHelper>()) obj->AddComponent<SecondSightHelper>();
-    }
+    for (auto* obj : findObjects)
+        if (obj && !obj->GetComponent<SecondSightHelper>()) obj->AddComponent<SecondSightHelper>();
 }
 
 void SecondSight::AddOutlineObj(const std::vector<mg::GameObject*>& objs) {

@@ -35,7 +35,4 @@ public:
 private:
     std::vector<mg::Ref<mg::GameObject>> _objs;
     bool _avalibleFindObjects = false;
-    // What the quest last asked to be found; the button reads it.
-    // LATER(QuestSystems): the quest sequencer hands the current quest's list over instead.
-    std::vector<mg::Ref<mg::GameObject>> _findObjects;
 };

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Menu/LocalizatedAudio.h"
+#include "Core/LocalizatedAudio.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Ref.h"
 #include "QuestSystems/QuestPart.h"

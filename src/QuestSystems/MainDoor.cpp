@@ -2,8 +2,8 @@
 
 #include "Platform/Core/Log.h"
 #include "Platform/SceneData/FieldVisitor.h"
+#include "UI/Item.h"
 #include "World/InvolveMainDoor.h"
-#include "World/Item.h"
 #include "World/PickUpComponent.h"
 
 void MainDoor::Visit(mg::FieldVisitor& v) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Menu/LocalizatedText.h"
+#include "Core/LocalizatedText.h"
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Event.h"
 #include "Platform/Core/GameObject.h"

@@ -3,14 +3,16 @@
 #include <algorithm>
 
 #include "Analytics/AnalyticHelperService.h"
-#include "Enemy/ComplexityController.h"
-#include "Enemy/EnemyBehaviourController.h"
+#include "Core/ComplexityController.h"
+#include "Core/EnemyBehaviourController.h"
+#include "Core/GameServices.h"
 #include "Enemy/SecondSight.h"
 #include "Platform/Audio/AudioSource.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Preferences/Preferences.h"
 #include "Platform/SceneData/FieldVisitor.h"
+#include "Player/EventTrigger.h"
 #include "Player/PlayerController.h"
 #include "QuestSystems/GameActions.h"
 #include "QuestSystems/Quest.h"
@@ -28,6 +30,10 @@ void QuestSystem::Visit(mg::FieldVisitor& v) {
 
 void QuestSystem::Awake() {
     InitSingelton();
+    GameServices::Quests().Register(*this);
+    // The enemy's entries into enemy-tracking volumes reach the chapter like the player's.
+    _enemyTriggerSubscription =
+        EventTrigger::OnEnemyEnter().Subscribe([this](EventTrigger* t) { OnEventTriggerEnter(t); });
     _saveStorage.Reset(gameObject().GetComponent<MidChapterSaveStorage>());
     auto* player = _playerController.Get();
     if (!player) {
@@ -49,6 +55,8 @@ void QuestSystem::Start() {
 }
 
 void QuestSystem::OnDestroy() {
+    GameServices::Quests().Clear(*this);
+    _enemyTriggerSubscription = {};
     _playerSubscriptions.clear();
     _questSubscriptions.clear();
 }
@@ -60,6 +68,11 @@ int QuestSystem::CurrentChapterNumber() const {
     for (size_t i = 0; i < keys.size(); ++i)
         if (quest->ID() == keys[i]) return static_cast<int>(i) + 1;
     return 0;
+}
+
+std::string QuestSystem::CurrentQuestId() const {
+    auto* quest = _currentQuest.Get();
+    return quest ? quest->ID() : std::string();
 }
 
 bool QuestSystem::QuestDone(const std::string& questId) {

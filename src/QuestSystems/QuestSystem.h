@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "Core/IQuestService.h"
+#include "Core/LocalizatedText.h"
 #include "Core/SceneSingelton.h"
-#include "Menu/LocalizatedText.h"
 #include "Platform/Audio/AudioClip.h"
 #include "Platform/Core/Event.h"
 #include "Platform/Core/Ref.h"
@@ -20,7 +21,7 @@ class EventTrigger;
 
 /// The chapters in play order: picks the current one from the done-marks when the scene
 /// starts, forwards the player's events to it, saves when it ends and starts the next.
-class QuestSystem : public SceneSingelton<QuestSystem> {
+class QuestSystem : public SceneSingelton<QuestSystem>, public IQuestService {
     MG_COMPONENT(QuestSystem)
 public:
     void Visit(mg::FieldVisitor& v) override;
@@ -43,9 +44,10 @@ public:
     void GameDone();
     void SaveProgress();
     /// A restart of the whole game: every chapter's mark and "ShownChaperBtn" go.
-    void ResetQuestsProgress();
+    void ResetQuestsProgress() override;
     /// The hint button: second sight points at the current chapter's live targets.
-    void UseSecondSight();
+    void UseSecondSight() override;
+    std::string CurrentQuestId() const override;
 
     void AddTaskText(const LocalizatedText* text);
     void DeleteTaskText(const LocalizatedText* text);
@@ -86,4 +88,5 @@ private:
     bool _gameDonePending = false;
     std::vector<mg::Subscription> _playerSubscriptions;
     std::vector<mg::Subscription> _questSubscriptions;
+    mg::Subscription _enemyTriggerSubscription;
 };

@@ -278,7 +278,7 @@ void UIController::RestartGame() {
 }
 
 void UIController::Restart() {
-    // LATER(QuestSystems): the quests' progress is reset here.
+    if (auto* quests = GameServices::Quests().Get()) quests->ResetQuestsProgress();
     if (mg::Engine* engine = mg::Engine::Current()) engine->scenes().LoadScene("SC_Loading");
 }
 

@@ -24,6 +24,7 @@
 #include "Platform/UI/RectTransform.h"
 #include "Platform/UI/UISystem.h"
 #include "Player/PlayerFixture.h"
+#include "Support/ServiceStandIns.h"
 #include "UI/Pointer.h"
 #include "UI/PointersController.h"
 #include "UI/UIController.h"
@@ -258,8 +259,14 @@ protected:
         w.Load("Sight", SightScene());
         w.Frames(1);
         mg::Time::SetTimeScale(1.f);
+        Aim();
+    }
+    // What the current chapter wants found: the sequencer's stand-in hands this list over.
+    void Aim() {
         key = w.Find("Key");
         door = w.Find("Door");
+        quests = &mgtest::AddStandIn<mgtest::StandInQuests>(w.engine(), "Quests");
+        quests->targets = {mg::Ref<mg::GameObject>(key), mg::Ref<mg::GameObject>(door)};
         SecondSight::Instance()->AvalibleFindObjects({key, door});
     }
     ~SecondSightTest() override { mg::Time::SetTimeScale(1.f); }
@@ -273,6 +280,7 @@ protected:
     mgtest::TestWorld w;
     mg::GameObject* key = nullptr;
     mg::GameObject* door = nullptr;
+    mgtest::StandInQuests* quests = nullptr;
 };
 
 TEST_F(SecondSightTest, TheButtonPointsAtEachObjectToFindOnce) {
@@ -295,9 +303,7 @@ TEST_F(SecondSightTest, FindingOneTakesEveryPointerAwayAndTheNextPressShowsTheRe
         SCOPED_TRACE(c.found);
         w.Load("Sight", SightScene());
         w.Frames(1);
-        key = w.Find("Key");
-        door = w.Find("Door");
-        SecondSight::Instance()->AvalibleFindObjects({key, door});
+        Aim();
         Press();
         ASSERT_EQ(Pointers(), 2u);
         if (std::string(c.found) == "Key")
@@ -308,6 +314,9 @@ TEST_F(SecondSightTest, FindingOneTakesEveryPointerAwayAndTheNextPressShowsTheRe
         EXPECT_EQ(w.Find(c.found)->GetComponent<SecondSightHelper>(), nullptr);
         EXPECT_FALSE(SecondSight::Instance()->IsAvalibleFindObjects());
 
+        // The chapter drops what was found from its list; the next press points at the rest.
+        std::erase_if(quests->targets,
+                      [&](const mg::Ref<mg::GameObject>& o) { return o == w.Find(c.found); });
         Press();
         ASSERT_EQ(Pointers(), 1u);
         EXPECT_EQ(PointersController::Instance()->Pointers()[0]->Target(), w.Find(c.left));

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Enemy/ComplexityController.h"
-#include "Enemy/EnemyBehaviourController.h"
+#include "Core/ComplexityController.h"
+#include "Core/EnemyBehaviourController.h"
 #include "Enemy/SecondSight.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Time.h"

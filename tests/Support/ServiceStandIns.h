@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include <vector>
+
 #include "Core/GameServices.h"
+#include "Enemy/SecondSight.h"
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/GameObject.h"
@@ -38,15 +41,24 @@ public:
     int floor = 0;
 };
 
-/// A quest sequencer that only answers the current quest.
+/// A quest sequencer that answers the current quest and hands second sight a list of its own.
 class StandInQuests : public mg::Component, public IQuestService {
     MG_COMPONENT(StandInQuests)
 public:
     void Awake() override { GameServices::Quests().Register(*this); }
     void OnDestroy() override { GameServices::Quests().Clear(*this); }
     std::string CurrentQuestId() const override { return quest; }
+    void UseSecondSight() override {
+        std::vector<mg::GameObject*> objects;
+        for (auto& ref : targets)
+            if (auto* go = ref.Get()) objects.push_back(go);
+        if (auto* sight = SecondSight::Instance()) sight->AddOutlineObj(objects);
+    }
+    void ResetQuestsProgress() override { ++resets; }
 
     std::string quest;
+    std::vector<mg::Ref<mg::GameObject>> targets;
+    int resets = 0;
 };
 
 /// Adds a stand-in on a new object kept across scene loads.
