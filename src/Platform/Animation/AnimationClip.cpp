@@ -1,5 +1,7 @@
 #include "Platform/Animation/AnimationClip.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -218,6 +220,27 @@ void AnimationClip::CollectEvents(double from, double to, bool includeFrom, bool
                 if (p < from && p >= to) out.push_back(&*it);
             }
     }
+}
+
+void FieldCodec<AnimationClipHandle>::Save(const AnimationClipHandle& clip, Json& out) {
+    if (!clip)
+        out = nullptr;
+    else
+        out = clip->path().empty() ? clip->name() : clip->path();
+}
+
+void FieldCodec<AnimationClipHandle>::Load(const Json& j, AnimationClipHandle& clip, FieldVisitor& v) {
+    if (j.is_null()) {
+        clip.reset();
+        return;
+    }
+    if (!j.is_string()) {
+        v.Error("expected a clip path or null, got " + detail::Describe(j));
+        return;
+    }
+    std::string error;
+    clip = AnimationClip::Load(j.get<std::string>(), &error);
+    if (!clip) v.Error(error);
 }
 
 }  // namespace mg

@@ -89,23 +89,8 @@ using AnimationClipHandle = std::shared_ptr<const AnimationClip>;
 /// read is a content error.
 template <>
 struct FieldCodec<AnimationClipHandle> {
-    static Json Save(const AnimationClipHandle& clip) {
-        if (!clip) return nullptr;
-        return clip->path().empty() ? Json(clip->name()) : Json(clip->path());
-    }
-    static void Load(const Json& j, AnimationClipHandle& clip, FieldVisitor& v) {
-        if (j.is_null()) {
-            clip.reset();
-            return;
-        }
-        if (!j.is_string()) {
-            v.Error("expected a clip path or null, got " + detail::Describe(j));
-            return;
-        }
-        std::string error;
-        clip = AnimationClip::Load(j.get<std::string>(), &error);
-        if (!clip) v.Error(error);
-    }
+    static void Save(const AnimationClipHandle& clip, Json& out);
+    static void Load(const Json& j, AnimationClipHandle& clip, FieldVisitor& v);
 };
 
 }  // namespace mg

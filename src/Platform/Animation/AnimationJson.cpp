@@ -1,6 +1,10 @@
 #include "Platform/Animation/AnimationJson.h"
 
+#include <limits>
+#include <nlohmann/json.hpp>
+
 #include "Platform/Files/Files.h"
+#include "Platform/Files/JsonText.h"
 
 namespace mg {
 
@@ -13,10 +17,9 @@ std::filesystem::path AnimationJson::Resolve(const std::string& path) {
 bool AnimationJson::ReadFile(const std::filesystem::path& file, Json& out, std::string& error) {
     auto text = Files::ReadFile(file, &error);
     if (!text) return false;
-    try {
-        out = Json::parse(*text);
-    } catch (const Json::parse_error& e) {
-        error = "'" + file.string() + "' is not valid JSON: " + e.what();
+    std::string why;
+    if (!JsonText::Parse(*text, out, why)) {
+        error = "'" + file.string() + "': " + why;
         return false;
     }
     if (!out.is_object()) {
@@ -48,11 +51,13 @@ bool AnimationJson::Float(const Json& object, const char* key, float& out, const
                           std::string& error) {
     auto it = object.find(key);
     if (it == object.end()) return true;
-    if (!it->is_number()) {
-        error = where + ": '" + key + "' must be a number";
+    auto value = JsonText::Float(*it);
+    if (!value) {
+        error =
+            where + ": '" + key + "' must be a number" + (it->is_number() ? " within a float's range" : "");
         return false;
     }
-    out = it->get<float>();
+    out = *value;
     return true;
 }
 
@@ -60,11 +65,16 @@ bool AnimationJson::Int(const Json& object, const char* key, int& out, const std
                         std::string& error) {
     auto it = object.find(key);
     if (it == object.end()) return true;
-    if (!it->is_number_integer()) {
-        error = where + ": '" + key + "' must be an integer";
+    // A huge unsigned value reads back negative as long long; both are out of range.
+    long long n = it->is_number_integer() ? it->get<long long>() : 0;
+    bool fits = it->is_number_integer() && !(it->is_number_unsigned() && n < 0) &&
+                n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max();
+    if (!fits) {
+        error = where + ": '" + key + "' must be an integer" +
+                (it->is_number_integer() ? " within an int's range" : "");
         return false;
     }
-    out = it->get<int>();
+    out = static_cast<int>(n);
     return true;
 }
 
@@ -93,12 +103,15 @@ bool AnimationJson::String(const Json& object, const char* key, std::string& out
 }
 
 bool AnimationJson::Vec3(const Json& value, Vector3& out, const std::string& where, std::string& error) {
-    if (!value.is_array() || value.size() != 3 || !value[0].is_number() || !value[1].is_number() ||
-        !value[2].is_number()) {
-        error = where + ": expected a list of three numbers";
+    std::optional<float> xyz[3];
+    if (value.is_array() && value.size() == 3)
+        for (std::size_t i = 0; i < 3; ++i)
+            xyz[i] = JsonText::Float(value[i]);
+    if (!xyz[0] || !xyz[1] || !xyz[2]) {
+        error = where + ": expected a list of three numbers within a float's range";
         return false;
     }
-    out = {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
+    out = {*xyz[0], *xyz[1], *xyz[2]};
     return true;
 }
 

@@ -5,9 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 #include "Platform/Core/Math.h"
+#include "Platform/Files/JsonText.h"
 
 namespace mg {
 
@@ -15,7 +14,7 @@ namespace mg {
 /// `error` (naming `where`) instead of throwing, so a bad file never takes the game down.
 class AnimationJson {
 public:
-    using Json = nlohmann::json;
+    using Json = mg::Json;
 
     /// An absolute path stays as it is; anything else is under the content folder.
     static std::filesystem::path Resolve(const std::string& path);

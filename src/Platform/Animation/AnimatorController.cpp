@@ -1,5 +1,7 @@
 #include "Platform/Animation/AnimatorController.h"
 
+#include <nlohmann/json.hpp>
+
 #include <map>
 
 #include "Platform/Animation/AnimationJson.h"
@@ -290,6 +292,27 @@ int AnimatorController::FindParameter(std::string_view name) const {
     for (std::size_t i = 0; i < _parameters.size(); ++i)
         if (_parameters[i].name == name) return static_cast<int>(i);
     return -1;
+}
+
+void FieldCodec<AnimatorControllerHandle>::Save(const AnimatorControllerHandle& c, Json& out) {
+    if (c)
+        out = c->path();
+    else
+        out = nullptr;
+}
+
+void FieldCodec<AnimatorControllerHandle>::Load(const Json& j, AnimatorControllerHandle& c, FieldVisitor& v) {
+    if (j.is_null()) {
+        c.reset();
+        return;
+    }
+    if (!j.is_string()) {
+        v.Error("expected a controller path or null, got " + detail::Describe(j));
+        return;
+    }
+    std::string error;
+    c = AnimatorController::Load(j.get<std::string>(), &error);
+    if (!c) v.Error(error);
 }
 
 }  // namespace mg

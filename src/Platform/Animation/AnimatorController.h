@@ -93,20 +93,8 @@ using AnimatorControllerHandle = std::shared_ptr<const AnimatorController>;
 /// content error.
 template <>
 struct FieldCodec<AnimatorControllerHandle> {
-    static Json Save(const AnimatorControllerHandle& c) { return c ? Json(c->path()) : Json(nullptr); }
-    static void Load(const Json& j, AnimatorControllerHandle& c, FieldVisitor& v) {
-        if (j.is_null()) {
-            c.reset();
-            return;
-        }
-        if (!j.is_string()) {
-            v.Error("expected a controller path or null, got " + detail::Describe(j));
-            return;
-        }
-        std::string error;
-        c = AnimatorController::Load(j.get<std::string>(), &error);
-        if (!c) v.Error(error);
-    }
+    static void Save(const AnimatorControllerHandle& c, Json& out);
+    static void Load(const Json& j, AnimatorControllerHandle& c, FieldVisitor& v);
 };
 
 }  // namespace mg

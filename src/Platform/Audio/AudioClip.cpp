@@ -1,5 +1,7 @@
 #include "Platform/Audio/AudioClip.h"
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <map>
 
@@ -64,6 +66,22 @@ std::shared_ptr<const AudioClip> AudioClip::FromPcm(std::string name, PcmBuffer 
     clip->_name = std::move(name);
     clip->_pcm = std::move(pcm);
     return clip;
+}
+
+void FieldCodec<AudioClipHandle>::Save(const AudioClipHandle& clip, Json& out) {
+    if (!clip)
+        out = nullptr;
+    else
+        out = clip->path().empty() ? clip->name() : clip->path();
+}
+
+void FieldCodec<AudioClipHandle>::Load(const Json& j, AudioClipHandle& clip, FieldVisitor& v) {
+    if (j.is_null())
+        clip.reset();
+    else if (j.is_string())
+        clip = AudioClip::Load(j.get<std::string>());
+    else
+        v.Error("expected a sound path or null, got " + detail::Describe(j));
 }
 
 }  // namespace mg

@@ -47,19 +47,8 @@ using AudioClipHandle = std::shared_ptr<const AudioClip>;
 /// Scene data names clips by content path, or null for none.
 template <>
 struct FieldCodec<AudioClipHandle> {
-    static Json Save(const AudioClipHandle& clip) {
-        if (!clip) return nullptr;
-        return clip->path().empty() ? Json(clip->name()) : Json(clip->path());
-    }
-    static void Load(const Json& j, AudioClipHandle& clip, FieldVisitor& v) {
-        if (j.is_null()) {
-            clip.reset();
-        } else if (j.is_string()) {
-            clip = AudioClip::Load(j.get<std::string>());
-        } else {
-            v.Error("expected a sound path or null, got " + detail::Describe(j));
-        }
-    }
+    static void Save(const AudioClipHandle& clip, Json& out);
+    static void Load(const Json& j, AudioClipHandle& clip, FieldVisitor& v);
 };
 
 }  // namespace mg

@@ -1,11 +1,14 @@
 #include "Platform/Audio/AudioMixer.h"
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <map>
 
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Files/Files.h"
+#include "Platform/Files/JsonText.h"
 
 namespace mg {
 namespace {
@@ -47,12 +50,9 @@ std::shared_ptr<AudioMixer> AudioMixer::Load(const std::string& resourcePath, st
     std::shared_ptr<AudioMixer> mixer;
     if (auto text = Files::ReadFile(file, &why)) {
         Json document;
-        try {
-            document = Json::parse(*text);
-        } catch (const Json::parse_error& e) {
-            why = "'" + file.string() + "' is not valid JSON: " + e.what();
-        }
-        if (why.empty())
+        if (!JsonText::Parse(*text, document, why))
+            why = "'" + file.string() + "': " + why;
+        else
             mixer = FromJson(document, file.stem().string(), "audio mixer '" + resourcePath + "'", why);
     }
     if (!mixer) {
@@ -99,11 +99,12 @@ bool AudioMixer::ReadGroup(const Json& j, AudioMixerGroup* parent, const std::st
         return false;
     }
     if (auto it = j.find("volume"); it != j.end()) {
-        if (!it->is_number()) {
-            error = at + ": 'volume' must be a number of decibels";
+        auto volume = JsonText::Float(*it);
+        if (!volume) {
+            error = at + ": 'volume' must be a number of decibels, got " + JsonText::Describe(*it);
             return false;
         }
-        group->SetVolume(it->get<float>());
+        group->SetVolume(*volume);
     }
     AudioMixerGroup* raw = group.get();
     _groups.push_back(std::move(group));
@@ -221,6 +222,36 @@ std::vector<std::string> AudioMixer::exposedParameters() const {
     for (auto& e : _exposed)
         out.push_back(e.name);
     return out;
+}
+
+void FieldCodec<std::shared_ptr<AudioMixerGroup>>::Save(const std::shared_ptr<AudioMixerGroup>& g,
+                                                        Json& out) {
+    if (!g)
+        out = nullptr;
+    else
+        out = Json{{"mixer", g->audioMixer().path()}, {"group", g->path()}};
+}
+
+void FieldCodec<std::shared_ptr<AudioMixerGroup>>::Load(const Json& j, std::shared_ptr<AudioMixerGroup>& g,
+                                                        FieldVisitor& v) {
+    if (j.is_null()) {
+        g.reset();
+        return;
+    }
+    if (!j.is_object() || !j.contains("mixer") || !j.contains("group") || !j["mixer"].is_string() ||
+        !j["group"].is_string() || j.size() != 2) {
+        v.Error("expected {\"mixer\": path, \"group\": path} or null, got " + detail::Describe(j));
+        return;
+    }
+    std::string error;
+    auto mixer = AudioMixer::Load(j["mixer"].get<std::string>(), &error);
+    if (!mixer) {
+        v.Error(error);
+        return;
+    }
+    std::string group = j["group"].get<std::string>();
+    g = mixer->FindGroup(group);
+    if (!g) v.Error("mixer '" + mixer->path() + "' has no group '" + group + "'");
 }
 
 }  // namespace mg

@@ -67,30 +67,8 @@ private:
 /// Scene data routes a source as {"mixer": "Mixers/Effects", "group": "Master/Steps"}, or null.
 template <>
 struct FieldCodec<std::shared_ptr<AudioMixerGroup>> {
-    static Json Save(const std::shared_ptr<AudioMixerGroup>& g) {
-        if (!g) return nullptr;
-        return Json{{"mixer", g->audioMixer().path()}, {"group", g->path()}};
-    }
-    static void Load(const Json& j, std::shared_ptr<AudioMixerGroup>& g, FieldVisitor& v) {
-        if (j.is_null()) {
-            g.reset();
-            return;
-        }
-        if (!j.is_object() || !j.contains("mixer") || !j.contains("group") || !j["mixer"].is_string() ||
-            !j["group"].is_string() || j.size() != 2) {
-            v.Error("expected {\"mixer\": path, \"group\": path} or null, got " + detail::Describe(j));
-            return;
-        }
-        std::string error;
-        auto mixer = AudioMixer::Load(j["mixer"].get<std::string>(), &error);
-        if (!mixer) {
-            v.Error(error);
-            return;
-        }
-        std::string group = j["group"].get<std::string>();
-        g = mixer->FindGroup(group);
-        if (!g) v.Error("mixer '" + mixer->path() + "' has no group '" + group + "'");
-    }
+    static void Save(const std::shared_ptr<AudioMixerGroup>& g, Json& out);
+    static void Load(const Json& j, std::shared_ptr<AudioMixerGroup>& g, FieldVisitor& v);
 };
 
 }  // namespace mg

@@ -4,6 +4,8 @@
 
 namespace mg {
 
+Scene::Scene(std::string name, int handle) : _name(std::move(name)), _handle(handle) {}
+
 Scene::~Scene() {
     // Children are freed with the scene's list; detach so none touches a freed parent.
     for (auto& o : _objects) {

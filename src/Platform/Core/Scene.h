@@ -12,7 +12,8 @@ class GameObject;
 /// A loaded scene: it owns its objects.
 class Scene {
 public:
-    Scene(std::string name, int handle) : _name(std::move(name)), _handle(handle) {}
+    // Out of line: the objects' owner needs the whole GameObject, which this header only names.
+    Scene(std::string name, int handle);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;

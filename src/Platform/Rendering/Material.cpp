@@ -1,5 +1,7 @@
 #include "Platform/Rendering/Material.h"
 
+#include <nlohmann/json.hpp>
+
 #include "Platform/Rendering/MaterialLibrary.h"
 
 namespace mg {
@@ -96,9 +98,11 @@ std::shared_ptr<Material> Material::FromJson(const std::string& path, const Json
     return m;
 }
 
-Json FieldCodec<std::shared_ptr<Material>>::Save(const std::shared_ptr<Material>& m) {
-    if (!m) return nullptr;
-    return m->path();
+void FieldCodec<std::shared_ptr<Material>>::Save(const std::shared_ptr<Material>& m, Json& out) {
+    if (m)
+        out = m->path();
+    else
+        out = nullptr;
 }
 
 void FieldCodec<std::shared_ptr<Material>>::Load(const Json& j, std::shared_ptr<Material>& m,

@@ -55,7 +55,7 @@ private:
 /// Scene data names a material by its content path; every field naming the same path shares one.
 template <>
 struct FieldCodec<std::shared_ptr<Material>> {
-    static Json Save(const std::shared_ptr<Material>& m);
+    static void Save(const std::shared_ptr<Material>& m, Json& out);
     static void Load(const Json& j, std::shared_ptr<Material>& m, FieldVisitor& v);
 };
 

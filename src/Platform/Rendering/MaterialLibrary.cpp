@@ -1,5 +1,7 @@
 #include "Platform/Rendering/MaterialLibrary.h"
 
+#include <nlohmann/json.hpp>
+
 #include "Platform/Core/Engine.h"
 #include "Platform/Files/Files.h"
 #include "Platform/Rendering/Material.h"

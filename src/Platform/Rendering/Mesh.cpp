@@ -1,5 +1,7 @@
 #include "Platform/Rendering/Mesh.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 
 namespace mg {

@@ -1,5 +1,7 @@
 #include "Platform/Rendering/MeshLibrary.h"
 
+#include <nlohmann/json.hpp>
+
 #include "Platform/Files/Files.h"
 #include "Platform/Rendering/Mesh.h"
 

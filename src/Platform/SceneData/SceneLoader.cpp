@@ -1,14 +1,15 @@
 #include "Platform/SceneData/SceneLoader.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <deque>
-#include <fstream>
-#include <sstream>
 
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Scene.h"
 #include "Platform/Files/Files.h"
+#include "Platform/Files/JsonText.h"
 #include "Platform/SceneData/ComponentRegistry.h"
 
 namespace mg {
@@ -17,23 +18,11 @@ namespace {
 // Objects built per frame while a scene loads additively; small scenes still take a few frames.
 constexpr std::size_t kMaxObjectsPerStep = 256;
 constexpr std::size_t kMinSteps = 4;
-
-bool ReadJsonFile(const std::filesystem::path& path, Json& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path.string() + ": cannot open the file";
-        return false;
-    }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    try {
-        out = Json::parse(buffer.str());
-    } catch (const Json::parse_error& e) {
-        error = path.string() + ": not valid JSON: " + e.what();
-        return false;
-    }
-    return true;
-}
+// Objects inside objects (children and template children together), and objects in one load.
+constexpr std::size_t kMaxObjectDepth = 64;
+constexpr std::size_t kMaxObjects = 200000;
+// Layers index 32-bit collision masks.
+constexpr long long kLayerCount = 32;
 
 /// Finds "Scene:Path" in any loaded scene, or a plain path in `home` (or under `root`).
 GameObject* FindByToolPath(const std::string& path, Scene* home, GameObject* root) {
@@ -109,56 +98,69 @@ public:
 
     /// Lists every object depth-first; parents come before their children.
     bool Flatten(const Json& list, int parent, const std::string& parentPath) {
-        if (!list.is_array()) {
-            Fail(parentPath.empty() ? "(scene)" : parentPath, "\"objects\"/\"children\" must be a list");
-            return false;
-        }
+        std::string where = parentPath.empty() ? "(scene)" : parentPath;
+        if (!list.is_array()) return Fail(where, "\"objects\"/\"children\" must be a list");
+        if (_depth >= kMaxObjectDepth)
+            return Fail(where, "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
         for (auto& entry : list) {
-            if (!entry.is_object()) {
-                Fail(parentPath.empty() ? "(scene)" : parentPath, "an object entry must be a JSON object");
-                return false;
-            }
+            if (!entry.is_object()) return Fail(where, "an object entry must be a JSON object");
+            // The templates this entry stands for stay open while its children are read, so a
+            // template that places itself, directly or through its children, is caught.
+            std::size_t openBefore = _openTemplates.size();
             const Json* expanded = &entry;
-            if (entry.contains("template") && !(expanded = Expand(entry, parentPath, 0))) return false;
+            if (entry.contains("template") && !(expanded = Expand(entry, parentPath))) return false;
             const Json& o = *expanded;
-            std::string name = o.value("name", std::string("GameObject"));
-            if (!o.contains("name") || !o["name"].is_string()) {
-                Fail(parentPath + "/?", "every object needs a \"name\" string");
-                return false;
-            }
-            std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+            auto name = o.find("name");
+            if (name == o.end() || !name->is_string())
+                return Fail(parentPath.empty() ? "?" : parentPath + "/?",
+                            "every object needs a \"name\" string");
+            if (_entries.size() >= kMaxObjects)
+                return Fail(where, "more than " + std::to_string(kMaxObjects) + " objects");
+            std::string path =
+                parentPath.empty() ? name->get<std::string>() : parentPath + "/" + name->get<std::string>();
             int index = static_cast<int>(_entries.size());
             _entries.push_back({&o, parent, path});
-            if (o.contains("children") && !Flatten(o["children"], index, path)) return false;
+            if (auto children = o.find("children"); children != o.end()) {
+                ++_depth;
+                bool ok = Flatten(*children, index, path);
+                --_depth;
+                if (!ok) return false;
+            }
+            _openTemplates.resize(openBefore);
         }
         return true;
     }
 
     /// An object written as {"template": "Name", ...}: the template file's object with the
-    /// entry's keys laid over it. Templates may use templates, to a small depth.
-    const Json* Expand(const Json& entry, const std::string& parentPath, int depth) {
+    /// entry's keys laid over it. Templates may use templates; the names stay open in
+    /// `_openTemplates` until the caller has read the object's children.
+    const Json* Expand(const Json& entry, const std::string& parentPath) {
         std::string where = parentPath.empty() ? "(scene)" : parentPath;
-        if (!entry["template"].is_string() || !ValidTemplateName(entry["template"].get<std::string>())) {
+        const std::string* name = entry["template"].get_ptr<const std::string*>();
+        if (!name || !ValidTemplateName(*name)) {
             Fail(where, "\"template\" must name a file in content/templates");
             return nullptr;
         }
-        if (depth > 8) {
-            Fail(where, "templates nest too deeply");
+        if (std::find(_openTemplates.begin(), _openTemplates.end(), *name) != _openTemplates.end()) {
+            std::string chain;
+            for (auto& open : _openTemplates)
+                chain += open + " -> ";
+            Fail(where, "template '" + *name + "' places itself (" + chain + *name + ")");
             return nullptr;
         }
-        std::string name = entry["template"].get<std::string>();
+        _openTemplates.push_back(*name);
         Json base;
         std::string error;
-        if (!ReadJsonFile(_templates / (name + ".json"), base, error)) {
-            Fail(where, "template '" + name + "': " + error);
+        if (!JsonText::ReadFile(_templates / (*name + ".json"), base, error)) {
+            Fail(where, "template '" + *name + "': " + error);
             return nullptr;
         }
         if (!base.is_object()) {
-            Fail(where, "template '" + name + "' must be one object");
+            Fail(where, "template '" + *name + "' must be one object");
             return nullptr;
         }
         if (base.contains("template")) {
-            const Json* inner = Expand(base, parentPath, depth + 1);
+            const Json* inner = Expand(base, parentPath);
             if (!inner) return nullptr;
             base = *inner;
         }
@@ -184,8 +186,12 @@ public:
             g->SetTag(o["tag"].get<std::string>());
         }
         if (o.contains("layer")) {
-            if (!o["layer"].is_number_integer()) return Fail(entry.path, "\"layer\" must be an integer");
-            g->SetLayer(o["layer"].get<int>());
+            const Json& layer = o["layer"];
+            if (!layer.is_number_integer() || layer.get<long long>() < 0 ||
+                layer.get<long long>() >= kLayerCount)
+                return Fail(entry.path,
+                            "\"layer\" must be an integer from 0 to " + std::to_string(kLayerCount - 1));
+            g->SetLayer(layer.get<int>());
         }
         Json transformFields = Json::object();
         for (const char* key : {"position", "rotation", "scale"})
@@ -272,6 +278,8 @@ private:
     std::vector<Entry> _entries;
     std::vector<GameObject*> _objects;
     std::vector<std::function<void()>> _deferred;
+    std::vector<std::string> _openTemplates;
+    std::size_t _depth = 0;
     std::filesystem::path _templates;
     // Expanded template objects; a deque keeps the entries' pointers valid.
     std::deque<Json> _expanded;
@@ -364,7 +372,7 @@ std::unique_ptr<PendingSceneLoad> SceneLoader::Begin(const std::string& name, st
         return nullptr;
     }
     Json document;
-    if (!ReadJsonFile(path, document, error)) return nullptr;
+    if (!JsonText::ReadFile(path, document, error)) return nullptr;
     return std::make_unique<PendingLoad>(std::move(document), path.string(), _root / "templates");
 }
 
@@ -390,7 +398,7 @@ GameObject* SceneLoader::Instantiate(const std::string& templateName, Scene& sce
     }
     auto path = _root / "templates" / (templateName + ".json");
     Json document;
-    if (!ReadJsonFile(path, document, error)) return nullptr;
+    if (!JsonText::ReadFile(path, document, error)) return nullptr;
     Builder builder(scene, path.string(), _root / "templates");
     Json list = Json::array({document});
     if (!builder.Flatten(list, -1, "")) {

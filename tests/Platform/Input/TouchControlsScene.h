@@ -1,5 +1,7 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include "Platform/SceneData/FieldVisitor.h"
 
 namespace mgtest {

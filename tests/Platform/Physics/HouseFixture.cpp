@@ -1,6 +1,7 @@
 #include "Platform/Physics/HouseFixture.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 namespace mgtest {
