@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -58,20 +57,7 @@ struct HouseChase {
         Rewind();
         for (int i = 0; i < 30; ++i)
             Step();
-        if (!Chasing()) {
-            auto e = enemy->transform().position(), pl = player->transform().position();
-            fprintf(stderr,
-                    "DEBUG enemy %f %f %f player %f %f %f detect %d notice %d frozen %d blind %d idle %d\n",
-                    e.x, e.y, e.z, pl.x, pl.y, pl.z, enemy->IsDetectPlayer(), enemy->IsNoticing(),
-                    enemy->IsFreezed(), enemy->IsBlind(), enemy->IdleStance);
-            mg::RaycastHit hit;
-            bool any = mg::Physics::Raycast(e + mg::Vector3(0, 1.5f, 0),
-                                            pl + mg::Vector3(0, 0.5f, 0) - e - mg::Vector3(0, 1.5f, 0), 30,
-                                            ~(1 << 11), hit);
-            fprintf(stderr, "DEBUG ray %d %s %f active %d\n", any, any ? hit.gameObject->name().c_str() : "-",
-                    hit.distance, enemy->isActiveAndEnabled());
-            error = "the enemy is not chasing";
-        }
+        if (!Chasing()) error = "the enemy is not chasing";
         frame = 0;
     }
     ~HouseChase() {
@@ -86,7 +72,7 @@ struct HouseChase {
     void Rewind() {
         const mg::Vector3 p = player->transform().position();
         mg::Vector3 best = p + mg::Vector3(kRewindDistance, 0.f, 0.f);
-        for (float d : {kRewindDistance, kRewindDistance - 1.5f}) {
+        for (float d : {kRewindDistance, kRewindDistance - 1.f, kRewindDistance - 2.f}) {
             bool found = false;
             for (mg::Vector3 dir :
                  {mg::Vector3(1, 0, 0), mg::Vector3(-1, 0, 0), mg::Vector3(0, 0, 1), mg::Vector3(0, 0, -1)}) {
@@ -114,8 +100,9 @@ struct HouseChase {
     // Untimed: the script's input and the enemy's rewind.
     void Prepare() {
         if (frame % 60 == 0) input->SetAxisSource("Vertical", "bench", (frame / 60) % 2 ? -0.7f : 0.7f);
-        if (mg::Math::Distance(enemy->transform().position(), player->transform().position()) <
-            kCloseDistance)
+        // Lost sight of the player behind the furniture, or about to catch it: start again.
+        if (!Chasing() || mg::Math::Distance(enemy->transform().position(), player->transform().position()) <
+                              kCloseDistance)
             Rewind();
     }
     void Step() {
