@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -150,8 +150,11 @@ void HouseFrameWalking(benchmark::State& state) {
 }
 BENCHMARK(HouseFrameWalking)->Unit(benchmark::kMicrosecond);
 
-double Seconds(std::chrono::steady_clock::duration d) {
-    return std::chrono::duration<double>(d).count();
+// The thread's own CPU time: the machine may be busy with other work, which wall time would count.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 // One whole headless frame of the chase.
@@ -166,9 +169,9 @@ void HouseChaseFrame(benchmark::State& state) {
     for (auto _ : state) {
         h.Prepare();
         std::uint64_t before = h.Calls();
-        auto start = std::chrono::steady_clock::now();
+        const double start = ThreadSeconds();
         h.runtime->Frame(kDt);
-        state.SetIterationTime(Seconds(std::chrono::steady_clock::now() - start));
+        state.SetIterationTime(ThreadSeconds() - start);
         calls += h.Calls() - before;
         ++h.frame;
         chasing += h.Chasing() ? 1 : 0;
@@ -199,12 +202,12 @@ void HouseChaseLibraryCalls(benchmark::State& state) {
         h.runtime->Frame(kDt);
         ++h.frame;
         chasing += h.Chasing() ? 1 : 0;
-        auto start = std::chrono::steady_clock::now();
+        const double start = ThreadSeconds();
         for (const auto& q : navigation)
             benchmark::DoNotOptimize(h.navigation->Replay(q));
         for (const auto& q : physics)
             benchmark::DoNotOptimize(h.physics->Replay(q));
-        state.SetIterationTime(Seconds(std::chrono::steady_clock::now() - start));
+        state.SetIterationTime(ThreadSeconds() - start);
         calls += physics.size() + navigation.size();
     }
     h.physics->SetQueryLog(nullptr);
