@@ -85,7 +85,7 @@ mg::Vector3 FirstPersonController::GroundNormal() const {
     mg::RaycastHit hit;
     const mg::Vector3 origin = cc->transform().TransformPoint(cc->center());
     if (mg::Physics::SphereCast(origin, cc->radius(), {0.f, -1.f, 0.f}, hit, cc->height() / 2.f,
-                                mg::Physics::kAllLayers, false))
+                                mg::Physics::kAllLayers, false, cc))
         return hit.normal;
     return {0.f, 1.f, 0.f};
 }

@@ -38,6 +38,8 @@ RoutineId Component::StartRoutine(Routine routine) {
     RoutineId id = running->id;
     RunningRoutine* raw = running.get();
     _routines.push_back(std::move(running));
+    if (!_inRoutineOwners)
+        if (auto* e = Engine::Current()) e->OnRoutineStarted(*this);
     RoutineId previous = _runningRoutine;
     _runningRoutine = id;
     raw->routine.Begin();

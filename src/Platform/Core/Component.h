@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -52,9 +53,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // The engine's walks skip components whose class does not override these: the plain versions
+    // say so the first time they run.
+    virtual void Update() { _skips |= kSkipsUpdate; }
+    virtual void FixedUpdate() { _skips |= kSkipsFixedUpdate; }
+    virtual void LateUpdate() { _skips |= kSkipsLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
@@ -80,7 +83,13 @@ private:
 
     void TickRoutines();
 
+    static constexpr unsigned char kSkipsUpdate = 1, kSkipsFixedUpdate = 2, kSkipsLateUpdate = 4;
+
     GameObject* _owner = nullptr;
+    // Place in the engine's attach order, and whether it is in the engine's list of routine owners.
+    std::uint64_t _sequence = 0;
+    bool _inRoutineOwners = false;
+    unsigned char _skips = 0;
     bool _enabled = true;
     bool _awakeCalled = false;
     bool _enableCalled = false;

@@ -107,7 +107,24 @@ bool Engine::Findable(const Component& c, bool includeInactive) const {
 }
 
 void Engine::OnComponentAttached(Component& c) {
+    c._sequence = ++_nextSequence;
     _components.push_back(&c);
+    _unstarted.push_back(&c);
+    _fixedUpdaters.push_back(&c);
+    _updaters.push_back(&c);
+    _lateUpdaters.push_back(&c);
+}
+
+void Engine::OnRoutineStarted(Component& c) {
+    c._inRoutineOwners = true;
+    // In attach order, as the walk over all components would have met them; owners are few.
+    auto it = _routineOwners.end();
+    while (it != _routineOwners.begin()) {
+        Component* o = *(it - 1);
+        if (o && o->_sequence < c._sequence) break;
+        --it;
+    }
+    _routineOwners.insert(it, &c);
 }
 
 void Engine::ApplyLifecycle(Component& c) {
@@ -225,12 +242,37 @@ void Engine::Unregister(Component& c) {
         *it = nullptr;
         ++_nullComponents;
     }
+    for (auto* list : {&_unstarted, &_fixedUpdaters, &_updaters, &_lateUpdaters, &_routineOwners})
+        if (auto at = std::find(list->begin(), list->end(), &c); at != list->end()) {
+            *at = nullptr;
+            _listGaps = true;
+        }
+    c._inRoutineOwners = false;
 }
 
 void Engine::CompactComponents() {
+    if (_listGaps)
+        for (auto* list : {&_unstarted, &_fixedUpdaters, &_updaters, &_lateUpdaters, &_routineOwners})
+            std::erase(*list, nullptr);
+    _listGaps = false;
     if (_nullComponents == 0) return;
     std::erase(_components, nullptr);
     _nullComponents = 0;
+}
+
+void Engine::Walk(std::vector<Component*>& list, unsigned char skip, void (Component::*call)()) {
+    std::size_t n = list.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (!c || !c->_startCalled || !c->_enableCalled || c->IsDestroyRequested()) continue;
+        (c->*call)();
+        // By index again: the call may have added components (and grown the list) or unloaded
+        // the scene (and cleared this entry).
+        if (list[i] == c && (c->_skips & skip)) {
+            list[i] = nullptr;
+            _listGaps = true;
+        }
+    }
 }
 
 void Engine::ProcessDestroyQueue() {
@@ -249,11 +291,19 @@ void Engine::ProcessDestroyQueue() {
 }
 
 void Engine::RunStarts() {
-    std::size_t n = _components.size();
+    std::size_t n = _unstarted.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = _components[i];
-        if (!c || c->_startCalled || !c->_enableCalled || c->IsDestroyRequested()) continue;
+        Component* c = _unstarted[i];
+        if (!c) continue;
+        if (c->_startCalled) {
+            _unstarted[i] = nullptr;
+            _listGaps = true;
+            continue;
+        }
+        if (!c->_enableCalled || c->IsDestroyRequested()) continue;
         c->_startCalled = true;
+        _unstarted[i] = nullptr;
+        _listGaps = true;
         c->Start();
     }
 }
@@ -281,30 +331,31 @@ void Engine::Frame(float unscaledDelta) {
         Time::AdvanceFixed();
         for (auto& s : _systems)
             s->FixedStep(fixed);
-        std::size_t n = _components.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = _components[i];
-            if (c && c->_startCalled && c->_enableCalled && !c->IsDestroyRequested()) c->FixedUpdate();
-        }
+        Walk(_fixedUpdaters, Component::kSkipsFixedUpdate, &Component::FixedUpdate);
         Time::SetFixedStepping(false);
     }
     if (steps == kMaxFixedStepsPerFrame) _fixedAccumulator = 0.f;
 
-    std::size_t n = _components.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = _components[i];
-        if (c && c->_startCalled && c->_enableCalled && !c->IsDestroyRequested()) c->Update();
+    Walk(_updaters, Component::kSkipsUpdate, &Component::Update);
+    // Components attached from here on wait for the next frame, as they would at the list's end.
+    const std::uint64_t attached = _nextSequence;
+    for (std::size_t i = 0; i < _routineOwners.size(); ++i) {
+        Component* c = _routineOwners[i];
+        if (!c || c->_sequence > attached) continue;
+        if (c->_routines.empty()) {
+            // Its last routine has ended; it comes back with its next one.
+            c->_inRoutineOwners = false;
+            _routineOwners[i] = nullptr;
+            _listGaps = true;
+            continue;
+        }
+        if (c->IsDestroyRequested()) continue;
+        c->TickRoutines();
+        // A routine may have given an earlier component its first routine, moving this one on.
+        auto at = std::find(_routineOwners.begin() + static_cast<std::ptrdiff_t>(i), _routineOwners.end(), c);
+        if (at != _routineOwners.end()) i = static_cast<std::size_t>(at - _routineOwners.begin());
     }
-    n = _components.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = _components[i];
-        if (c && !c->_routines.empty() && !c->IsDestroyRequested()) c->TickRoutines();
-    }
-    n = _components.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = _components[i];
-        if (c && c->_startCalled && c->_enableCalled && !c->IsDestroyRequested()) c->LateUpdate();
-    }
+    Walk(_lateUpdaters, Component::kSkipsLateUpdate, &Component::LateUpdate);
     for (auto& s : _systems)
         s->Animate(Time::deltaTime());
 

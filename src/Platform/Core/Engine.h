@@ -90,6 +90,7 @@ public:
 
     // Lifecycle plumbing for GameObject, Component and SceneManager.
     void OnComponentAttached(Component& c);
+    void OnRoutineStarted(Component& c);
     void ApplyLifecycle(GameObject& object);
     void ApplyLifecycle(Component& c);
     void ActivateScene(Scene& scene);
@@ -105,11 +106,18 @@ private:
     void DestroyComponentNow(Component& c);
     void Unregister(Component& c);
     void CompactComponents();
+    /// Calls `call` on each entry of `list` that is started, enabled and not going, dropping those
+    /// whose class turns out not to have it.
+    void Walk(std::vector<Component*>& list, unsigned char skip, void (Component::*call)());
     std::unique_ptr<GameObject> DetachFromScene(GameObject& object);
 
     std::unique_ptr<SceneManager> _scenes;
     std::vector<Component*> _components;
     std::size_t _nullComponents = 0;
+    // Attach-ordered subsets of _components that each walk of the frame visits (nulls are gaps).
+    std::vector<Component*> _unstarted, _fixedUpdaters, _updaters, _lateUpdaters, _routineOwners;
+    std::uint64_t _nextSequence = 0;
+    bool _listGaps = false;
     std::vector<Ref<Object>> _destroyQueue;
     std::vector<std::unique_ptr<EngineSystem>> _systems;
     std::unordered_map<std::type_index, EngineSystem*> _systemsByType;

@@ -14,6 +14,7 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Core/SceneManager.h"
 #include "Platform/Core/Time.h"
+#include "Platform/Core/Transform.h"
 #include "Platform/Navigation/NavMeshAgent.h"
 #include "Platform/Navigation/NavMeshBuilder.h"
 #include "Platform/Navigation/NavMeshObstacle.h"
@@ -77,8 +78,36 @@ struct NavigationSystem::Impl {
         bool applied = false;
         NavMeshCarve cut;       // what is cut into the mesh while applied
         NavMeshCarve lastSeen;  // pose seen while waiting to stand still
+        NavMeshCarve last;      // the cut at the pose last looked at
         double stillSince = 0.0;
         bool waiting = false;
+        // The pose its last cut was worked out at: an obstacle that has not moved since keeps it.
+        struct Link {
+            const Transform* transform;
+            std::uint32_t version;
+        };
+        std::vector<Link> pose;
+        Vector3 poseCenter{0.f}, poseSize{0.f};
+        bool posed = false;
+
+        bool Moved() const {
+            const NavMeshObstacle& ob = *obstacle;
+            if (!posed || ob.center() != poseCenter || ob.size() != poseSize) return true;
+            std::size_t i = 0;
+            for (const Transform* t = &ob.transform(); t; t = t->parent(), ++i)
+                if (i >= pose.size() || pose[i].transform != t || pose[i].version != t->version())
+                    return true;
+            return i != pose.size();
+        }
+        void KeepPose() {
+            const NavMeshObstacle& ob = *obstacle;
+            pose.clear();
+            for (const Transform* t = &ob.transform(); t; t = t->parent())
+                pose.push_back({t, t->version()});
+            poseCenter = ob.center();
+            poseSize = ob.size();
+            posed = true;
+        }
     };
 
     NavMeshBuildSettings settings;
@@ -92,6 +121,9 @@ struct NavigationSystem::Impl {
     std::set<std::pair<int, int>> dirtyTiles;
     std::vector<NavMeshAgent*> agents;
     bool steppingAgents = false;
+    std::vector<NavigationQuery>* log = nullptr;
+    std::uint64_t queries = 0;
+    NavMeshPath replayPath;
 
     Impl() {
         filter.setIncludeFlags(0xffff);
@@ -140,7 +172,18 @@ struct NavigationSystem::Impl {
                 o.waiting = false;
                 continue;
             }
+            if (!o.Moved()) {
+                // Unmoved since its last look: the cut is as it was, only stillness can ripen.
+                if (!o.waiting || now - o.stillSince < ob.carvingTimeToStationary()) continue;
+                o.applied = true;
+                o.waiting = false;
+                o.cut = o.last;
+                Dirty(o.cut.bounds);
+                continue;
+            }
+            o.KeepPose();
             NavMeshCarve cut = ob.CurrentCarve();
+            o.last = cut;
             float threshold = std::max(ob.carvingMoveThreshold(), 1e-4f);
             if (o.applied) {
                 if (SameCut(cut, o.cut, threshold)) continue;
@@ -223,6 +266,7 @@ struct NavigationSystem::Impl {
         for (Obstacle& o : obstacles) {
             o.applied = o.obstacle->carving();
             o.waiting = false;
+            o.posed = false;
             if (o.applied) o.cut = o.obstacle->CurrentCarve();
         }
         std::vector<NavMeshCarve> cuts = AppliedCuts();
@@ -258,6 +302,22 @@ struct NavigationSystem::Impl {
         onMesh = Get(nearest);
         return true;
     }
+
+    bool IsValid(std::uint64_t polygon) const {
+        return mesh && polygon != 0 && mesh->isValidPolyRef(static_cast<dtPolyRef>(polygon));
+    }
+
+    void Note(NavigationQuery::Kind kind, const Vector3& from, const Vector3& to, float maxDistance,
+              std::uint64_t polygon) {
+        ++queries;
+        if (log) log->push_back({kind, from, to, maxDistance, polygon});
+    }
+
+    // The queries proper, on a mesh already built (NavigationSystem's public ones bring the mesh
+    // up to date, count and log, then call these).
+    bool Sample(const Vector3& point, float maxDistance, NavMeshHit& hit) const;
+    bool Locate(const Vector3& point, std::uint64_t& polygon, Vector3& onMesh) const;
+    bool Move(std::uint64_t& polygon, const Vector3& from, const Vector3& to, Vector3& result) const;
 
     int PolygonCount() const {
         if (!mesh) return 0;
@@ -346,6 +406,12 @@ const NavMeshBuildSettings& NavigationSystem::settings() const {
 bool NavigationSystem::CalculatePath(const Vector3& from, const Vector3& to, NavMeshPath& path) {
     path.ClearCorners();
     if (!EnsureBuilt()) return false;
+    _impl->Note(NavigationQuery::Kind::CalculatePath, from, to, 0.f, 0);
+    return FindPath(from, to, path);
+}
+
+bool NavigationSystem::FindPath(const Vector3& from, const Vector3& to, NavMeshPath& path) {
+    path.ClearCorners();
     Impl& m = *_impl;
     path._meshVersion = m.version;
     float ext[3], farExt[3] = {kFarSearch, kFarSearch, kFarSearch};
@@ -393,7 +459,13 @@ bool NavigationSystem::CalculatePath(const Vector3& from, const Vector3& to, Nav
 bool NavigationSystem::SamplePosition(const Vector3& point, float maxDistance, NavMeshHit& hit) {
     hit = NavMeshHit{};
     if (!(maxDistance > 0.f) || !EnsureBuilt()) return false;
-    Impl& m = *_impl;
+    _impl->Note(NavigationQuery::Kind::SamplePosition, point, point, maxDistance, 0);
+    return _impl->Sample(point, maxDistance, hit);
+}
+
+bool NavigationSystem::Impl::Sample(const Vector3& point, float maxDistance, NavMeshHit& hit) const {
+    hit = NavMeshHit{};
+    const Impl& m = *this;
     float center[3], ext[3] = {maxDistance, maxDistance, maxDistance}, nearest[3];
     Put(point, center);
     dtPolyRef ref = 0;
@@ -441,11 +513,16 @@ void NavigationSystem::RemoveObstacle(NavMeshObstacle& obstacle) {
 
 bool NavigationSystem::Locate(const Vector3& point, std::uint64_t& polygon, Vector3& onMesh) {
     if (!EnsureBuilt()) return false;
+    _impl->Note(NavigationQuery::Kind::Locate, point, point, 0.f, 0);
+    return _impl->Locate(point, polygon, onMesh);
+}
+
+bool NavigationSystem::Impl::Locate(const Vector3& point, std::uint64_t& polygon, Vector3& onMesh) const {
     float center[3], ext[3], nearest[3];
     Put(point, center);
-    Put(_impl->AgentReach(), ext);
+    Put(AgentReach(), ext);
     dtPolyRef ref = 0;
-    _impl->query->findNearestPoly(center, ext, &_impl->filter, &ref, nearest);
+    query->findNearestPoly(center, ext, &filter, &ref, nearest);
     if (!ref) return false;
     polygon = ref;
     onMesh = Get(nearest);
@@ -455,8 +532,15 @@ bool NavigationSystem::Locate(const Vector3& point, std::uint64_t& polygon, Vect
 bool NavigationSystem::MoveAlongSurface(std::uint64_t& polygon, const Vector3& from, const Vector3& to,
                                         Vector3& result) {
     result = from;
-    if (!_impl->mesh || !IsValid(polygon)) return false;
-    Impl& m = *_impl;
+    if (!IsValid(polygon)) return false;
+    _impl->Note(NavigationQuery::Kind::MoveAlongSurface, from, to, 0.f, polygon);
+    return _impl->Move(polygon, from, to, result);
+}
+
+bool NavigationSystem::Impl::Move(std::uint64_t& polygon, const Vector3& from, const Vector3& to,
+                                  Vector3& result) const {
+    result = from;
+    const Impl& m = *this;
     float a[3], b[3], out[3];
     Put(from, a);
     Put(to, b);
@@ -495,7 +579,40 @@ bool NavigationSystem::MoveAlongSurface(std::uint64_t& polygon, const Vector3& f
 }
 
 bool NavigationSystem::IsValid(std::uint64_t polygon) const {
-    return _impl->mesh && polygon != 0 && _impl->mesh->isValidPolyRef(static_cast<dtPolyRef>(polygon));
+    return _impl->IsValid(polygon);
+}
+
+void NavigationSystem::SetQueryLog(std::vector<NavigationQuery>* log) {
+    _impl->log = log;
+}
+
+std::uint64_t NavigationSystem::queryCount() const {
+    return _impl->queries;
+}
+
+bool NavigationSystem::Replay(const NavigationQuery& q) {
+    if (!_impl->mesh) return false;
+    switch (q.kind) {
+        case NavigationQuery::Kind::CalculatePath:
+            return FindPath(q.from, q.to, _impl->replayPath);
+        case NavigationQuery::Kind::SamplePosition: {
+            NavMeshHit hit;
+            return _impl->Sample(q.from, q.maxDistance, hit);
+        }
+        case NavigationQuery::Kind::Locate: {
+            std::uint64_t polygon = 0;
+            Vector3 onMesh;
+            return _impl->Locate(q.from, polygon, onMesh);
+        }
+        case NavigationQuery::Kind::MoveAlongSurface: {
+            // A polygon from before a re-cut is no longer there to start on.
+            if (!_impl->IsValid(q.polygon)) return false;
+            std::uint64_t polygon = q.polygon;
+            Vector3 result;
+            return _impl->Move(polygon, q.from, q.to, result);
+        }
+    }
+    return false;
 }
 
 }  // namespace mg

@@ -10,6 +10,7 @@
 #include "Platform/Navigation/NavMeshBuildSettings.h"
 #include "Platform/Navigation/NavMeshHit.h"
 #include "Platform/Navigation/NavMeshPath.h"
+#include "Platform/Navigation/NavigationQuery.h"
 
 namespace mg {
 
@@ -63,7 +64,18 @@ public:
     bool MoveAlongSurface(std::uint64_t& polygon, const Vector3& from, const Vector3& to, Vector3& result);
     bool IsValid(std::uint64_t polygon) const;
 
+    /// Every mesh query from now on is appended to `log` (null stops it); the log must outlive that.
+    void SetQueryLog(std::vector<NavigationQuery>* log);
+    /// Mesh queries asked since the system was made.
+    std::uint64_t queryCount() const;
+    /// Asks a logged query again on the mesh as it is now, neither counting nor logging it, and
+    /// without first bringing the mesh up to date. True when it found a path, a point or a move.
+    bool Replay(const NavigationQuery& query);
+
 private:
+    /// CalculatePath's search, on a mesh already up to date.
+    bool FindPath(const Vector3& from, const Vector3& to, NavMeshPath& path);
+
     struct Impl;
     std::unique_ptr<Impl> _impl;
     Subscription _loaded;

@@ -76,8 +76,8 @@ float CharacterController::SweepFree(const Vector3& from, const Vector3& dir, fl
     PhysicsWorld* world = PhysicsWorld::Current();
     Capsule c = WorldCapsule();
     RaycastHit hit;
-    if (!world->CapsuleCast(from, c.radius + _skinWidth, c.height + 2.f * _skinWidth, dir, distance,
-                            &gameObject(), hit))
+    if (!world->CapsuleCast(from, c.radius + _skinWidth, c.height + 2.f * _skinWidth, dir, distance, this,
+                            hit))
         return distance;
     if (hitOut) *hitOut = hit;
     return std::clamp(hit.distance - kStopShort, 0.f, distance);
@@ -96,8 +96,7 @@ Vector3 CharacterController::SurfaceNormal(const Vector3& contact, const Vector3
     Vector3 nudge = len > 1e-5f ? outward / len * 0.02f : Vector3(0.f);
     Vector3 origin = contact + nudge + kUp * 0.05f;
     RaycastHit hit;
-    if (PhysicsWorld::Current()->Raycast(origin, -kUp, 0.1f, -1, hit, false, &gameObject()))
-        return hit.normal;
+    if (PhysicsWorld::Current()->Raycast(origin, -kUp, 0.1f, -1, hit, false, this)) return hit.normal;
     return fallback;
 }
 
@@ -106,7 +105,7 @@ void CharacterController::Depenetrate(Vector3& pos) const {
     Capsule c = WorldCapsule();
     for (int i = 0; i < kDepenetrationIterations; ++i) {
         Vector3 push;
-        if (!world->CapsulePenetration(pos, c.radius, c.height, &gameObject(), push)) break;
+        if (!world->CapsulePenetration(pos, c.radius, c.height, this, push)) break;
         pos += push * 1.01f;
     }
 }

@@ -231,6 +231,8 @@ struct PhysicsWorld::Impl {
     std::vector<Event> stayEvents;
     btManifoldArray manifolds;
     bool delivering = false;
+    std::vector<PhysicsQuery>* log = nullptr;
+    std::uint64_t queries = 0;
 
     Impl() {
         world.getPairCache()->setOverlapFilterCallback(&pairFilter);
@@ -524,6 +526,22 @@ struct PhysicsWorld::Impl {
         delivering = false;
     }
 
+    // The queries proper (PhysicsWorld's public ones count, log and sync, then call these).
+    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+                 RaycastHit& hit, bool hitTriggers, const Collider* self);
+    std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                       int layerMask, bool hitTriggers, const Collider* self);
+    bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
+                    float maxDistance, int layerMask, bool hitTriggers, const Collider* self);
+    std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, int layerMask, bool hitTriggers,
+                                         const Collider* self);
+    bool CapsuleCast(const Vector3& center, float radius, float height, const Vector3& direction,
+                     float distance, const Collider* self, RaycastHit& hit);
+    bool CapsulePenetration(const Vector3& center, float radius, float height, const Collider* self,
+                            Vector3& push);
+    void Note(PhysicsQuery::Kind kind, const Vector3& origin, const Vector3& direction, float distance,
+              float radius, float height, int layerMask, bool hitTriggers, const Collider* self);
+
     void RemoveBody(PhysicsBody& b) {
         Collider& c = *b.collider;
         std::uint64_t id = b.id;
@@ -617,125 +635,125 @@ void PhysicsWorld::UpdateTriggers() {
     _impl->UpdateTriggers();
 }
 
-bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
-                           RaycastHit& hit, bool hitTriggers, const GameObject* ignore) {
+namespace {
+
+std::unique_ptr<btConvexShape> UprightCapsule(float radius, float height) {
+    float cylinder = height - 2.f * radius;
+    if (cylinder <= 0.f) return std::make_unique<btSphereShape>(radius);
+    return std::make_unique<btCapsuleShape>(radius, cylinder);
+}
+
+const GameObject* ObjectOf(const Collider* self) {
+    return self ? &self->gameObject() : nullptr;
+}
+
+void Fill(RaycastHit& hit, PhysicsBody& b, float distance, const Vector3& point, const Vector3& normal) {
+    hit.collider = Ref<Collider>(b.collider);
+    hit.gameObject = Ref<GameObject>(&b.collider->gameObject());
+    hit.distance = distance;
+    hit.point = point;
+    hit.normal = normal;
+}
+
+}  // namespace
+
+// The queries proper, on a world already in step with its transforms.
+
+bool PhysicsWorld::Impl::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                 int layerMask, RaycastHit& hit, bool hitTriggers, const Collider* self) {
     float len = Math::Magnitude(direction);
     if (len < Math::kEpsilon || !(maxDistance > 0.f)) return false;
-    Sync();
     Vector3 dir = direction / len;
-    float length = _impl->RayLength(origin, maxDistance);
-    RayVisitor visitor(origin, dir, length, QueryFilter{layerMask, hitTriggers, ignore}, false);
-    _impl->broadphase.rayTest(ToBt(origin), ToBt(origin + dir * length), visitor);
+    float length = RayLength(origin, maxDistance);
+    RayVisitor visitor(origin, dir, length, QueryFilter{layerMask, hitTriggers, ObjectOf(self)}, false);
+    broadphase.rayTest(ToBt(origin), ToBt(origin + dir * length), visitor);
     if (!visitor.best.body) return false;
-    Collider* c = visitor.best.body->collider;
-    hit.collider = Ref<Collider>(c);
-    hit.gameObject = Ref<GameObject>(&c->gameObject());
-    hit.distance = visitor.best.distance;
-    hit.point = origin + dir * hit.distance;
-    hit.normal = visitor.best.normal;
+    Fill(hit, *visitor.best.body, visitor.best.distance, origin + dir * visitor.best.distance,
+         visitor.best.normal);
     return true;
 }
 
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,
-                                                 float maxDistance, int layerMask, bool hitTriggers) {
+std::vector<RaycastHit> PhysicsWorld::Impl::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                                       float maxDistance, int layerMask, bool hitTriggers,
+                                                       const Collider* self) {
     std::vector<RaycastHit> out;
     float len = Math::Magnitude(direction);
     if (len < Math::kEpsilon || !(maxDistance > 0.f)) return out;
-    Sync();
     Vector3 dir = direction / len;
-    float length = _impl->RayLength(origin, maxDistance);
-    RayVisitor visitor(origin, dir, length, QueryFilter{layerMask, hitTriggers, nullptr}, true);
-    _impl->broadphase.rayTest(ToBt(origin), ToBt(origin + dir * length), visitor);
+    float length = RayLength(origin, maxDistance);
+    RayVisitor visitor(origin, dir, length, QueryFilter{layerMask, hitTriggers, ObjectOf(self)}, true);
+    broadphase.rayTest(ToBt(origin), ToBt(origin + dir * length), visitor);
     std::sort(visitor.hits.begin(), visitor.hits.end(), [](auto& x, auto& y) {
         return x.distance < y.distance || (x.distance == y.distance && x.body->id < y.body->id);
     });
     for (auto& h : visitor.hits) {
         RaycastHit r;
-        r.collider = Ref<Collider>(h.body->collider);
-        r.gameObject = Ref<GameObject>(&h.body->collider->gameObject());
-        r.distance = h.distance;
-        r.point = origin + dir * h.distance;
-        r.normal = h.normal;
+        Fill(r, *h.body, h.distance, origin + dir * h.distance, h.normal);
         out.push_back(std::move(r));
     }
     return out;
 }
 
-bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
-                              float maxDistance, int layerMask, bool hitTriggers) {
+bool PhysicsWorld::Impl::SphereCast(const Vector3& origin, float radius, const Vector3& direction,
+                                    RaycastHit& hit, float maxDistance, int layerMask, bool hitTriggers,
+                                    const Collider* self) {
     float len = Math::Magnitude(direction);
     if (len < Math::kEpsilon || !(maxDistance > 0.f) || !(radius > 0.f)) return false;
-    Sync();
     Vector3 dir = direction / len;
-    float length = _impl->RayLength(origin, maxDistance);
+    float length = RayLength(origin, maxDistance);
     btSphereShape sphere(radius);
     btTransform from(btQuaternion::getIdentity(), ToBt(origin));
     btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * length));
-    ClosestSweep cb(from.getOrigin(), to.getOrigin(), QueryFilter{layerMask, hitTriggers, nullptr}, true);
-    _impl->world.convexSweepTest(&sphere, from, to, cb);
+    ClosestSweep cb(from.getOrigin(), to.getOrigin(), QueryFilter{layerMask, hitTriggers, ObjectOf(self)},
+                    true);
+    world.convexSweepTest(&sphere, from, to, cb);
     if (!cb.hasHit()) return false;
     PhysicsBody* b = BodyOf(cb.m_hitCollisionObject);
     if (!b) return false;
-    hit.collider = Ref<Collider>(b->collider);
-    hit.gameObject = Ref<GameObject>(&b->collider->gameObject());
-    hit.distance = cb.m_closestHitFraction * length;
-    hit.point = ToMg(cb.m_hitPointWorld);
-    hit.normal = Math::Normalized(ToMg(cb.m_hitNormalWorld));
+    Fill(hit, *b, cb.m_closestHitFraction * length, ToMg(cb.m_hitPointWorld),
+         Math::Normalized(ToMg(cb.m_hitNormalWorld)));
     return true;
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int layerMask,
-                                                   bool hitTriggers) {
+std::vector<Collider*> PhysicsWorld::Impl::OverlapSphere(const Vector3& center, float radius, int layerMask,
+                                                         bool hitTriggers, const Collider* self) {
     std::vector<Collider*> out;
     if (!(radius > 0.f)) return out;
-    Sync();
     btSphereShape sphere(radius);
     btCollisionObject query;
     query.setCollisionShape(&sphere);
     query.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
-    OverlapCollector cb(&query, QueryFilter{layerMask, hitTriggers, nullptr});
-    _impl->world.contactTest(&query, cb);
+    OverlapCollector cb(&query, QueryFilter{layerMask, hitTriggers, ObjectOf(self)});
+    world.contactTest(&query, cb);
     std::sort(cb.bodies.begin(), cb.bodies.end(), [](auto* x, auto* y) { return x->id < y->id; });
     for (PhysicsBody* b : cb.bodies)
         out.push_back(b->collider);
     return out;
 }
 
-namespace {
-std::unique_ptr<btConvexShape> UprightCapsule(float radius, float height) {
-    float cylinder = height - 2.f * radius;
-    if (cylinder <= 0.f) return std::make_unique<btSphereShape>(radius);
-    return std::make_unique<btCapsuleShape>(radius, cylinder);
-}
-}  // namespace
-
-bool PhysicsWorld::CapsuleCast(const Vector3& center, float radius, float height, const Vector3& direction,
-                               float distance, const GameObject* ignore, RaycastHit& hit) {
+bool PhysicsWorld::Impl::CapsuleCast(const Vector3& center, float radius, float height,
+                                     const Vector3& direction, float distance, const Collider* self,
+                                     RaycastHit& hit) {
     float len = Math::Magnitude(direction);
     if (len < Math::kEpsilon || !(distance > 0.f) || !(radius > 0.f)) return false;
-    Sync();
     Vector3 dir = direction / len;
     auto shape = UprightCapsule(radius, height);
     btTransform from(btQuaternion::getIdentity(), ToBt(center));
     btTransform to(btQuaternion::getIdentity(), ToBt(center + dir * distance));
-    ClosestSweep cb(from.getOrigin(), to.getOrigin(), QueryFilter{-1, false, ignore}, false);
-    _impl->world.convexSweepTest(shape.get(), from, to, cb);
+    ClosestSweep cb(from.getOrigin(), to.getOrigin(), QueryFilter{-1, false, ObjectOf(self)}, false);
+    world.convexSweepTest(shape.get(), from, to, cb);
     if (!cb.hasHit()) return false;
     PhysicsBody* b = BodyOf(cb.m_hitCollisionObject);
     if (!b) return false;
-    hit.collider = Ref<Collider>(b->collider);
-    hit.gameObject = Ref<GameObject>(&b->collider->gameObject());
-    hit.distance = cb.m_closestHitFraction * distance;
-    hit.point = ToMg(cb.m_hitPointWorld);
-    hit.normal = Math::Normalized(ToMg(cb.m_hitNormalWorld));
+    Fill(hit, *b, cb.m_closestHitFraction * distance, ToMg(cb.m_hitPointWorld),
+         Math::Normalized(ToMg(cb.m_hitNormalWorld)));
     return true;
 }
 
-bool PhysicsWorld::CapsulePenetration(const Vector3& center, float radius, float height,
-                                      const GameObject* ignore, Vector3& push) {
+bool PhysicsWorld::Impl::CapsulePenetration(const Vector3& center, float radius, float height,
+                                            const Collider* self, Vector3& push) {
     push = Vector3(0.f);
     if (!(radius > 0.f)) return false;
-    Sync();
     // Nearly always the capsule is clear of everything: settle that with the exact primitive
     // tests and leave Bullet's penetration solver for the moves that really need it.
     PrimitiveShape capsule;
@@ -755,22 +773,121 @@ bool PhysicsWorld::CapsulePenetration(const Vector3& center, float radius, float
         bool overlapping = false;
     } candidates;
     candidates.query = &capsule;
-    candidates.filter = QueryFilter{-1, false, ignore};
+    candidates.filter = QueryFilter{-1, false, ObjectOf(self)};
     Vector3 reach(radius, capsule.halfSegment + radius, radius);
-    _impl->broadphase.aabbTest(ToBt(center - reach), ToBt(center + reach), candidates);
+    broadphase.aabbTest(ToBt(center - reach), ToBt(center + reach), candidates);
     if (!candidates.overlapping) return false;
     auto shape = UprightCapsule(radius, height);
     btCollisionObject query;
     query.setCollisionShape(shape.get());
     query.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
-    OverlapCollector cb(&query, QueryFilter{-1, false, ignore});
-    _impl->world.contactTest(&query, cb);
+    OverlapCollector cb(&query, QueryFilter{-1, false, ObjectOf(self)});
+    world.contactTest(&query, cb);
     if (cb.bodies.empty() || cb.deepest <= 0.f) return false;
     push = ToMg(cb.push);
     // Several contacts on one face add up; never push further than the deepest one.
     float m = Math::Magnitude(push);
     if (m > cb.deepest) push *= cb.deepest / m;
     return m > 0.f;
+}
+
+void PhysicsWorld::Impl::Note(PhysicsQuery::Kind kind, const Vector3& origin, const Vector3& direction,
+                              float distance, float radius, float height, int layerMask, bool hitTriggers,
+                              const Collider* self) {
+    ++queries;
+    if (!log) return;
+    PhysicsQuery q;
+    q.kind = kind;
+    q.origin = origin;
+    q.direction = direction;
+    q.distance = distance;
+    q.radius = radius;
+    q.height = height;
+    q.layerMask = layerMask;
+    q.hitTriggers = hitTriggers;
+    q.self.Reset(const_cast<Collider*>(self));
+    log->push_back(std::move(q));
+}
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+                           RaycastHit& hit, bool hitTriggers, const Collider* self) {
+    _impl->Note(PhysicsQuery::Kind::Raycast, origin, direction, maxDistance, 0.f, 0.f, layerMask, hitTriggers,
+                self);
+    Sync();
+    return _impl->Raycast(origin, direction, maxDistance, layerMask, hit, hitTriggers, self);
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                                 float maxDistance, int layerMask, bool hitTriggers,
+                                                 const Collider* self) {
+    _impl->Note(PhysicsQuery::Kind::RaycastAll, origin, direction, maxDistance, 0.f, 0.f, layerMask,
+                hitTriggers, self);
+    Sync();
+    return _impl->RaycastAll(origin, direction, maxDistance, layerMask, hitTriggers, self);
+}
+
+bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
+                              float maxDistance, int layerMask, bool hitTriggers, const Collider* self) {
+    _impl->Note(PhysicsQuery::Kind::SphereCast, origin, direction, maxDistance, radius, 0.f, layerMask,
+                hitTriggers, self);
+    Sync();
+    return _impl->SphereCast(origin, radius, direction, hit, maxDistance, layerMask, hitTriggers, self);
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int layerMask,
+                                                   bool hitTriggers, const Collider* self) {
+    _impl->Note(PhysicsQuery::Kind::OverlapSphere, center, Vector3(0.f), 0.f, radius, 0.f, layerMask,
+                hitTriggers, self);
+    Sync();
+    return _impl->OverlapSphere(center, radius, layerMask, hitTriggers, self);
+}
+
+bool PhysicsWorld::CapsuleCast(const Vector3& center, float radius, float height, const Vector3& direction,
+                               float distance, const Collider* self, RaycastHit& hit) {
+    _impl->Note(PhysicsQuery::Kind::CapsuleCast, center, direction, distance, radius, height, -1, false,
+                self);
+    Sync();
+    return _impl->CapsuleCast(center, radius, height, direction, distance, self, hit);
+}
+
+bool PhysicsWorld::CapsulePenetration(const Vector3& center, float radius, float height, const Collider* self,
+                                      Vector3& push) {
+    _impl->Note(PhysicsQuery::Kind::CapsulePenetration, center, Vector3(0.f), 0.f, radius, height, -1, false,
+                self);
+    Sync();
+    return _impl->CapsulePenetration(center, radius, height, self, push);
+}
+
+void PhysicsWorld::SetQueryLog(std::vector<PhysicsQuery>* log) {
+    _impl->log = log;
+}
+
+std::uint64_t PhysicsWorld::queryCount() const {
+    return _impl->queries;
+}
+
+bool PhysicsWorld::Replay(const PhysicsQuery& q) {
+    // A query for a collider that has gone since is asked as if for nobody.
+    const Collider* self = q.self.Get();
+    RaycastHit hit;
+    Vector3 push;
+    switch (q.kind) {
+        case PhysicsQuery::Kind::Raycast:
+            return _impl->Raycast(q.origin, q.direction, q.distance, q.layerMask, hit, q.hitTriggers, self);
+        case PhysicsQuery::Kind::RaycastAll:
+            return !_impl->RaycastAll(q.origin, q.direction, q.distance, q.layerMask, q.hitTriggers, self)
+                        .empty();
+        case PhysicsQuery::Kind::SphereCast:
+            return _impl->SphereCast(q.origin, q.radius, q.direction, hit, q.distance, q.layerMask,
+                                     q.hitTriggers, self);
+        case PhysicsQuery::Kind::OverlapSphere:
+            return !_impl->OverlapSphere(q.origin, q.radius, q.layerMask, q.hitTriggers, self).empty();
+        case PhysicsQuery::Kind::CapsuleCast:
+            return _impl->CapsuleCast(q.origin, q.radius, q.height, q.direction, q.distance, self, hit);
+        case PhysicsQuery::Kind::CapsulePenetration:
+            return _impl->CapsulePenetration(q.origin, q.radius, q.height, self, push);
+    }
+    return false;
 }
 
 int PhysicsWorld::colliderCount() const {

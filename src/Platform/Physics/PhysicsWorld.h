@@ -6,6 +6,7 @@
 
 #include "Platform/Core/EngineSystem.h"
 #include "Platform/Core/Math.h"
+#include "Platform/Physics/PhysicsQuery.h"
 #include "Platform/Physics/RaycastHit.h"
 
 namespace mg {
@@ -41,27 +42,37 @@ public:
     /// Finds this step's trigger overlaps and reports enter, stay and exit, in order of the pairs' ids.
     void UpdateTriggers();
 
-    /// Nearest hit along a ray, skipping the colliders of `ignore`. [Limits: maxDistance > 0; direction
-    /// non-zero]
+    // Queries. One made on behalf of a collider (`self`: its own ground check, its own sweeps)
+    // skips that collider and its object's other colliders before any shape is tested.
+
+    /// Nearest hit along a ray. [Limits: maxDistance > 0; direction non-zero]
     bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
-                 RaycastHit& hit, bool hitTriggers, const GameObject* ignore = nullptr);
+                 RaycastHit& hit, bool hitTriggers, const Collider* self = nullptr);
     /// Every hit along a ray, nearest first.
     std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                       int layerMask, bool hitTriggers);
+                                       int layerMask, bool hitTriggers, const Collider* self = nullptr);
     /// A sphere swept along a direction; colliders it starts inside of are not reported.
     bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
-                    float maxDistance, int layerMask, bool hitTriggers);
+                    float maxDistance, int layerMask, bool hitTriggers, const Collider* self = nullptr);
     /// Colliders that overlap a sphere, ordered by id.
-    std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, int layerMask,
-                                         bool hitTriggers);
+    std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, int layerMask, bool hitTriggers,
+                                         const Collider* self = nullptr);
 
-    /// Sweeps an upright capsule (total `height`, centred on `center`) against non-trigger colliders,
-    /// skipping those of `ignore`. Surfaces it moves away from or along do not stop it.
+    /// Sweeps an upright capsule (total `height`, centred on `center`) against non-trigger
+    /// colliders. Surfaces it moves away from or along do not stop it.
     bool CapsuleCast(const Vector3& center, float radius, float height, const Vector3& direction,
-                     float distance, const GameObject* ignore, RaycastHit& hit);
+                     float distance, const Collider* self, RaycastHit& hit);
     /// How far an upright capsule must move to leave the non-trigger colliders it overlaps.
-    bool CapsulePenetration(const Vector3& center, float radius, float height, const GameObject* ignore,
+    bool CapsulePenetration(const Vector3& center, float radius, float height, const Collider* self,
                             Vector3& push);
+
+    /// Every query from now on is appended to `log` (null stops it); the log must outlive that.
+    void SetQueryLog(std::vector<PhysicsQuery>* log);
+    /// Queries asked since the world was made.
+    std::uint64_t queryCount() const;
+    /// Asks a logged query again against the world as it is now, neither counting nor logging it.
+    /// True when it hit something.
+    bool Replay(const PhysicsQuery& query);
 
     int colliderCount() const;
     /// Pairs currently overlapping (for tools and tests).

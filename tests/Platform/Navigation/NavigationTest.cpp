@@ -150,6 +150,39 @@ TEST_F(HouseNavigation, SamplePositionFindsTheNearestMeshPointWithinTheRadiusOnl
     }
 }
 
+TEST_F(HouseNavigation, TheQueryLogKeepsEachQueryAsAskedAndReplaysItUncounted) {
+    auto* nav = w.engine().GetSystem<mg::NavigationSystem>();
+    ASSERT_TRUE(nav->EnsureBuilt());
+    std::vector<mg::NavigationQuery> log;
+    nav->SetQueryLog(&log);
+    const std::uint64_t before = nav->queryCount();
+    mg::NavMeshPath path;
+    EXPECT_TRUE(mg::Navigation::CalculatePath({1, 0, 2}, {4.8f, 0, 4.5f}, path));
+    mg::NavMeshHit hit;
+    EXPECT_FALSE(mg::Navigation::SamplePosition({3, 1, 3}, 0.5f, hit));
+    std::uint64_t polygon = 0;
+    Vector3 onMesh, moved;
+    ASSERT_TRUE(nav->Locate({1, 0, 2}, polygon, onMesh));
+    EXPECT_TRUE(nav->MoveAlongSurface(polygon, onMesh, onMesh + Vector3(0.5f, 0, 0), moved));
+    nav->SetQueryLog(nullptr);
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_EQ(nav->queryCount() - before, 4u);
+    EXPECT_EQ(log[0].kind, mg::NavigationQuery::Kind::CalculatePath);
+    EXPECT_EQ(log[0].to, Vector3(4.8f, 0, 4.5f));
+    EXPECT_EQ(log[1].kind, mg::NavigationQuery::Kind::SamplePosition);
+    EXPECT_FLOAT_EQ(log[1].maxDistance, 0.5f);
+    EXPECT_EQ(log[3].kind, mg::NavigationQuery::Kind::MoveAlongSurface);
+    EXPECT_NE(log[3].polygon, 0u);
+    const bool found[] = {true, false, true, true};
+    for (std::size_t i = 0; i < log.size(); ++i)
+        EXPECT_EQ(nav->Replay(log[i]), found[i]) << i;
+    EXPECT_EQ(nav->queryCount() - before, 4u) << "replays are not counted";
+    // A move logged on a polygon that a re-cut has since removed has nowhere to start.
+    mg::NavigationQuery stale = log[3];
+    stale.polygon = 0;
+    EXPECT_FALSE(nav->Replay(stale));
+}
+
 TEST_F(HouseNavigation, TheAgentSteersCornerByCornerAndStopsAtTheEnd) {
     mg::NavMeshAgent& agent = Agent();
     w.Find("Enemy")->transform().SetPosition({1, 0, 4.5f});

@@ -9,6 +9,7 @@
 #include "Platform/Physics/CharacterController.h"
 #include "Platform/Physics/HouseFixture.h"
 #include "Platform/Physics/Physics.h"
+#include "Platform/Physics/PhysicsWorld.h"
 #include "Platform/Rendering/Camera.h"
 #include "Support/TestWorld.h"
 
@@ -240,6 +241,82 @@ TEST(MeshColliders, AreSolidFromEitherSideAndCheckedWhenLoaded) {
         EXPECT_TRUE(log.Contains(bad.message)) << bad.message;
         EXPECT_TRUE(log.Contains("Wall")) << "names the object";
     }
+}
+
+TEST_F(HouseRays, QueriesMadeForAColliderNeverFindItNorItsObjectsOtherColliders) {
+    mg::GameObject* player = w.Find("Player");
+    auto* capsule = player->GetComponent<mg::CharacterController>();
+    // A second collider on the player, in front of its capsule's left side.
+    auto* box = player->AddComponent<mg::BoxCollider>();
+    box->SetCenter({0, 1, 0.6f});
+    box->SetSize({0.2f, 0.2f, 0.2f});
+    mg::RaycastHit tableHit;
+    ASSERT_TRUE(mg::Physics::Raycast({0.5f, 0.5f, 4.5f}, {1, 0, 0}, 50, -1, tableHit));
+    const mg::Collider* table = tableHit.collider.Get();
+    ASSERT_EQ(NameOf(tableHit), "Table");
+    auto hitsPlayer = [&](const mg::Collider* self, int query) {
+        mg::RaycastHit hit;
+        switch (query) {
+            case 0:
+                return mg::Physics::Raycast({0.5f, 1, 3}, {1, 0, 0}, 50, -1, hit, false, self) &&
+                       NameOf(hit) == "Player";
+            case 1:
+                return mg::Physics::Raycast({0.5f, 1, 3.6f}, {1, 0, 0}, 50, -1, hit, false, self) &&
+                       NameOf(hit) == "Player";
+            case 2:
+                for (auto& h : mg::Physics::RaycastAll({0.5f, 1, 3}, {1, 0, 0}, 50, -1, false, self))
+                    if (NameOf(h) == "Player") return true;
+                return false;
+            case 3:
+                return mg::Physics::SphereCast({0.5f, 1, 3}, 0.2f, {1, 0, 0}, hit, 50, -1, false, self) &&
+                       NameOf(hit) == "Player";
+            case 4:
+                return !mg::Physics::OverlapSphere({1.5f, 1, 3}, 0.1f, -1, false, self).empty();
+            case 5:
+                return mg::PhysicsWorld::Current()->CapsuleCast({0.5f, 0.9f, 3}, 0.2f, 1.f, {1, 0, 0}, 50,
+                                                                self, hit) &&
+                       NameOf(hit) == "Player";
+        }
+        return false;
+    };
+    const char* labels[] = {"ray at the capsule",   "ray at the second collider",
+                            "ray listing all hits", "sphere sweep",
+                            "sphere overlap",       "capsule sweep"};
+    for (int q = 0; q < 6; ++q) {
+        SCOPED_TRACE(labels[q]);
+        EXPECT_TRUE(hitsPlayer(nullptr, q)) << "asked for nobody";
+        EXPECT_TRUE(hitsPlayer(table, q)) << "asked for another object";
+        EXPECT_FALSE(hitsPlayer(capsule, q)) << "asked for the capsule";
+        EXPECT_FALSE(hitsPlayer(box, q)) << "asked for the object's other collider";
+    }
+}
+
+TEST_F(HouseRays, TheQueryLogKeepsEachQueryAsAskedAndReplaysItUncounted) {
+    mg::PhysicsWorld* world = mg::PhysicsWorld::Current();
+    auto* capsule = w.Find("Player")->GetComponent<mg::CharacterController>();
+    std::vector<mg::PhysicsQuery> log;
+    world->SetQueryLog(&log);
+    const std::uint64_t before = world->queryCount();
+    mg::RaycastHit hit;
+    EXPECT_TRUE(mg::Physics::Raycast({0.5f, 1, 3}, {1, 0, 0}, 50, ~kFurniture, hit, false, capsule));
+    EXPECT_FALSE(mg::Physics::SphereCast({1.5f, 0.9f, 3}, 0.3f, {0, -1, 0}, hit, 0.5f, -1));
+    EXPECT_FALSE(mg::Physics::Raycast({0, 1, 0}, {0, 0, 0}, 5, -1, hit)) << "no direction, still asked";
+    world->SetQueryLog(nullptr);
+    EXPECT_FALSE(mg::Physics::Raycast({0.5f, 1, 3}, {0, 0, 1}, 0.1f, -1, hit)) << "counted, not logged";
+    EXPECT_EQ(world->queryCount() - before, 4u);
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0].kind, mg::PhysicsQuery::Kind::Raycast);
+    EXPECT_EQ(log[0].origin, mg::Vector3(0.5f, 1, 3));
+    EXPECT_EQ(log[0].layerMask, ~kFurniture);
+    EXPECT_EQ(log[0].self.Get(), capsule);
+    EXPECT_EQ(log[1].kind, mg::PhysicsQuery::Kind::SphereCast);
+    EXPECT_FLOAT_EQ(log[1].radius, 0.3f);
+    EXPECT_FLOAT_EQ(log[1].distance, 0.5f);
+    EXPECT_EQ(log[1].self.Get(), nullptr);
+    const bool found[] = {true, false, false};
+    for (std::size_t i = 0; i < log.size(); ++i)
+        EXPECT_EQ(world->Replay(log[i]), found[i]) << i;
+    EXPECT_EQ(world->queryCount() - before, 4u) << "replays are not counted";
 }
 
 }  // namespace
