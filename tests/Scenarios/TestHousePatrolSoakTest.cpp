@@ -24,12 +24,14 @@
 #include "Platform/Navigation/NavMeshPath.h"
 #include "Platform/Navigation/Navigation.h"
 #include "Platform/UI/UISystem.h"
+#include "Player/FirstPersonController.h"
 #include "Player/HideComponent.h"
 #include "Player/PlayerController.h"
 #include "Player/PlayerFixture.h"
 #include "Support/MemoryPreferences.h"
 #include "Support/TestWorld.h"
 #include "UI/UIController.h"
+#include "World/InvolveDoor.h"
 
 // The sanitizer and Debug builds run many times slower: they soak fewer minutes and one seed.
 #if defined(__SANITIZE_ADDRESS__)
@@ -125,6 +127,13 @@ public:
         enemy->Activate();
     }
 
+    void HideAway() {
+        mg::GameObject* locker = w.Find("Furniture/Locker");
+        ASSERT_NE(locker, nullptr);
+        locker->GetComponent<HideComponent>()->Hide(player->transform());
+        if (auto* mover = player->Mover()) mover->SetEnabled(false);
+    }
+
     /// Patrolling: none of the other modes holds.
     bool Patrolling() const {
         const auto& e = *enemy;
@@ -155,10 +164,17 @@ private:
     mg::NavMeshPath _path;
 };
 
-class TestHousePatrolSoak : public ::testing::TestWithParam<bool> {};
+struct Run {
+    bool input;
+    // Every door but the front one opened at the start, the whole route in play, and the player
+    // waiting in the locker: in sight, it would be hunted down on every round.
+    bool doorsOpen;
+};
+
+class TestHousePatrolSoak : public ::testing::TestWithParam<Run> {};
 
 TEST_P(TestHousePatrolSoak, EveryReachableWayPointComesRoundAndUnreachableOnesAreGivenUp) {
-    const bool input = GetParam();
+    const bool input = GetParam().input;
     for (const std::uint64_t seed : kSeeds) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         PatrolSoak soak(seed);
@@ -166,6 +182,14 @@ TEST_P(TestHousePatrolSoak, EveryReachableWayPointComesRoundAndUnreachableOnesAr
         auto& e = *soak.enemy;
         const std::size_t count = soak.onMesh.size();
         ASSERT_GE(count, 2u);
+        if (GetParam().doorsOpen) {
+            for (const char* door : {"LivingRoomDoor", "StudyDoor", "StairDoor", "BedroomDoor"}) {
+                mg::GameObject* object = soak.w.Find(std::string("Doors/") + door);
+                ASSERT_NE(object, nullptr) << door;
+                object->GetComponent<InvolveDoor>()->OpenDoor();
+            }
+            soak.HideAway();
+        }
         const double reachedWithin = e.Agent()->stoppingDistance + 0.05;
         const double giveUpWithin = kWalkAcross + e.WayPointGiveUpTime();
 
@@ -174,6 +198,7 @@ TEST_P(TestHousePatrolSoak, EveryReachableWayPointComesRoundAndUnreachableOnesAr
         std::vector<double> since(count, 0.0);  // patrol time of the last reach (or of becoming reachable)
         std::vector<int> reached(count, 0);
         double longestGap = 0.0;
+        std::vector<double> longestGapOf(count, 0.0);
         double longestGiveUp = 0.0;
         int givenUp = 0;
         int deaths = 0;
@@ -195,6 +220,7 @@ TEST_P(TestHousePatrolSoak, EveryReachableWayPointComesRoundAndUnreachableOnesAr
                 // Blood, then the game-over window; the soak restarts the chapter in place.
                 soak.w.Seconds(2.5f, kStep);
                 soak.PutBack();
+                if (GetParam().doorsOpen) soak.HideAway();
                 deaths = killed;
                 continue;
             }
@@ -218,6 +244,7 @@ TEST_P(TestHousePatrolSoak, EveryReachableWayPointComesRoundAndUnreachableOnesAr
                 if (!reachable[i]) continue;
                 const double gap = patrol - since[i];
                 longestGap = std::max(longestGap, gap);
+                longestGapOf[i] = std::max(longestGapOf[i], gap);
                 ASSERT_LE(gap, kReachEvery)
                     << "way point " << i << " not reached in " << gap << " s of patrol; the enemy is at "
                     << at.x << "," << at.y << "," << at.z;
@@ -253,16 +280,22 @@ TEST_P(TestHousePatrolSoak, EveryReachableWayPointComesRoundAndUnreachableOnesAr
         }
         EXPECT_GT(reachableCount, 0);
         EXPECT_GT(patrol, kSoakSeconds / 4) << "the run must be mostly patrol";
-        std::cout << "[patrol soak] " << (input ? "random input" : "no input") << ", seed " << seed << ": "
-                  << patrol << " s of patrol in " << kSoakSeconds << " s; reached";
+        std::cout << "[patrol soak] " << (input ? "random input" : "no input")
+                  << (GetParam().doorsOpen ? ", doors open" : ", doors as they stand") << ", seed " << seed
+                  << ": " << patrol << " s of patrol in " << kSoakSeconds << " s; reached";
         for (std::size_t i = 0; i < count; ++i)
-            std::cout << " P" << i + 1 << (reachable[i] ? "" : "(unreachable)") << "=" << reached[i];
+            std::cout << " P" << i + 1 << (reachable[i] ? "" : "(unreachable)") << "=" << reached[i] << "x/"
+                      << longestGapOf[i] << "s";
         std::cout << "; longest gap " << longestGap << " s; " << givenUp << " given up, longest "
                   << longestGiveUp << " s; deaths " << deaths << "\n";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Input, TestHousePatrolSoak, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "RandomInput" : "NoInput"; });
+INSTANTIATE_TEST_SUITE_P(Input, TestHousePatrolSoak,
+                         ::testing::Values(Run{false, false}, Run{true, false}, Run{false, true}),
+                         [](const auto& info) {
+                             return std::string(info.param.input ? "RandomInput" : "NoInput") +
+                                    (info.param.doorsOpen ? "DoorsOpen" : "DoorsAsTheyStand");
+                         });
 
 }  // namespace
