@@ -607,6 +607,40 @@ TEST(EnemyControllerTest, AfterASearchTheNextWayPointIsTakenInOrder) {
     EXPECT_EQ(e.CurrentWayPoint(), route[1].Get()) << "index 0 + 1, whatever the random flag";
 }
 
+TEST(EnemyControllerTest, ANoiseOutOfReachIsSearchedAsFarAsTheMeshGoesThenThePatrolGoesOn) {
+    struct Case {
+        const char* label;
+        Vector3 noise;
+        float within;  // seconds until it looks around where the path ends
+    };
+    const Case cases[] = {
+        // Straight overhead: the path ends where it stands.
+        {"overhead", {0, 12, 0}, 1.f},
+        // Past the floor's edge, 25 units off: the walk there first.
+        {"beyond the floor's edge", {34, 0, 0}, 14.f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EnemyWorld world({.enemyPosition = {16, 0, 0}, .wayPoints = {{16, 0, 1}, {10, 0, 0}}});
+        auto& e = world.enemy();
+        world.Frames(1);
+        e.ChangeDistanceDetectNoize(30.f);
+        world.PlacePlayer(c.noise + Vector3{c.noise.y > 0.f ? 16.f : 0.f, 0.f, 0.f});
+        world.player().MakeNoize(false);
+        world.PlacePlayer({-20, 0, -20});
+        ASSERT_TRUE(e.IsSearching());
+        ASSERT_TRUE(RunUntil(
+            world, [&] { return e.IdleStance; }, c.within))
+            << "the search never ended";
+        EXPECT_FALSE(e.IsSearching());
+        ASSERT_TRUE(RunUntil(
+            world, [&] { return !e.IdleStance; }, e.LookAroundTime() + 1.f));
+        const Vector3 from = e.transform().position();
+        world.Seconds(2.f);
+        EXPECT_GT(Flat(e.transform().position(), from), 1.f) << "back on patrol";
+    }
+}
+
 TEST(EnemyControllerTest, DoorsAheadOfASearchAreOpenedOrEndTheSearch) {
     struct Case {
         const char* label;
