@@ -37,6 +37,8 @@ const mg::Vector3 kAimHeight{0.f, 0.5f, 0.f};
 constexpr float kSightRayLength = 20.f;
 constexpr float kRearmTime = 3.f;
 constexpr float kPatrolReached = 3.f;
+// Moving this far from where it last got on counts as progress toward a way point.
+constexpr float kPatrolProgress = 0.5f;
 constexpr float kSearchReached = 2.f;
 constexpr float kScriptedWalkReached = 2.f;
 constexpr float kShelterCheckDistance = 2.f;
@@ -67,6 +69,9 @@ void EnemyController::Visit(mg::FieldVisitor& v) {
     v("_delayWhenDetect", _delayWhenDetect);
     v("_distanceDetectNoize", _distanceDetectNoize);
     v("_getOutChance", _getOutChance);
+    v("_wayPointGiveUpTime", _wayPointGiveUpTime);
+    if (v.loading() && !(_wayPointGiveUpTime > 0.f && std::isfinite(_wayPointGiveUpTime)))
+        v.Error("_wayPointGiveUpTime must be a finite number of seconds above 0");
     v("_raycastMask", _raycastMask);
     v("_player", _player);
     v("_wayPoints", _wayPoints);
@@ -114,7 +119,7 @@ void EnemyController::Awake() {
         mg::Log::Error("EnemyController on '" + go.name() + "' has no NavMeshAgent");
     }
 
-    _currentWayPoint.Reset(NextWayPoint(true));
+    SetWayPoint(NextWayPoint(true));
 
     mg::Preferences::DeleteKey(kDetectPlayerKey);
     mg::Preferences::DeleteKey(kTrapHitKey);
@@ -387,9 +392,44 @@ void EnemyController::BackToPatroling() {
     const mg::Vector3 target = wayPoint->transform().position();
     agent->SetDestination(target);
     Facing(true);
-    if (mg::Math::Magnitude(agent->velocity()) == 0.f &&
-        mg::Math::Distance(transform().position(), target) < kPatrolReached)
-        _currentWayPoint.Reset(NextWayPoint(_randomWay));
+    const bool standing = mg::Math::Magnitude(agent->velocity()) == 0.f;
+    if ((standing && mg::Math::Distance(transform().position(), target) < kPatrolReached) ||
+        WayPointOutOfReach())
+        SetWayPoint(NextWayPoint(_randomWay));
+}
+
+bool EnemyController::WayPointOutOfReach() {
+    const mg::Vector3 position = transform().position();
+    // A break in the patrol (chase, search, freeze, a door) starts the watch afresh.
+    const std::uint64_t frame = mg::Time::frameCount();
+    if (_wayStepFrame + 1 != frame) {
+        _wayProgressPosition = position;
+        _wayStuckTime = 0.f;
+    }
+    _wayStepFrame = frame;
+    if (AtEndOfShortPath()) return true;
+    if (mg::Math::Distance(position, _wayProgressPosition) >= kPatrolProgress) {
+        _wayProgressPosition = position;
+        _wayStuckTime = 0.f;
+        return false;
+    }
+    _wayStuckTime += mg::Time::deltaTime();
+    return _wayStuckTime >= _wayPointGiveUpTime;
+}
+
+bool EnemyController::AtEndOfShortPath() const {
+    // A closed or locked door cuts the mesh: the path stops short, and standing at its end the
+    // enemy would wait there for good.
+    const auto* agent = _navigationAgent.Get();
+    return agent && agent->hasPath() && agent->pathStatus() != mg::NavMeshPathStatus::PathComplete &&
+           mg::Math::Magnitude(agent->velocity()) == 0.f && !agent->isStopped &&
+           agent->remainingDistance() <= std::max(agent->stoppingDistance, kPatrolProgress);
+}
+
+void EnemyController::SetWayPoint(mg::GameObject* wayPoint) {
+    _currentWayPoint.Reset(wayPoint);
+    _wayProgressPosition = transform().position();
+    _wayStuckTime = 0.f;
 }
 
 void EnemyController::SearchStep() {
@@ -399,11 +439,13 @@ void EnemyController::SearchStep() {
     agent->speed = _isInRotate ? _speedWhenRotate : _speedToLastPosition;
     agent->SetDestination(_lastPlayerPosition);
     Facing(true);
-    if (mg::Math::Magnitude(agent->velocity()) == 0.f &&
-        mg::Math::Distance(_lastPlayerPosition, _rayPosition) < kSearchReached) {
+    // A noise behind a locked door is searched for as far as the mesh goes.
+    if ((mg::Math::Magnitude(agent->velocity()) == 0.f &&
+         mg::Math::Distance(_lastPlayerPosition, _rayPosition) < kSearchReached) ||
+        AtEndOfShortPath()) {
         LookAround(_lookAroundTime);
         _havePassiveDestination = false;
-        _currentWayPoint.Reset(NextWayPoint(false));
+        SetWayPoint(NextWayPoint(false));
     }
 }
 
@@ -411,16 +453,26 @@ mg::GameObject* EnemyController::NextWayPoint(bool random) {
     if (_wayPoints.empty()) return nullptr;
     const int count = static_cast<int>(_wayPoints.size());
     int index = mg::Random::Range(0, count);
+    const auto at = [this](int i) { return _wayPoints[static_cast<std::size_t>(i)].Get(); };
     if (!random) {
-        ++_currentWayIndex;
-        if (_currentWayIndex > count - 1) _currentWayIndex = 0;
-        return _wayPoints[static_cast<std::size_t>(_currentWayIndex)].Get();
+        // A saved index may come from a longer route, or be negative: both start over at 0.
+        // An empty slot in the route is stepped over rather than stopping the patrol.
+        for (int tries = 0; tries < count; ++tries) {
+            ++_currentWayIndex;
+            if (_currentWayIndex > count - 1 || _currentWayIndex < 0) _currentWayIndex = 0;
+            if (at(_currentWayIndex)) break;
+        }
+        return at(_currentWayIndex);
     }
-    // A one-point route can never draw another point; it keeps the one it has.
-    if (count == 1) return _wayPoints.front().Get();
-    while (_wayPoints[static_cast<std::size_t>(index)].Get() == _currentWayPoint.Get())
+    // Redraw until another point comes up; a route with no other point (one point, or the same
+    // one listed twice) keeps the one it has.
+    const bool another = std::any_of(_wayPoints.begin(), _wayPoints.end(), [this](const auto& p) {
+        return p && p.Get() != _currentWayPoint.Get();
+    });
+    if (!another) return _currentWayPoint ? _currentWayPoint.Get() : at(0);
+    while (!at(index) || at(index) == _currentWayPoint.Get())
         index = mg::Random::Range(0, count);
-    return _wayPoints[static_cast<std::size_t>(index)].Get();
+    return at(index);
 }
 
 void EnemyController::LookAround(float time) {
@@ -468,7 +520,7 @@ void EnemyController::ChangeWayPoints(const std::vector<mg::Ref<mg::GameObject>>
     }
     _wayPoints = wayPoints;
     _currentWayIndex = 0;
-    _currentWayPoint = _wayPoints.front();
+    SetWayPoint(_wayPoints.front().Get());
     _randomWay = random;
 }
 

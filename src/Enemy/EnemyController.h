@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "Core/IEnemyService.h"
@@ -109,6 +110,7 @@ public:
     float DistanceDetectNoize() const { return _distanceDetectNoize; }
     float GetOutChance() const { return _getOutChance; }
     float DelayWhenDetect() const { return _delayWhenDetect; }
+    float WayPointGiveUpTime() const { return _wayPointGiveUpTime; }
     float LookAroundTime() const { return _lookAroundTime; }
     mg::NavMeshAgent* Agent() const { return _navigationAgent.Get(); }
     PlayerController* Player() const { return _player.Get(); }
@@ -123,6 +125,11 @@ private:
     void InitFromConfig();
     float DistanceToPlayer() const;
     mg::GameObject* NextWayPoint(bool random);
+    void SetWayPoint(mg::GameObject* wayPoint);
+    /// The current way point cannot be reached: the path ends short, or no progress for a while.
+    bool WayPointOutOfReach();
+    /// Standing at the end of a path that stops short of where it was asked to go.
+    bool AtEndOfShortPath() const;
     void DoorCheck();
     void SightCheck();
     void ChaseStep();
@@ -159,6 +166,8 @@ private:
     float _delayWhenDetect = 1.f;
     float _distanceDetectNoize = 20.f;
     float _getOutChance = 35.f;
+    /// Patrol seconds without progress toward a way point before the enemy moves on to the next.
+    float _wayPointGiveUpTime = 5.f;
 
     int _raycastMask = mg::Physics::kDefaultRaycastLayers;
     mg::Ref<PlayerController> _player;
@@ -173,6 +182,11 @@ private:
     mg::Ref<mg::GameObject> _currentWayPoint;
     int _currentWayIndex = 0;
     bool _randomWay = false;
+    // The no-progress watch on the current way point: where the enemy last got on, how long ago
+    // (patrol time only), and the frame of the last patrol step, so a break restarts the watch.
+    mg::Vector3 _wayProgressPosition{0.f};
+    float _wayStuckTime = 0.f;
+    std::uint64_t _wayStepFrame = 0;
     bool _isDetectPlayer = false;
     bool _firstDetect = false;
     bool _delayDetecting = false;

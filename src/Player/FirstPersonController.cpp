@@ -1,5 +1,6 @@
 #include "Player/FirstPersonController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Platform/Audio/AudioSource.h"
@@ -90,19 +91,25 @@ mg::Vector3 FirstPersonController::GroundNormal() const {
     return {0.f, 1.f, 0.f};
 }
 
+mg::Vector2 FirstPersonController::ClampMoveInput(mg::Vector2 input) {
+    for (int i = 0; i < 2; ++i)
+        input[i] = std::isnan(input[i]) ? 0.f : std::clamp(input[i], -1.f, 1.f);
+    const float s = input.x * input.x + input.y * input.y;
+    return s > 1.f ? input / std::sqrt(s) : input;
+}
+
 void FirstPersonController::FixedUpdate() {
     auto* cc = m_CharacterController.Get();
     if (!cc) return;
     const float dt = mg::Time::fixedDeltaTime();
 
-    m_Input = {mg::Input::GetAxis("Horizontal"), mg::Input::GetAxis("Vertical")};
+    m_Input = ClampMoveInput({mg::Input::GetAxis("Horizontal"), mg::Input::GetAxis("Vertical")});
     const float s = m_Input.x * m_Input.x + m_Input.y * m_Input.y;
     // Walking speed is not used: on a phone the stick's travel is the speed control.
     const float speed = m_RunSpeed * s;
     const bool wasWalking = m_IsWalking;
     m_IsWalking = s < 0.6f;
     m_isMaxSpeed = std::sqrt(s) > 0.99f;
-    if (s > 1.f) m_Input /= std::sqrt(s);
     const bool moving = glm::length(cc->velocity()) > 0.f;
     if (m_IsWalking != wasWalking && m_UseFovKick && moving) {
         StopRoutine(_fovRoutine);

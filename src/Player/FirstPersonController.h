@@ -33,6 +33,10 @@ public:
     void SetMaxSpeed(bool value) { m_isMaxSpeed = value; }
     bool IsWalking() const { return m_IsWalking; }
     bool Jumping() const { return m_Jumping; }
+    /// The move input kept inside the unit circle, as a stick's travel is: a keyboard's W+D reads
+    /// (1, 1) and would run diagonally at twice the speed. A runaway axis (NaN, infinite, 1e30)
+    /// counts as no travel or full travel, never as a move that poisons the body's position.
+    static mg::Vector2 ClampMoveInput(mg::Vector2 input);
     float RunSpeed() const { return m_RunSpeed; }
     void SetRunSpeed(float speed) { m_RunSpeed = speed; }
     float StepCycle() const { return m_StepCycle; }

@@ -15,6 +15,7 @@
 #include "Platform/Core/Transform.h"
 #include "Platform/Navigation/NavMeshAgent.h"
 #include "Platform/Preferences/Preferences.h"
+#include "Platform/SceneData/SceneLoader.h"
 #include "Player/FirstPersonController.h"
 #include "Player/HideComponent.h"
 #include "Player/PlayerController.h"
@@ -504,6 +505,93 @@ TEST(EnemyControllerTest, PatrolsItsWayPointsInOrderOrAtRandom) {
     }
 }
 
+TEST(EnemyControllerTest, AWayPointOutOfReachIsGivenUpAndThePatrolGoesOn) {
+    struct Case {
+        const char* label;
+        Vector3 unreachable;
+        // The enemy must have moved on by then, and not before `notBefore`.
+        float notBefore, within;
+    };
+    const Case cases[] = {
+        // The path ends at the floor's edge, 25 units off: the walk there, then on at once.
+        {"beyond the floor's edge", {45, 0, 0}, 8.f, 14.f},
+        // No mesh anywhere near: the path is the spot it stands on.
+        {"far from any floor", {90, 0, 0}, 0.f, 1.f},
+        // Far above the floor the path ends under it, short of the point.
+        {"high above the floor", {0, 20, 0}, 0.f, 1.f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EnemyWorld world({.wayPoints = {{0, 0, 1}, c.unreachable, {-6, 0, 0}}});
+        auto& e = world.enemy();
+        std::vector<mg::Ref<mg::GameObject>> route;
+        for (int i = 0; i < 3; ++i)
+            route.emplace_back(world.w.Find("Route/P" + std::to_string(i)));
+        e.ChangeWayPoints(route, false);
+        e.ChangePatrollingSpeed(2.5f);
+        ASSERT_TRUE(RunUntil(
+            world, [&] { return e.CurrentWayPoint() == route[1].Get(); }, 3.f));
+        const double start = mg::Time::time();
+        ASSERT_TRUE(RunUntil(
+            world, [&] { return e.CurrentWayPoint() != route[1].Get(); }, c.within + 1.f))
+            << "still heading for the unreachable point";
+        EXPECT_GE(mg::Time::time() - start, c.notBefore);
+        EXPECT_LE(mg::Time::time() - start, c.within);
+        EXPECT_EQ(e.CurrentWayPoint(), route[2].Get()) << "in list order";
+        ASSERT_TRUE(RunUntil(
+            world, [&] { return e.CurrentWayPoint() == route[0].Get(); }, 30.f))
+            << "the next one is reached and the round goes on";
+    }
+}
+
+TEST(EnemyControllerTest, AnEnemyThatMakesNoProgressMovesOnAfterItsGiveUpTime) {
+    EnemyWorld world({.wayPoints = {{0, 0, 10}, {-6, 0, 0}}});
+    auto& e = world.enemy();
+    std::vector<mg::Ref<mg::GameObject>> route{mg::Ref<mg::GameObject>(world.w.Find("Route/P0")),
+                                               mg::Ref<mg::GameObject>(world.w.Find("Route/P1"))};
+    e.ChangeWayPoints(route, false);
+    // Held back on a complete path: nothing ends short, only the watch can notice.
+    e.ChangePatrollingSpeed(0.f);
+    const float giveUp = e.WayPointGiveUpTime();
+    ASSERT_GT(giveUp, 0.f);
+    world.Seconds(giveUp - 0.25f);
+    EXPECT_EQ(e.CurrentWayPoint(), route[0].Get()) << "too early";
+    world.Seconds(0.5f);
+    EXPECT_EQ(e.CurrentWayPoint(), route[1].Get());
+}
+
+TEST(EnemyControllerTest, AWayIndexOutOfRangeEitherWayStartsTheRouteOver) {
+    for (const int index : {-7, -1, 2, 3, 99}) {
+        SCOPED_TRACE(index);
+        // The enemy stands on the first point, so it moves on in the first frame.
+        EnemyWorld world({.wayPoints = {{0, 0, 1}, {0, 0, 8}, {8, 0, 8}}});
+        auto& e = world.enemy();
+        std::vector<mg::Ref<mg::GameObject>> route;
+        for (int i = 0; i < 3; ++i)
+            route.emplace_back(world.w.Find("Route/P" + std::to_string(i)));
+        e.ChangeWayPoints(route, false);
+        std::string error;
+        ASSERT_TRUE(mg::SceneLoader::WriteField(e, "_currentWayIndex", index, error)) << error;
+        // Wrapped to 0, the first point again, where it stands: so on to the second at once.
+        ASSERT_TRUE(RunUntil(
+            world, [&] { return e.CurrentWayPoint() != route[0].Get(); }, 2.f));
+        EXPECT_EQ(e.CurrentWayPoint(), route[1].Get());
+    }
+}
+
+TEST(EnemyControllerTest, RandomChoiceWithNoOtherPointKeepsTheOneItHas) {
+    for (const int copies : {1, 2, 3}) {
+        SCOPED_TRACE(copies);
+        EnemyWorld world({.wayPoints = {{0, 0, 1}}});
+        auto& e = world.enemy();
+        std::vector<mg::Ref<mg::GameObject>> route(static_cast<std::size_t>(copies),
+                                                   mg::Ref<mg::GameObject>(world.w.Find("Route/P0")));
+        e.ChangeWayPoints(route, true);
+        world.Seconds(1.f);  // would never return if the redraw waited for another point
+        EXPECT_EQ(e.CurrentWayPoint(), route[0].Get());
+    }
+}
+
 TEST(EnemyControllerTest, AfterASearchTheNextWayPointIsTakenInOrder) {
     EnemyWorld world({.wayPoints = {{5, 0, 5}, {-5, 0, 5}, {-5, 0, -5}, {5, 0, -5}}});
     auto& e = world.enemy();
@@ -519,6 +607,40 @@ TEST(EnemyControllerTest, AfterASearchTheNextWayPointIsTakenInOrder) {
     ASSERT_TRUE(RunUntil(
         world, [&] { return e.IdleStance; }, 6.f));
     EXPECT_EQ(e.CurrentWayPoint(), route[1].Get()) << "index 0 + 1, whatever the random flag";
+}
+
+TEST(EnemyControllerTest, ANoiseOutOfReachIsSearchedAsFarAsTheMeshGoesThenThePatrolGoesOn) {
+    struct Case {
+        const char* label;
+        Vector3 noise;
+        float within;  // seconds until it looks around where the path ends
+    };
+    const Case cases[] = {
+        // Straight overhead: the path ends where it stands.
+        {"overhead", {0, 12, 0}, 1.f},
+        // Past the floor's edge, 25 units off: the walk there first.
+        {"beyond the floor's edge", {34, 0, 0}, 14.f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EnemyWorld world({.enemyPosition = {16, 0, 0}, .wayPoints = {{16, 0, 1}, {10, 0, 0}}});
+        auto& e = world.enemy();
+        world.Frames(1);
+        e.ChangeDistanceDetectNoize(30.f);
+        world.PlacePlayer(c.noise + Vector3{c.noise.y > 0.f ? 16.f : 0.f, 0.f, 0.f});
+        world.player().MakeNoize(false);
+        world.PlacePlayer({-20, 0, -20});
+        ASSERT_TRUE(e.IsSearching());
+        ASSERT_TRUE(RunUntil(
+            world, [&] { return e.IdleStance; }, c.within))
+            << "the search never ended";
+        EXPECT_FALSE(e.IsSearching());
+        ASSERT_TRUE(RunUntil(
+            world, [&] { return !e.IdleStance; }, e.LookAroundTime() + 1.f));
+        const Vector3 from = e.transform().position();
+        world.Seconds(2.f);
+        EXPECT_GT(Flat(e.transform().position(), from), 1.f) << "back on patrol";
+    }
 }
 
 TEST(EnemyControllerTest, DoorsAheadOfASearchAreOpenedOrEndTheSearch) {

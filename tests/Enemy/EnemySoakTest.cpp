@@ -3,23 +3,20 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "Core/GameServices.h"
 #include "Enemy/EnemyController.h"
 #include "Enemy/EnemyControllerFixture.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Time.h"
 #include "Platform/Core/Transform.h"
 #include "Platform/Navigation/NavMeshAgent.h"
-#include "Platform/Navigation/Navigation.h"
 #include "Player/FirstPersonController.h"
 #include "Player/HideComponent.h"
 #include "Player/PlayerController.h"
-#include "Player/PlayerInteraction.h"
+#include "Support/RestlessPlayer.h"
 
 namespace {
 
@@ -68,180 +65,28 @@ mg::Json SoakScene() {
     return {{"objects", objects}};
 }
 
-// A restless player: walks or runs to random spots, hides, waits, uses a fear ward now and then.
-class SoakPlayer {
-public:
-    explicit SoakPlayer(mgtest::EnemyWorld& world) : _world(world), _rng(20261222) {
-        for (const char* name : {"HideBed", "HideLocker", "HideTable"})
-            _hides.push_back(&world.hide(name));
-    }
+// Mostly the two rooms, sometimes the landing upstairs.
+mg::Vector3 RandomSpot(mgtest::RestlessPlayer& bot) {
+    if (bot.Uniform(0, 1) < 0.1f) return {bot.Uniform(6.5f, 10.5f), 3.f, 5.3f};
+    return {bot.Uniform(0.5f, 11.f), 0.f, bot.Uniform(0.5f, 5.5f)};
+}
 
-    enum class State { Walking, Waiting, Hidden, Caught, Dead, Stunning };
-
-    void Step(double now) {
-        auto& p = _world.player();
-        auto& e = _world.enemy();
-        switch (_state) {
-            case State::Walking:
-                // Seen and chased: now and then it runs for the nearest cover instead.
-                if (e.IsDetectPlayer() && !_hiding && Uniform(0, 1) < 0.03f) {
-                    _target = Nearest(p.transform().position());
-                    GoTo(_target->HideOutPoint()->position(), true);
-                    _hiding = true;
-                }
-                Walk(p);
-                break;
-            case State::Waiting:
-                if (now >= _until) Choose(now);
-                break;
-            case State::Hidden:
-                if (now >= _until) Leave(p, now);
-                break;
-            case State::Caught:
-                break;
-            case State::Dead:
-                if (now >= _until) Respawn(p, e, now);
-                break;
-            case State::Stunning:
-                if (now >= _until) {
-                    e.UnStun();
-                    _state = State::Waiting;
-                    _until = now;
-                }
-                break;
-        }
-        if (_state == State::Walking && _arrived) {
-            if (_hiding)
-                Hide(now);
-            else
-                Choose(now);
-        }
-    }
-
-    // The kill took the controls: nothing more until the death.
-    void Caught() { _state = State::Caught; }
-    void Died(double now) {
-        _state = State::Dead;
-        _until = now + 3.0;
-    }
-    State state() const { return _state; }
-    int hides = 0;
-    int pulledOut = 0;
-    int wards = 0;
-
-private:
-    float Uniform(float a, float b) { return std::uniform_real_distribution<float>(a, b)(_rng); }
-
-    Vector3 RandomSpot() {
-        // Mostly the two rooms, sometimes the landing upstairs.
-        if (Uniform(0, 1) < 0.1f) return {Uniform(6.5f, 10.5f), 3.f, 5.3f};
-        return {Uniform(0.5f, 11.f), 0.f, Uniform(0.5f, 5.5f)};
-    }
-
-    HideComponent* Nearest(const Vector3& from) const {
-        HideComponent* best = _hides.front();
-        for (auto* h : _hides)
-            if (mg::Math::Distance(h->transform().position(), from) <
-                mg::Math::Distance(best->transform().position(), from))
-                best = h;
-        return best;
-    }
-
-    void GoTo(const Vector3& target, bool run) {
-        _running = run;
-        _arrived = false;
-        _corner = 0;
-        const Vector3 from = _world.player().transform().position();
-        if (!mg::Navigation::CalculatePath(from, target, _path) || _path.corners().empty()) _arrived = true;
-    }
-
-    void Walk(PlayerController& p) {
-        Vector3 pos = p.transform().position();
-        if (mgtest::FollowCorners(_path.corners(), _corner, pos, (_running ? 3.7f : 1.5f) * kStep))
-            _arrived = true;
-        p.transform().SetPosition(pos);
-        if (_running) p.MakeNoize(false);
-    }
-
-    void Choose(double now) {
-        const float roll = Uniform(0, 1);
-        auto& e = _world.enemy();
-        if (roll < 0.04f && !e.IsFreezed()) {
-            // A fear ward: stunned now, released 5 s later, as the play screen does it.
-            e.Stun();
-            ++wards;
-            _state = State::Stunning;
-            _until = now + 5.0;
-        } else if (roll < 0.3f) {
-            _target = _hides[static_cast<std::size_t>(Uniform(0, 2.999f))];
-            GoTo(_target->HideOutPoint()->position(), Uniform(0, 1) < 0.5f);
-            _state = State::Walking;
-            _hiding = true;
-        } else if (roll < 0.4f) {
-            _state = State::Waiting;
-            _until = now + Uniform(0.f, 3.f);
-        } else {
-            GoTo(RandomSpot(), Uniform(0, 1) < 0.4f);
-            _state = State::Walking;
-        }
-        if (_state == State::Walking && _arrived && _hiding) Hide(now);
-    }
-
-    void Hide(double now) {
-        _hiding = false;
-        auto& p = _world.player();
-        _target->Hide(p.transform());
-        if (auto* mover = p.Mover()) mover->SetEnabled(false);
-        ++hides;
-        _state = State::Hidden;
-        _until = now + Uniform(1.f, 16.f);
-    }
-
-    void Leave(PlayerController& p, double now) {
-        // As the interaction does it: too close, and the enemy pulls the player out instead.
-        auto* enemy = GameServices::Enemy().Get();
-        if (enemy && enemy->IsInDistanceTo(p.transform(), 2.7f)) {
-            enemy->MaulgrimKillOnShelter();
-            ++pulledOut;
-            _state = State::Waiting;
-            _until = now + 10.0;  // the death comes in well under this
-            return;
-        }
-        _target->UnHide();
-        if (auto* mover = p.Mover()) mover->SetEnabled(false);
-        Choose(now);
-    }
-
-    void Respawn(PlayerController& p, EnemyController& e, double now) {
-        if (auto* hidden = p.HidenObject()) hidden->UnHide();
-        p.EnableControls();
-        mgtest::Revive(p);
-        if (auto* mover = p.Mover()) mover->SetEnabled(false);
-        // The game reloads the chapter here; the soak puts both back and goes on.
-        auto& spawn = _world.w.Find("Route/P0")->transform();
-        e.ChangePosition(spawn);
-        e.Activate();
-        Vector3 spot = RandomSpot();
-        for (int i = 0; i < 20 && mg::Math::Distance(spot, spawn.position()) < 6.f; ++i)
-            spot = RandomSpot();
-        p.transform().SetPosition(spot);
-        _hiding = false;
-        _state = State::Waiting;
-        _until = now + 1.0;
-    }
-
-    mgtest::EnemyWorld& _world;
-    std::mt19937 _rng;
-    std::vector<HideComponent*> _hides;
-    HideComponent* _target = nullptr;
-    State _state = State::Waiting;
-    double _until = 0.0;
-    bool _running = false;
-    bool _arrived = true;
-    bool _hiding = false;
-    mg::NavMeshPath _path;
-    std::size_t _corner = 0;
-};
+// The game reloads the chapter after a death; the soak puts both back and goes on.
+void Respawn(mgtest::EnemyWorld& world, mgtest::RestlessPlayer& bot) {
+    auto& p = world.player();
+    auto& e = world.enemy();
+    if (auto* hidden = p.HidenObject()) hidden->UnHide();
+    p.EnableControls();
+    mgtest::Revive(p);
+    if (auto* mover = p.Mover()) mover->SetEnabled(false);
+    auto& spawn = world.w.Find("Route/P0")->transform();
+    e.ChangePosition(spawn);
+    e.Activate();
+    Vector3 spot = bot.RandomSpot();
+    for (int i = 0; i < 20 && mg::Math::Distance(spot, spawn.position()) < 6.f; ++i)
+        spot = bot.RandomSpot();
+    p.transform().SetPosition(spot);
+}
 
 TEST(EnemySoakTest, HuntsARestlessPlayerForHalfAnHourAtInsaneWithoutStallingOrLosingADeath) {
     mgtest::EnemyWorld world({.quality = GameQuality::Insane, .seed = 424242, .scene = SoakScene()});
@@ -250,7 +95,9 @@ TEST(EnemySoakTest, HuntsARestlessPlayerForHalfAnHourAtInsaneWithoutStallingOrLo
     if (auto* mover = p.Mover()) mover->SetEnabled(false);
     int hits = 0;
     auto sub = e.OnHitPlayer.Subscribe([&hits](DeathType) { ++hits; });
-    SoakPlayer player(world);
+    mgtest::RestlessPlayer player(20261222, kStep, RandomSpot);
+    player.Attach(p, e, {&world.hide("HideBed"), &world.hide("HideLocker"), &world.hide("HideTable")});
+    double respawnAt = 0.0;
 
     int kills = 0;
     int chaseFrames = 0;
@@ -267,6 +114,10 @@ TEST(EnemySoakTest, HuntsARestlessPlayerForHalfAnHourAtInsaneWithoutStallingOrLo
     const int frames = static_cast<int>(kRunSeconds / kStep);
     for (int i = 0; i < frames; ++i) {
         const double now = mg::Time::time();
+        if (player.state() == mgtest::RestlessPlayer::State::Dead && now >= respawnAt) {
+            Respawn(world, player);
+            player.Reset(now + 1.0);
+        }
         player.Step(now);
         world.Frames(1, kStep);
 
@@ -288,8 +139,8 @@ TEST(EnemySoakTest, HuntsARestlessPlayerForHalfAnHourAtInsaneWithoutStallingOrLo
         if (mg::Math::Distance(at, p.transform().position()) < 3.f) lastProgress = now;
 
         // Frozen on its own (not by a ward, not while the player lies dead) means a kill began.
-        if (e.IsFreezed() && killStarted < 0.0 && player.state() != SoakPlayer::State::Stunning &&
-            player.state() != SoakPlayer::State::Dead) {
+        if (e.IsFreezed() && killStarted < 0.0 && player.state() != mgtest::RestlessPlayer::State::Stunning &&
+            player.state() != mgtest::RestlessPlayer::State::Dead) {
             ++kills;
             killStarted = now;
             player.Caught();
@@ -301,7 +152,8 @@ TEST(EnemySoakTest, HuntsARestlessPlayerForHalfAnHourAtInsaneWithoutStallingOrLo
             ASSERT_GE(killStarted, 0.0) << "a death without a kill";
             deathsSeen = world.deaths.size();
             killStarted = -1.0;
-            player.Died(now);
+            player.Died();
+            respawnAt = now + 3.0;
             lastProgress = now;
         }
         if (killStarted >= 0.0) {

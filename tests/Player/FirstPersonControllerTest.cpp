@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "Platform/Audio/AudioSource.h"
 #include "Platform/Core/Transform.h"
@@ -56,6 +58,59 @@ TEST(PlayerStick, SpeedGrowsWithTheSquareOfTheStickAndOnlyFullDeflectionMakesNoi
         } else {
             EXPECT_EQ(heard, 0);
         }
+    }
+}
+
+TEST(PlayerStick, NoStickKeyboardOrRunawayInputMovesFasterThanTheRunSpeed) {
+    constexpr float kHuge = 1e30f;
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* label;
+        float x, y;
+        // Fed as a look-like delta each frame (the only way past the input's own finite check).
+        bool delta;
+        float speedOfRun;  // the expected speed, as a part of the run speed
+    };
+    const Case cases[] = {
+        {"straight", 0.f, 1.f, false, 1.f},
+        {"keyboard W+D", 1.f, 1.f, false, 1.f},
+        {"keyboard S+A", -1.f, -1.f, false, 1.f},
+        {"half a stick diagonally", 0.5f, 0.5f, false, 0.5f},
+        {"1e30 sideways", kHuge, 0.f, false, 1.f},
+        {"1e30 both ways", kHuge, -kHuge, false, 1.f},
+        {"overflowing to infinity", 3e38f, 0.f, true, 1.f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        mgtest::PlayerWorld world;
+        auto* player = world.w.Find("Player");
+        auto* fps = player->GetComponent<FirstPersonController>();
+        auto* input = mg::InputSystem::Current();
+        if (!c.delta) world.Stick(c.x, c.y);
+        const mg::Vector3 start = player->transform().position();
+        for (int frame = 0; frame < 60; ++frame) {
+            if (c.delta) {
+                for (int twice = 0; twice < 2; ++twice) {
+                    input->AddAxisDelta("Horizontal", c.x);
+                    input->AddAxisDelta("Vertical", c.y);
+                }
+            }
+            world.w.Frames(1);
+        }
+        const mg::Vector3 end = player->transform().position();
+        ASSERT_TRUE(std::isfinite(end.x) && std::isfinite(end.y) && std::isfinite(end.z));
+        const float flat = std::hypot(end.x - start.x, end.z - start.z);  // over one second
+        EXPECT_LE(flat, fps->RunSpeed() * 1.02f + 0.02f);
+        EXPECT_NEAR(flat, fps->RunSpeed() * c.speedOfRun, 0.05f * fps->RunSpeed() + 0.02f);
+    }
+    // What no input source lets through must not get past the mover either.
+    const mg::Vector2 odd[] = {{kNaN, 0.f},   {kNaN, kNaN}, {kInf, 0.f},
+                               {-kInf, kInf}, {kNaN, kInf}, {kHuge, 1.f}};
+    for (const auto& v : odd) {
+        const mg::Vector2 m = FirstPersonController::ClampMoveInput(v);
+        EXPECT_TRUE(std::isfinite(m.x) && std::isfinite(m.y)) << v.x << ", " << v.y;
+        EXPECT_LE(glm::length(m), 1.f + 1e-6f) << v.x << ", " << v.y;
     }
 }
 

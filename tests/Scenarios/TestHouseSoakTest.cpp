@@ -4,12 +4,10 @@
 #include <iostream>
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
-#include "Core/ComplexityController.h"
-#include "Core/GameServices.h"
+#include "Enemy/ComplexityController.h"
 #include "Enemy/EnemyController.h"
 #include "Platform/AnalyticsClient/AnalyticsClient.h"
 #include "Platform/Core/GameObject.h"
@@ -18,10 +16,8 @@
 #include "Platform/Core/Time.h"
 #include "Platform/Core/Transform.h"
 #include "Platform/Device/Device.h"
-#include "Platform/Navigation/NavMeshHit.h"
 #include "Platform/Navigation/NavMeshObstacle.h"
 #include "Platform/Navigation/NavMeshPath.h"
-#include "Platform/Navigation/Navigation.h"
 #include "Platform/Preferences/Preferences.h"
 #include "Platform/Preferences/PreferencesStore.h"
 #include "Platform/UI/UISystem.h"
@@ -29,8 +25,8 @@
 #include "Player/HideComponent.h"
 #include "Player/PlayerController.h"
 #include "Player/PlayerFixture.h"
-#include "Player/PlayerInteraction.h"
 #include "Support/MemoryPreferences.h"
+#include "Support/RestlessPlayer.h"
 #include "Support/TestWorld.h"
 #include "UI/GameOverScreenUIController.h"
 #include "UI/UIController.h"
@@ -135,164 +131,19 @@ public:
     int loads = 0;
 };
 
-// A restless player: walks or runs to random spots on both floors, hides, waits, uses a fear ward.
-class RestlessPlayer {
-public:
-    explicit RestlessPlayer(HouseRun& run) : _run(run), _rng(77) {}
-
-    enum class State { Walking, Waiting, Hidden, Caught, Stunning };
-
-    void Reset() {
-        _state = State::Waiting;
-        _until = 0.0;
-        _hiding = false;
-        _arrived = true;
-        _target = nullptr;
-    }
-
-    void Step(double now) {
-        auto& p = *_run.player;
-        auto& e = *_run.enemy;
-        switch (_state) {
-            case State::Walking:
-                // Seen and chased: now and then it runs for the nearest cover instead.
-                if (e.IsDetectPlayer() && !_hiding && Uniform(0, 1) < 0.03f) {
-                    _target = Nearest(p.transform().position());
-                    GoTo(_target->HideOutPoint()->position(), true);
-                    _hiding = true;
-                }
-                Walk(p);
-                break;
-            case State::Waiting:
-                if (now >= _until) Choose(now);
-                break;
-            case State::Hidden:
-                if (now >= _until) Leave(p, now);
-                break;
-            case State::Caught:
-                break;
-            case State::Stunning:
-                if (now >= _until) {
-                    e.UnStun();
-                    _state = State::Waiting;
-                    _until = now;
-                }
-                break;
-        }
-        if (_state == State::Walking && _arrived) {
-            if (_hiding)
-                Hide(now);
-            else
-                Choose(now);
-        }
-    }
-
-    void Caught() { _state = State::Caught; }
-    State state() const { return _state; }
-    int hides = 0;
-    int wards = 0;
-
-private:
-    float Uniform(float a, float b) { return std::uniform_real_distribution<float>(a, b)(_rng); }
-
-    Vector3 RandomSpot() {
-        const float r = Uniform(0, 1);
-        if (r < 0.3f) return {Uniform(0.5f, 4.5f), 1.2f, Uniform(0.5f, 6.5f)};    // living room
-        if (r < 0.45f) return {Uniform(5.3f, 6.7f), 1.2f, Uniform(0.5f, 6.5f)};   // hall
-        if (r < 0.75f) return {Uniform(7.5f, 11.5f), 1.2f, Uniform(0.5f, 6.5f)};  // study
-        return {Uniform(7.5f, 11.5f), 4.6f, Uniform(0.5f, 6.5f)};                 // bedroom
-    }
-
-    HideComponent* Nearest(const Vector3& from) const {
-        HideComponent* best = _run.hides.front();
-        for (auto* h : _run.hides)
-            if (mg::Math::Distance(h->transform().position(), from) <
-                mg::Math::Distance(best->transform().position(), from))
-                best = h;
-        return best;
-    }
-
-    void GoTo(const Vector3& target, bool run) {
-        _running = run;
-        _arrived = false;
-        _corner = 0;
-        mg::NavMeshHit from, to;
-        if (!mg::Navigation::SamplePosition(_run.player->transform().position(), 1.f, from) ||
-            !mg::Navigation::SamplePosition(target, 1.f, to) ||
-            !mg::Navigation::CalculatePath(from.position, to.position, _path) || _path.corners().empty())
-            _arrived = true;
-    }
-
-    void Walk(PlayerController& p) {
-        Vector3 pos = p.transform().position();
-        if (mgtest::FollowCorners(_path.corners(), _corner, pos, (_running ? 3.7f : 1.5f) * kStep))
-            _arrived = true;
-        p.transform().SetPosition(pos);
-        if (_running) p.MakeNoize(false);
-    }
-
-    void Choose(double now) {
-        const float roll = Uniform(0, 1);
-        auto& e = *_run.enemy;
-        _hiding = false;
-        if (roll < 0.04f && !e.IsFreezed()) {
-            // A fear ward: stunned now, released 5 s later, as the play screen does it.
-            e.Stun();
-            ++wards;
-            _state = State::Stunning;
-            _until = now + 5.0;
-        } else if (roll < 0.3f) {
-            _target = _run.hides[Uniform(0, 1) < 0.5f ? 0 : 1];
-            GoTo(_target->HideOutPoint()->position(), Uniform(0, 1) < 0.5f);
-            _state = State::Walking;
-            _hiding = true;
-        } else if (roll < 0.4f) {
-            _state = State::Waiting;
-            _until = now + Uniform(0.f, 3.f);
-        } else {
-            GoTo(RandomSpot(), Uniform(0, 1) < 0.4f);
-            _state = State::Walking;
-        }
-        if (_state == State::Walking && _arrived && _hiding) Hide(now);
-    }
-
-    void Hide(double now) {
-        _hiding = false;
-        auto& p = *_run.player;
-        _target->Hide(p.transform());
-        ++hides;
-        _state = State::Hidden;
-        _until = now + Uniform(1.f, 16.f);
-    }
-
-    void Leave(PlayerController& p, double now) {
-        // As the interaction does it: too close, and the enemy pulls the player out instead.
-        auto* enemy = GameServices::Enemy().Get();
-        if (enemy && enemy->IsInDistanceTo(p.transform(), 2.7f)) {
-            enemy->MaulgrimKillOnShelter();
-            _state = State::Caught;
-            return;
-        }
-        _target->UnHide();
-        if (auto* mover = p.Mover()) mover->SetEnabled(false);
-        Choose(now);
-    }
-
-    HouseRun& _run;
-    std::mt19937 _rng;
-    HideComponent* _target = nullptr;
-    State _state = State::Waiting;
-    double _until = 0.0;
-    bool _running = false;
-    bool _arrived = true;
-    bool _hiding = false;
-    mg::NavMeshPath _path;
-    std::size_t _corner = 0;
-};
+// Both floors: the living room, the hall, the study and the bedroom.
+Vector3 RandomSpot(mgtest::RestlessPlayer& bot) {
+    const float r = bot.Uniform(0, 1);
+    if (r < 0.3f) return {bot.Uniform(0.5f, 4.5f), 1.2f, bot.Uniform(0.5f, 6.5f)};
+    if (r < 0.45f) return {bot.Uniform(5.3f, 6.7f), 1.2f, bot.Uniform(0.5f, 6.5f)};
+    if (r < 0.75f) return {bot.Uniform(7.5f, 11.5f), 1.2f, bot.Uniform(0.5f, 6.5f)};
+    return {bot.Uniform(7.5f, 11.5f), 4.6f, bot.Uniform(0.5f, 6.5f)};
+}
 
 TEST(TestHouseSoak, HalfAnHourAtInsaneEveryDeathEndsInTheGameOverWindowAndTheHuntNeverStalls) {
     HouseRun run;
-    RestlessPlayer player(run);
+    mgtest::RestlessPlayer player(77, kStep, RandomSpot);
+    player.Attach(*run.player, *run.enemy, run.hides);
     // Deaths by killer, from the death analytics.
     std::map<std::string, int> killers;
     int deathEvents = 0;
@@ -333,9 +184,9 @@ TEST(TestHouseSoak, HalfAnHourAtInsaneEveryDeathEndsInTheGameOverWindowAndTheHun
             lastProgress = now;
         }
         if (mg::Math::Distance(at, p.transform().position()) < 3.f || diedAt >= 0.0) lastProgress = now;
-        if (e.IsFreezed() && player.state() != RestlessPlayer::State::Stunning && !e.IsOpeningDoor())
+        if (e.IsFreezed() && player.state() != mgtest::RestlessPlayer::State::Stunning && !e.IsOpeningDoor())
             player.Caught();
-        if (player.state() == RestlessPlayer::State::Caught && caughtAt < 0.0) caughtAt = now;
+        if (player.state() == mgtest::RestlessPlayer::State::Caught && caughtAt < 0.0) caughtAt = now;
         if (caughtAt >= 0.0 && diedAt < 0.0) {
             ASSERT_LT(now - caughtAt, 5.0) << "a kill that never killed";
         }
@@ -352,6 +203,7 @@ TEST(TestHouseSoak, HalfAnHourAtInsaneEveryDeathEndsInTheGameOverWindowAndTheHun
         if (diedAt >= 0.0 && run.GameOverShown()) {
             if (deaths % kRestartEvery == 1) {
                 ASSERT_TRUE(run.RestartChapter()) << "death " << deaths;
+                player.Attach(*run.player, *run.enemy, run.hides);
                 ++restarts;
             } else {
                 run.PutBack();
