@@ -1,13 +1,17 @@
 #include "App/DesktopHost.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 
 #include "App/PlayScreenKeys.h"
 #include "App/ScriptDriver.h"
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/LogConsole.h"
 #include "Platform/Device/Device.h"
 #include "Platform/Input/InputSystem.h"
 #include "Platform/Rendering/GLUtil.h"
@@ -29,7 +33,20 @@ constexpr std::uint64_t kWarmUpFrames = 10;
 
 }  // namespace
 
+bool DesktopOptions::ParseRenderScale(const char* text, float& out) {
+    if (!text || !*text || std::isspace(static_cast<unsigned char>(text[0]))) return false;
+    char* end = nullptr;
+    errno = 0;
+    double value = std::strtod(text, &end);
+    if (errno != 0 || end == text || *end != '\0' || !std::isfinite(value)) return false;
+    if (!(value > 0.0 && value <= mg::Renderer3D::kMaxResolutionScale)) return false;
+    out = static_cast<float>(value);
+    return true;
+}
+
 DesktopHost::DesktopHost(DesktopOptions options) : _options(std::move(options)) {
+    _console = std::make_unique<mg::LogConsole>([](const std::string& line) { std::cerr << line << "\n"; });
+    _console->Attach();
     // The play screen's keys; a caller may set its own.
     _contextButton = PlayScreenKeys::ContextButton;
     _lampButton = PlayScreenKeys::LampButton;
@@ -46,6 +63,7 @@ DesktopHost::~DesktopHost() {
     _runtime.reset();
     _input.reset();
     _window.reset();
+    _console.reset();
 }
 
 bool DesktopHost::Start(std::string* error) {
@@ -88,7 +106,9 @@ bool DesktopHost::Start(std::string* error) {
 
     _ui = std::make_unique<mg::UIRenderer>();
     _scene = std::make_unique<mg::Renderer3D>();
+    if (_options.renderScale > 0.f) _scene->SetResolutionScale(_options.renderScale);
     _scene->Initialize();
+    mg::Log::Info("3D view at " + std::to_string(_scene->resolutionScale()) + " of the window's resolution");
     SyncScreenSize();
     return _runtime->Start(error);
 }
@@ -136,6 +156,8 @@ void DesktopHost::ShowFrame() {
 
 void DesktopHost::ReportFrameTime() const {
     if (!_options.reportFrameTime || !_framesRun) return;
+    // A repeat count still held belongs before the report.
+    _console->Flush();
     double avg = averageFrameTime();
     std::cerr << "maulgrim: " << _framesRun << " frames measured, average frame time " << avg * 1000.0
               << " ms (" << (avg > 0.0 ? 1.0 / avg : 0.0) << " frames per second) at "
@@ -184,6 +206,9 @@ int DesktopHost::Run() {
 }
 
 int DesktopHost::RunScript(std::istream& in, std::ostream& out) {
+    // The driver's stream keeps every log line; the console would only echo it.
+    _console->Flush();
+    _console->Detach();
     ScriptDriver driver(*_runtime, out);
     driver.AddCommand("screenshot", [this, &driver](const nlohmann::json& command) {
         if (!command.contains("file") || !command["file"].is_string()) {
@@ -203,5 +228,6 @@ int DesktopHost::RunScript(std::istream& in, std::ostream& out) {
     });
     int code = driver.Run(in);
     _runtime->SetAfterFrame(nullptr);
+    _console->Attach();
     return code;
 }

@@ -12,6 +12,7 @@
 namespace mg {
 class Button;
 class DesktopInput;
+class LogConsole;
 class Renderer3D;
 class UIRenderer;
 class Window;
@@ -34,6 +35,13 @@ struct DesktopOptions {
     float fixedFrameTime = 0.f;
     /// Print the average frame time on exit (frame-rate measurements).
     bool reportFrameTime = false;
+    /// Share of the window's resolution the 3D view is drawn at; 0 leaves the renderer's own
+    /// choice (half on a software GL). [Limits: 0 or (0, 2]]
+    float renderScale = 0.f;
+
+    /// Reads a render scale as the command line gives it: the whole text one finite number
+    /// above 0 and at most the renderer's largest scale (2). False leaves `out` alone.
+    static bool ParseRenderScale(const char* text, float& out);
 };
 
 /// The game in a window: SDL events in, the engine's frame, the 3D view, the interface, swap.
@@ -83,6 +91,8 @@ private:
     void ReportFrameTime() const;
 
     DesktopOptions _options;
+    // Log lines for a person at the terminal; a script's stream takes its place while it runs.
+    std::unique_ptr<mg::LogConsole> _console;
     std::unique_ptr<mg::Window> _window;
     std::unique_ptr<GameRuntime> _runtime;
     std::unique_ptr<mg::DesktopInput> _input;

@@ -14,6 +14,7 @@ namespace {
 void Usage() {
     std::cerr << "usage: maulgrim [--headless] [--script FILE|-] [--seed N] [--frames N] [--scene NAME]\n"
                  "                [--windowed | --fullscreen] [--size WxH] [--screenshot FILE]\n"
+                 "                [--render-scale F]\n"
                  "  --headless        run without a window or sound device\n"
                  "  --script FILE|-   read driver commands (JSON, one a line) from FILE or stdin;\n"
                  "                    with a window, {\"cmd\":\"screenshot\",\"file\":F} writes a PNG\n"
@@ -25,7 +26,9 @@ void Usage() {
                  "  --fullscreen      fill the screen\n"
                  "  --size WxH        window size in points (default 1280x720)\n"
                  "  --screenshot FILE with --frames N: write a PNG of frame N and stop; frames then\n"
-                 "                    advance 1/60 s each, so the picture is reproducible\n";
+                 "                    advance 1/60 s each, so the picture is reproducible\n"
+                 "  --render-scale F  draw the 3D view at F times the window's resolution (0 < F <= 2;\n"
+                 "                    default 1, or 0.5 on a software renderer)\n";
 }
 
 bool ParseNumber(const char* text, unsigned long long& out) {
@@ -99,6 +102,12 @@ int main(int argc, char** argv) {
         } else if (a == "--size") {
             if (!ParseSize(next("WxH"), desktop.width, desktop.height))
                 return std::cerr << "maulgrim: --size needs WxH, for example 1280x720\n", 64;
+        } else if (a == "--render-scale") {
+            const char* text = next("a number");
+            if (!DesktopOptions::ParseRenderScale(text, desktop.renderScale))
+                return std::cerr << "maulgrim: --render-scale needs a number above 0 and at most 2, not '"
+                                 << text << "'\n",
+                       2;
         } else if (a == "--screenshot") {
             screenshot = next("a file name");
         } else if (a == "--help" || a == "-h") {
@@ -137,6 +146,8 @@ int main(int argc, char** argv) {
     }
     if (!screenshot.empty())
         return std::cerr << "maulgrim: --screenshot needs a window (drop --headless)\n", 64;
+    if (desktop.renderScale > 0.f)
+        return std::cerr << "maulgrim: --render-scale needs a window (drop --headless)\n", 64;
     options.headless = true;
 
     GameRuntime runtime(options);

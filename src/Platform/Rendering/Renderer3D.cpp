@@ -137,6 +137,10 @@ bool Renderer3D::Initialize() {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
     glBindVertexArray(0);
+    GLint maxTexture = 0, maxRenderbuffer = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbuffer);
+    _maxTarget = std::min(maxTexture, maxRenderbuffer);
     if (!_scaleChosen) {
         const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         std::string name = renderer ? renderer : "";
@@ -179,7 +183,8 @@ void Renderer3D::Release() {
 }
 
 void Renderer3D::SetResolutionScale(float scale) {
-    _resolutionScale = std::clamp(scale, 0.25f, 1.f);
+    if (!(scale > 0.f)) return;  // zero, negative or NaN: keep the current choice
+    _resolutionScale = std::min(scale, kMaxResolutionScale);
     _scaleChosen = true;
 }
 
@@ -309,8 +314,11 @@ void Renderer3D::Render(const View& view, int width, int height) {
     if (!_ready || width <= 0 || height <= 0) return;
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
-    int sceneWidth = std::max(1, static_cast<int>(std::lround(width * _resolutionScale)));
-    int sceneHeight = std::max(1, static_cast<int>(std::lround(height * _resolutionScale)));
+    // Above 1 a large window may ask for more than the GL can hold.
+    int sceneWidth =
+        std::clamp(static_cast<int>(std::lround(width * _resolutionScale)), 1, std::max(_maxTarget, 1));
+    int sceneHeight =
+        std::clamp(static_cast<int>(std::lround(height * _resolutionScale)), 1, std::max(_maxTarget, 1));
     if (!EnsureTarget(sceneWidth, sceneHeight)) {
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
         return;

@@ -57,9 +57,12 @@ public:
     void Render(const View& view, int width, int height);
 
     /// Share of the output's width and height the scene is drawn at before the screen pass
-    /// scales it up [Limits: 0.25..1]. Initialize picks 1, or 0.5 on a software GL, where every
-    /// pixel costs; the grain is always drawn at full size, which hides the softness.
+    /// scales it to the output [Limits: (0, kMaxResolutionScale]; above 1 it is supersampled].
+    /// Initialize picks 1, or 0.5 on a software GL, where every pixel costs, unless this was
+    /// called first; the grain is always drawn at full size, which hides the softness. A value
+    /// out of range is clamped, one not above 0 ignored.
     void SetResolutionScale(float scale);
+    static constexpr float kMaxResolutionScale = 2.f;
     float resolutionScale() const { return _resolutionScale; }
 
     const RenderStats& stats() const { return _stats; }
@@ -109,6 +112,8 @@ private:
     std::unordered_set<GLuint> _repeating;
     GLuint _fbo = 0, _colorTex = 0, _depthRb = 0;
     int _targetWidth = 0, _targetHeight = 0;
+    // The largest scene target side the GL allows.
+    int _maxTarget = 1 << 14;
     GLuint _emptyVao = 0;
     GLuint _particleVao = 0, _particleVbo = 0, _particleIbo = 0;
     std::vector<float> _particleVertices;
