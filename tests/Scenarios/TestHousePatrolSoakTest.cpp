@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Enemy/ComplexityController.h"
+#include "Core/ComplexityController.h"
 #include "Enemy/EnemyController.h"
 #include "Platform/AnalyticsClient/AnalyticsClient.h"
 #include "Platform/Core/GameObject.h"
