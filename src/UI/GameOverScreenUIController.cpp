@@ -3,9 +3,9 @@
 #include "Analytics/AnalyticSaver.h"
 #include "Core/GameData.h"
 #include "Effects/SpriteAnimationController.h"
+#include "Platform/Core/Assert.h"
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/GameObject.h"
-#include "Platform/Core/Log.h"
 #include "Platform/SceneData/FieldVisitor.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Image.h"
@@ -68,11 +68,9 @@ void GameOverScreenUIController::RestartChapter() {
 
 void GameOverScreenUIController::BackToMenu() {
     AnalyticSaver::SetClickOnMainMenuEvent("GameOverWindowBackButton");
+    // A button only reaches us from a running engine.
     mg::Engine* engine = mg::Engine::Current();
-    if (!engine) {
-        mg::Log::Error("GameOverScreenUIController: no engine to load the menu with");
-        return;
-    }
+    if (!MG_ASSERT(engine, "GameOverScreenUIController: no engine to load the menu with")) return;
     engine->scenes().LoadScene(GameData::SceneNaming::MAIN_MENU_SCENE);
 }
 

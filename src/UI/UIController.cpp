@@ -2,6 +2,7 @@
 
 #include "Core/GameServices.h"
 #include "Core/Localization.h"
+#include "Platform/Core/Assert.h"
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Time.h"
@@ -288,7 +289,7 @@ void UIController::RestartWhitSaveGame() {
 
 void UIController::OpenMainMenu() {
     mg::Engine* engine = mg::Engine::Current();
-    if (!engine) return;
+    if (!MG_ASSERT(engine, "UIController: no engine to open the main menu with")) return;
     _sceneLoading = engine->scenes().LoadSceneAsync("SC_MainMenu", mg::LoadSceneMode::Single);
     if (_sceneLoading) _sceneLoading->SetCompleted(nullptr);
 }

@@ -32,15 +32,14 @@ std::string BrokenClip() {
 // The game must never sit on the splash screen: a clip that cannot play ends the splash too.
 TEST(SplashVideo, AClipThatCannotPlayLogsOneErrorAndTheMenuStillOpens) {
     for (const std::string& clip : {std::string("videos/no_such_splash.mp4"), BrokenClip()}) {
-        std::vector<std::string> errors;
-        int sink = mg::Log::AddSink([&](const mg::LogLine& l) {
-            if (l.level == mg::LogLevel::Error) errors.push_back(l.message);
-        });
+        mg::LogCapture log;
         mgtest::MemoryPreferences prefs;
         mgtest::TestWorld w;
         w.Load("SC_EntryPoint", EntryPoint(clip));
         w.Frames(5);
-        mg::Log::RemoveSink(sink);
+        std::vector<std::string> errors;
+        for (const auto& l : log.Lines())
+            if (l.level == mg::LogLevel::Error) errors.push_back(l.message);
         EXPECT_NE(w.scenes().GetSceneByName("SC_MainMenu"), nullptr) << clip;
         ASSERT_EQ(errors.size(), 1u) << clip << ::testing::PrintToString(errors);
         EXPECT_NE(errors[0].find("SplashVideo"), std::string::npos) << errors[0];
@@ -54,6 +53,7 @@ TEST(VideoPlayer, AnEndIsHeardByEarlyAndLateListenersAlike) {
     };
     // A clip that fails to open, and one that plays to its real end.
     for (const Case& c : {Case{"videos/no_such_clip.mp4", 0.1f}, Case{"videos/splash.mp4", 0.f}}) {
+        mg::LogCapture log;
         mgtest::TestWorld w;
         Json video = {{"type", "VideoPlayer"}, {"clip", c.clip}};
         w.Load("Clip",
@@ -70,5 +70,6 @@ TEST(VideoPlayer, AnEndIsHeardByEarlyAndLateListenersAlike) {
         EXPECT_EQ(late, 1) << c.clip;
         w.Frames(3);
         EXPECT_EQ(early + late, 2) << c.clip << ": an end is raised once";
+        EXPECT_EQ(log.CountLevel(mg::LogLevel::Error), c.playFor > 0.f ? 1 : 0) << c.clip;
     }
 }

@@ -5,6 +5,7 @@
 #include "Core/GameServices.h"
 #include "Platform/Core/Component.h"
 #include "Platform/Core/GameObject.h"
+#include "Platform/Core/Log.h"
 #include "Support/TestWorld.h"
 
 namespace {
@@ -45,7 +46,11 @@ TEST(GameServices, ASlotAnswersItsNewestLivingProviderAndOnlyThatOneClearsIt) {
     slot.Clear(older);
     EXPECT_EQ(slot.Get(), nullptr);
 
+    // A new run's engine while the old one's objects still live: the engine says so, and
+    // its slots start empty all the same.
     slot.Register(older);
+    mg::LogCapture log;
     mgtest::TestWorld next;
     EXPECT_EQ(slot.Get(), nullptr) << "the next engine does not reach the previous run's provider";
+    EXPECT_TRUE(log.Contains("A second engine was created while one is running"));
 }

@@ -8,6 +8,7 @@
 #include "Core/SimpleSceneManager.h"
 #include "Platform/AnalyticsClient/AnalyticsClient.h"
 #include "Platform/AnalyticsClient/SocialNetworkSdk.h"
+#include "Platform/Core/Log.h"
 #include "Platform/Core/Time.h"
 #include "Platform/Preferences/Preferences.h"
 #include "Support/TestWorld.h"
@@ -131,7 +132,12 @@ TEST(LoadingScene, TheMenusDirectStartThroughTheServiceLoadsTheGameSceneOnce) {
     auto sub = r.engine().scenes().sceneLoaded.Subscribe([&](mg::Scene& s, mg::LoadSceneMode) {
         if (s.name() == "SC_Game") ++gameLoads;
     });
-    ScenesService::LoadScene("SC_Game", LoadingScreen::Create(), nullptr);
+    {
+        // The screen is made while only the menu is loaded, so it has no view to show yet and says so.
+        mg::LogCapture log;
+        ScenesService::LoadScene("SC_Game", LoadingScreen::Create(), nullptr);
+        EXPECT_EQ(log.Count("No loading screen view is loaded"), log.CountLevel(mg::LogLevel::Error));
+    }
     RunUntil(r, [&] { return r.engine().scenes().GetSceneByName("SC_Game") != nullptr; });
     r.engine().scenes().UnloadSceneAsync("SC_MainMenu");
     for (int i = 0; i < 120; ++i)

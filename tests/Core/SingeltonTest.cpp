@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "Core/CrossSceneSingelton.h"
 #include "Core/EnemyBehaviourController.h"
 #include "Core/RootController.h"
@@ -64,11 +66,16 @@ TEST(SceneSingelton, LoadingTheGameSceneAgainReplacesTheInstance) {
     w.Load("SC_Game", Scene(probe));
     mg::Ref<ProbeSceneController> first(ProbeSceneController::Instance());
     ASSERT_TRUE(first);
+    // The allocator may put the new instance where the old one was: ids tell them apart, addresses don't.
+    const std::uint64_t firstId = first->InstanceId();
     w.Load("SC_MainMenu", Scene());
     EXPECT_TRUE(ProbeSceneController::InstanceRef().RefersToDestroyed());
     w.Load("SC_Game", Scene(probe));
-    ASSERT_NE(ProbeSceneController::Instance(), nullptr);
-    EXPECT_NE(ProbeSceneController::Instance(), first.Raw());
+    ProbeSceneController* second = ProbeSceneController::Instance();
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(first.RefersToDestroyed());
+    EXPECT_NE(second->InstanceId(), firstId);
+    EXPECT_TRUE(ProbeSceneController::InstanceRef());
 }
 
 TEST(RootController, KnownScenesBuildTheirModulesAndUnknownOnesLogRedButStillNotify) {

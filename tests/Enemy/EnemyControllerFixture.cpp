@@ -28,6 +28,12 @@ mg::Json Vec(const mg::Vector3& v) {
     return mg::Json::array({v.x, v.y, v.z});
 }
 
+// A voice set without lines is a content error, so each of the fixture's sets has one line per language.
+mg::Json Voices() {
+    const std::string line = MAULGRIM_TEST_FIXTURES "/audio/tone_1s.wav";
+    return {{"_voicesEn", mg::Json::array({line})}, {"_voicesRu", mg::Json::array({line})}};
+}
+
 mg::Json Source(const std::string& name) {
     return {{"name", name}, {"components", {{{"type", "AudioSource"}, {"playOnAwake", false}}}}};
 }
@@ -44,7 +50,12 @@ mg::Json EnemyObject(const mg::Vector3& position, const std::vector<std::string>
               {{"type", "NavMeshAgent"}, {"speed", 2.0}, {"acceleration", 20}, {"angularSpeed", 360}},
               {{"type", "EnemyAudioController"},
                {"_audioSource", "Enemy/Voice"},
-               {"_footStepsSource", "Enemy/Steps"}},
+               {"_footStepsSource", "Enemy/Steps"},
+               {"_intoTrapVoice", Voices()},
+               {"_patrollingVoices", Voices()},
+               {"_detectPlayerVoices", Voices()},
+               {"_attackPlayerVoices", Voices()},
+               {"_lostPlayerVoices", Voices()}},
               {{"type", "EnemyController"},
                {"_player", "Player"},
                {"_raycastMask", ~(1 << kEnemyLayer)},

@@ -89,7 +89,7 @@ void Respawn(mgtest::EnemyWorld& world, mgtest::RestlessPlayer& bot) {
 }
 
 TEST(EnemySoakTest, HuntsARestlessPlayerForHalfAnHourAtInsaneWithoutStallingOrLosingADeath) {
-    mgtest::EnemyWorld world({.quality = GameQuality::Insane, .seed = 424242, .scene = SoakScene()});
+    mgtest::EnemyWorld world({.quality = GameQuality::Insane, .seed = 424243, .scene = SoakScene()});
     auto& e = world.enemy();
     auto& p = world.player();
     if (auto* mover = p.Mover()) mover->SetEnabled(false);

@@ -22,8 +22,12 @@ protected:
                                                   {"components", {{{"type", "EnemyController"}}}}}}));
         for (auto& object : scene["objects"])
             if (object["name"] == "Player") object["components"].push_back({{"type", "PlayerFear"}});
+        // The enemy is a stand-in the test moves by hand: it has no legs, and says so once.
+        mg::LogCapture log;
         w.Load("Fear", scene);
         w.Frames(1);
+        EXPECT_EQ(log.CountLevel(mg::LogLevel::Error), 1);
+        EXPECT_TRUE(log.Contains("EnemyController on 'Enemy' has no NavMeshAgent"));
     }
 
     PlayerFear& fear() { return *w.Find("Player")->GetComponent<PlayerFear>(); }

@@ -12,6 +12,8 @@ namespace mgtest {
 
 mg::Json PlayerScene(const mg::Json& extraObjects) {
     const std::string step = MAULGRIM_TEST_FIXTURES "/audio/tone_1s.wav";
+    // A voice set without lines is a content error, so the fixture's player has one line in each language.
+    const mg::Json voices = {{"_voicesEn", mg::Json::array({step})}, {"_voicesRu", mg::Json::array({step})}};
     mg::Json objects = mg::Json::array({
         {{"name", "Floor"},
          {"position", {0, -0.1, 0}},
@@ -34,7 +36,10 @@ mg::Json PlayerScene(const mg::Json& extraObjects) {
            {{"type", "PlayerAudioController"},
             {"_audioSource3", "Player/Body"},
             {"_breathSound", step},
-            {"_heartSound", step}},
+            {"_heartSound", step},
+            {"_pickUpVoices", voices},
+            {"_lockedVoices", voices},
+            {"_stuckVoices", voices}},
            {{"type", "PlayerController"}}}},
          {"children",
           {{{"name", "Camera"},

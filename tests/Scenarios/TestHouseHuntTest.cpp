@@ -255,7 +255,11 @@ TEST_F(TestHouseHunt, TheStatueKillsInTheDarkButNotByLampLight) {
     const mg::Vector3 corner = statue + mg::Vector3(1.0f, 0.f, -0.9f);
     const mg::Vector3 outside{2.0f, 1.2f, 2.5f};
 
+    // The play screen listens for the lamp in the game; here the test does.
+    int lampsFound = 0;
+    auto found = player->OnLampFound.Subscribe([&] { ++lampsFound; });
     player->FindLamp();
+    EXPECT_EQ(lampsFound, 1);
     player->SwitchLampState();
     ASSERT_TRUE(player->LampActivated());
     PlacePlayer(corner, statue);

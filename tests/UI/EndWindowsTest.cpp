@@ -12,6 +12,7 @@
 #include "Enemy/EnemyController.h"
 #include "Platform/AnalyticsClient/AnalyticsClient.h"
 #include "Platform/Core/Engine.h"
+#include "Platform/Core/Log.h"
 #include "Platform/Core/Time.h"
 #include "Platform/Preferences/Preferences.h"
 #include "Platform/UI/Button.h"
@@ -349,9 +350,15 @@ TEST(ResumeWindow, BothWaysLoadTheGameOnceBehindTheLoadingScreenAndPlayResumesAf
 
 TEST(PlayScreenWard, ASpentWardFreezesTheSceneEnemyForFiveSecondsAndWardsItForEight) {
     GameScene g;
-    // No agent: the enemy stands still, so only the ward moves its state.
-    auto* enemy = g.w.engine().CreateGameObject("Enemy")->AddComponent<EnemyController>();
-    g.w.Frames(1);
+    // No agent: the enemy stands still, so only the ward moves its state; it says so once.
+    EnemyController* enemy = nullptr;
+    {
+        mg::LogCapture log;
+        enemy = g.w.engine().CreateGameObject("Enemy")->AddComponent<EnemyController>();
+        g.w.Frames(1);
+        EXPECT_EQ(log.CountLevel(mg::LogLevel::Error), 1);
+        EXPECT_TRUE(log.Contains("EnemyController on 'Enemy' has no NavMeshAgent"));
+    }
     const std::string ward = "Canvas/Screen/Play/FearWard";
     auto* button = g.w.Find(ward)->GetComponent<mg::Button>();
     auto alpha = [&] { return g.w.Find(ward)->GetComponent<mg::Image>()->color.a; };

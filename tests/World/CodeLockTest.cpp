@@ -4,6 +4,7 @@
 
 #include "Core/Localization.h"
 #include "Platform/UI/Text.h"
+#include "Support/MemoryPreferences.h"
 #include "Support/TestWorld.h"
 #include "World/CodeLock.h"
 #include "World/InvolveCodeLockButton.h"
@@ -52,6 +53,8 @@ protected:
         return wrong;
     }
 
+    // The keys read the language from the preferences.
+    mgtest::MemoryPreferences prefs;
     mgtest::TestWorld w;
     CodeLock* lock = nullptr;
     std::string code;

@@ -8,6 +8,7 @@
 #include "Platform/Input/InputSystem.h"
 #include "Platform/Physics/BoxCollider.h"
 #include "Platform/Rendering/Camera.h"
+#include "Support/MemoryPreferences.h"
 #include "Support/TestWorld.h"
 #include "World/InvolveButton.h"
 #include "World/InvolveCodeLockButton.h"
@@ -27,9 +28,10 @@ std::string Fixture(const std::string& name) {
     return std::string(MAULGRIM_TEST_FIXTURES) + "/" + name;
 }
 
-// A door on its swing clip with a padlock hanging from it, and two keys lying about.
+// A door on its swing clip with a padlock hanging from it, and two keys lying about. The swing has no
+// events: the door has nothing to receive them.
 mg::Json DoorScene(bool withLock) {
-    std::string clip = Fixture("animation/clips/door_open.json");
+    std::string clip = Fixture("animation/clips/door_swing.json");
     std::string sound = Fixture("audio/tone_1s.wav");
     std::string lock = withLock ? R"(,"_lock":"Door/LockPoint/Padlock")" : "";
     return mg::Json::parse(R"({"objects":[
@@ -193,6 +195,7 @@ TEST(InvolveComponent, ObjectsThatNeedNoPermissionWorkWhileLockedAndOnlyTheTrapR
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
+        mgtest::MemoryPreferences prefs;
         mgtest::TestWorld w;
         w.Load("S", mg::Json::parse(std::string(R"({"objects":[
           {"name":"Thing","components":[{"type":")") +
@@ -336,6 +339,7 @@ TEST(InvolveComponent, ObstaclesNeedTheirItemThenLoseTheirColliderAndGoAfterThei
 }
 
 TEST(InvolveCodeLockButton, ATouchOnTheKeyItselfPressesItButATouchBesideItDoesNot) {
+    mgtest::MemoryPreferences prefs;
     mgtest::TestWorld w;
     w.Load("S", mg::Json::parse(R"({"objects":[
       {"name":"Camera","tag":"MainCamera","components":[{"type":"Camera"}]},

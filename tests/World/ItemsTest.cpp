@@ -6,6 +6,7 @@
 #include "Platform/Physics/BoxCollider.h"
 #include "Platform/Preferences/Preferences.h"
 #include "Platform/Preferences/PreferencesStore.h"
+#include "Support/MemoryPreferences.h"
 #include "Support/TestWorld.h"
 #include "World/IdFactory.h"
 #include "World/PickUpComponent.h"
@@ -44,6 +45,7 @@ TEST(IdFactory, NextIdCountsUpFromTheStoredKey) {
 }
 
 TEST(Item, DescriptionFillsPlaceholdersInTheCurrentLanguageAndKeepsThemWithoutFillers) {
+    mgtest::MemoryPreferences prefs;
     mgtest::TestWorld w;
     w.Load("S", mg::Json::parse(kKeyScene));
     auto* pickUp = w.Find("Key")->GetComponent<PickUpComponent>();

@@ -16,7 +16,7 @@ Component::~Component() {
 }
 
 Transform& Component::transform() const {
-    return _owner->transform();
+    return gameObject().transform();
 }
 
 void Component::SetEnabled(bool enabled) {
@@ -31,7 +31,8 @@ bool Component::isActiveAndEnabled() const {
 
 RoutineId Component::StartRoutine(Routine routine) {
     if (!routine.Valid()) return 0;
-    if (!_owner || !_owner->activeInHierarchy() || IsDestroyRequested()) return 0;
+    if (!MG_ASSERT(_owner, "routine started before the component was attached to a game object")) return 0;
+    if (!_owner->activeInHierarchy() || IsDestroyRequested()) return 0;
     auto running = std::make_unique<RunningRoutine>();
     running->id = g_nextRoutineId++;
     running->routine = std::move(routine);

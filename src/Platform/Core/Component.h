@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Platform/Core/Assert.h"
 #include "Platform/Core/Object.h"
 #include "Platform/Core/Routine.h"
 
@@ -36,7 +37,11 @@ public:
     /// Lists the fields that scene data may set and tools may read.
     virtual void Visit(FieldVisitor&) {}
 
-    GameObject& gameObject() const { return *_owner; }
+    /// Set when the component is attached: a component has no game object in its constructor.
+    GameObject& gameObject() const {
+        MG_ASSERT(_owner, "component used before it was attached to a game object");
+        return *_owner;
+    }
     Transform& transform() const;
 
     bool enabled() const { return _enabled; }

@@ -36,6 +36,7 @@ void GameObject::RefreshActiveInHierarchy() {
 }
 
 Component* GameObject::AttachComponent(std::unique_ptr<Component> component, bool runLifecycle) {
+    if (!MG_ASSERT(component, "null component attached to '" + name() + "'")) return nullptr;
     Component* raw = component.get();
     raw->_owner = this;
     _components.push_back(std::move(component));

@@ -107,7 +107,7 @@ private:
 
 template <class T>
 T* Component::GetComponent() const {
-    return _owner->GetComponent<T>();
+    return gameObject().GetComponent<T>();
 }
 
 }  // namespace mg

@@ -16,6 +16,8 @@ SinkTable& Table() {
     return table;
 }
 
+int g_liveCaptures = 0;
+
 }  // namespace
 
 const char* LogLevelName(LogLevel level) {
@@ -66,10 +68,16 @@ void Log::RemoveSink(int id) {
 
 LogCapture::LogCapture() {
     _sink = Log::AddSink([this](const LogLine& line) { _lines.push_back(line); });
+    ++g_liveCaptures;
 }
 
 LogCapture::~LogCapture() {
     Log::RemoveSink(_sink);
+    --g_liveCaptures;
+}
+
+int LogCapture::LiveCount() {
+    return g_liveCaptures;
 }
 
 std::vector<std::string> LogCapture::Messages() const {

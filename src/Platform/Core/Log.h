@@ -45,6 +45,9 @@ public:
     int CountLevel(LogLevel level) const;
     void Clear() { _lines.clear(); }
 
+    /// How many captures are alive now; a line logged while one is is expected by its test.
+    static int LiveCount();
+
 private:
     std::vector<LogLine> _lines;
     int _sink;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "Platform/Core/Assert.h"
 #include "Platform/Core/Object.h"
 
 namespace mg {
@@ -24,8 +25,13 @@ public:
 
     /// The object, or null when empty or destroyed.
     T* Get() const { return (_life && _life->alive) ? _ptr : nullptr; }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    /// Reaching through an empty or destroyed Ref is a bug: test it or use Get() first.
+    T* operator->() const {
+        T* object = Get();
+        MG_ASSERT(object, "Ref used after its object was destroyed, or never set");
+        return object;
+    }
+    T& operator*() const { return *operator->(); }
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const Ref& o) const { return Get() == o.Get(); }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }

@@ -1,5 +1,6 @@
 #include "Platform/Input/Input.h"
 
+#include "Platform/Core/Assert.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Input/InputSystem.h"
 
@@ -45,10 +46,11 @@ int Input::touchCount() {
 
 Touch Input::GetTouch(int index) {
     InputSystem* s = System();
-    if (!s || index < 0 || index >= static_cast<int>(s->worldTouches().size())) {
-        Log::Error("Input::GetTouch: no touch " + std::to_string(index));
+    // Callers count with touchCount() first; asking past it is a bug, not something a player does.
+    const int count = s ? static_cast<int>(s->worldTouches().size()) : 0;
+    if (!MG_ASSERT(index >= 0 && index < count,
+                   "Input::GetTouch: no touch " + std::to_string(index) + " of " + std::to_string(count)))
         return {};
-    }
     return s->worldTouches()[static_cast<std::size_t>(index)];
 }
 

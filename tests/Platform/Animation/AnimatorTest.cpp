@@ -276,7 +276,10 @@ TEST(AnimatorController, RejectsBrokenFilesWithTheReason) {
 TEST(AnimatorController, MissingControllerInSceneDataStopsTheLoadNamingThePath) {
     mgtest::TestWorld w;
     w.source().Add("S", EnemyScene(kFixtures + "no_such_controller.json"));
+    mg::LogCapture log;
     EXPECT_EQ(w.LoadNamed("S"), nullptr);
     EXPECT_NE(w.engine().failure().find("no_such_controller.json"), std::string::npos)
         << w.engine().failure();
+    EXPECT_EQ(log.CountLevel(mg::LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("no_such_controller.json"));
 }

@@ -11,10 +11,13 @@
 #include "Platform/Audio/WavReader.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Files/Files.h"
+#include "Support/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using mgtest::TempDir;
 
 const std::string kAudio = MAULGRIM_TEST_FIXTURES "/audio/";
 
@@ -83,25 +86,6 @@ std::string MakeWav(const WavFormat& format, const std::vector<double>& samples,
     Put(file, body.size(), 4);
     return file + body;
 }
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "maulgrim-audio-XXXXXX").string();
-        if (mkdtemp(pattern.data())) _path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(_path, ec);
-    }
-    std::string Write(const std::string& name, const std::string& bytes) const {
-        mg::Files::WriteFileAtomic(_path / name, bytes);
-        return (_path / name).string();
-    }
-
-private:
-    fs::path _path;
-};
 
 int ZeroCrossings(const mg::AudioClip& clip, int channel) {
     int crossings = 0;

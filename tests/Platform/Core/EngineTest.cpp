@@ -12,6 +12,7 @@
 #include "Platform/SceneData/ComponentRegistry.h"
 #include "Platform/SceneData/FieldVisitor.h"
 #include "Platform/SceneData/SceneLoader.h"
+#include "Support/TempDir.h"
 #include "Support/TestWorld.h"
 
 namespace {
@@ -176,7 +177,8 @@ TEST(EngineScenes, ContentErrorsNameFileObjectAndField) {
 
 TEST(EngineScenes, TemplateObjectsMergeTheInstanceOverTheTemplateFile) {
     namespace fs = std::filesystem;
-    fs::path root = fs::temp_directory_path() / ("mg-templates-" + std::to_string(::getpid()));
+    mgtest::TempDir folder("mg-templates");
+    const fs::path& root = folder.Path();
     fs::create_directories(root / "scenes");
     fs::create_directories(root / "templates");
     auto write = [](const fs::path& p, const char* text) { std::ofstream(p) << text; };
@@ -190,27 +192,29 @@ TEST(EngineScenes, TemplateObjectsMergeTheInstanceOverTheTemplateFile) {
          "children":[{"name":"Bulb","components":[{"type":"Probe","label":"red"}]},{"name":"Shade"}]}]})");
     write(root / "scenes" / "Broken.json", R"({"objects":[{"template":"../Lamp"},{"template":"Missing"}]})");
 
-    mgtest::TestWorld w;
-    w.scenes().SetSource(std::make_unique<mg::SceneLoader>(root));
-    mg::Scene* room = w.scenes().LoadSceneImmediate("Room");
-    ASSERT_NE(room, nullptr) << w.engine().failure();
-    mg::GameObject* left = room->FindObject("Left");
-    ASSERT_NE(left, nullptr);
-    EXPECT_EQ(left->GetComponent<Probe>()->label, "left");
-    EXPECT_EQ(left->transform().localPosition(), mg::Vector3(1, 2, 3));
-    EXPECT_EQ(room->FindObject("Left/Bulb")->GetComponent<Probe>()->label, "bulb");
-    mg::GameObject* red = room->FindObject("RedLamp");
-    ASSERT_NE(red, nullptr);
-    EXPECT_EQ(red->GetComponent<Probe>()->label, "lamp");
-    EXPECT_EQ(red->transform().localPosition(), mg::Vector3(0, 5, 0));
-    EXPECT_EQ(room->FindObject("RedLamp/Bulb")->GetComponent<Probe>()->label, "red");
-    EXPECT_NE(room->FindObject("RedLamp/Shade"), nullptr);
+    {
+        mgtest::TestWorld w;
+        w.scenes().SetSource(std::make_unique<mg::SceneLoader>(root));
+        mg::Scene* room = w.scenes().LoadSceneImmediate("Room");
+        ASSERT_NE(room, nullptr) << w.engine().failure();
+        mg::GameObject* left = room->FindObject("Left");
+        ASSERT_NE(left, nullptr);
+        EXPECT_EQ(left->GetComponent<Probe>()->label, "left");
+        EXPECT_EQ(left->transform().localPosition(), mg::Vector3(1, 2, 3));
+        EXPECT_EQ(room->FindObject("Left/Bulb")->GetComponent<Probe>()->label, "bulb");
+        mg::GameObject* red = room->FindObject("RedLamp");
+        ASSERT_NE(red, nullptr);
+        EXPECT_EQ(red->GetComponent<Probe>()->label, "lamp");
+        EXPECT_EQ(red->transform().localPosition(), mg::Vector3(0, 5, 0));
+        EXPECT_EQ(room->FindObject("RedLamp/Bulb")->GetComponent<Probe>()->label, "red");
+        EXPECT_NE(room->FindObject("RedLamp/Shade"), nullptr);
+    }
 
+    // One engine at a time: the first world is gone before the second starts.
     mgtest::TestWorld bad;
     mg::LogCapture log;
     bad.scenes().SetSource(std::make_unique<mg::SceneLoader>(root));
     EXPECT_EQ(bad.scenes().LoadSceneImmediate("Broken"), nullptr);
     EXPECT_NE(bad.engine().failure().find("must name a file in content/templates"), std::string::npos)
         << bad.engine().failure();
-    fs::remove_all(root);
 }

@@ -12,29 +12,14 @@
 
 #include "Platform/Files/Files.h"
 #include "Support/BadFile.h"
+#include "Support/TempDir.h"
 
 namespace fs = std::filesystem;
 using mg::Files;
 
 namespace {
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "maulgrim-files-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) _path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(_path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const fs::path& Path() const { return _path; }
-
-private:
-    fs::path _path;
-};
+using mgtest::TempDir;
 
 // Sets or clears environment variables for one test and puts the old values back.
 class Environment {

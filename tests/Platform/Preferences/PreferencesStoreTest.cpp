@@ -20,6 +20,7 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Preferences/PreferencesStore.h"
 #include "Support/BadFile.h"
+#include "Support/TempDir.h"
 
 namespace fs = std::filesystem;
 using mg::LogCapture;
@@ -28,28 +29,7 @@ using mg::PreferencesStore;
 
 namespace {
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "maulgrim-prefs-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) _path = pattern;
-    }
-    ~TempDir() {
-        // A test may leave a folder locked; unlock them all so nothing stays behind.
-        std::error_code ec;
-        for (auto it = fs::recursive_directory_iterator(_path, ec);
-             !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-            if (it->is_directory(ec))
-                fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(_path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const fs::path& Path() const { return _path; }
-
-private:
-    fs::path _path;
-};
+using mgtest::TempDir;
 
 void WriteBytes(const fs::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Platform/Core/Log.h"
 #include "Platform/Rendering/Material.h"
 #include "Platform/Rendering/MaterialLibrary.h"
 #include "Platform/Rendering/ParticleSystem.h"
@@ -70,7 +71,9 @@ TEST(Material, ContentErrorsNameTheMaterialAndTheField) {
     // A scene naming a material that does not exist does not start.
     mgtest::TestWorld w;
     w.source().Add("S", TwoEmitters("materials/Missing.json"));
+    mg::LogCapture log;
     EXPECT_EQ(w.LoadNamed("S"), nullptr);
+    EXPECT_TRUE(log.Contains("materials/Missing.json"));
     EXPECT_NE(w.engine().failure().find("materials/Missing.json"), std::string::npos) << w.engine().failure();
     EXPECT_NE(w.engine().failure().find("material"), std::string::npos);
 }

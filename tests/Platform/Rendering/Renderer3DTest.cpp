@@ -9,9 +9,9 @@
 #include "Platform/Rendering/BrightnessOverlay.h"
 #include "Platform/Rendering/Camera.h"
 #include "Platform/Rendering/FilmGrain.h"
-#include "Platform/Rendering/OffscreenGLContext.h"
 #include "Platform/Rendering/RenderSettings.h"
 #include "Platform/Rendering/Renderer3D.h"
+#include "Support/GLContextTest.h"
 #include "Support/TestWorld.h"
 
 namespace {
@@ -55,34 +55,23 @@ struct Picture {
     float MeanLuma() const { return MeanLuma(0, 0, kWidth, kHeight); }
 };
 
-// One context for the whole suite: making one costs more than a frame.
-class Renderer3DTest : public ::testing::Test {
+class Renderer3DTest : public mgtest::GLContextTest<kWidth, kHeight> {
 protected:
-    static void SetUpTestSuite() {
-        s_context = mg::OffscreenGLContext::Create(kWidth, kHeight, &s_why).release();
-    }
-    static void TearDownTestSuite() {
-        delete s_context;
-        s_context = nullptr;
-    }
-
     void SetUp() override {
-        if (!s_context) GTEST_SKIP() << "no GL context on this machine, rendering not tested: " << s_why;
-        ASSERT_TRUE(s_context->MakeCurrent());
+        GLContextTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         _renderer = std::make_unique<mg::Renderer3D>();
         ASSERT_TRUE(_renderer->Initialize());
     }
     void TearDown() override {
-        if (s_context) s_context->MakeCurrent();
+        GLContextTest::TearDown();
         _renderer.reset();
     }
 
     void Load(Json objects) { world.Load("RenderFixture", {{"objects", std::move(objects)}}); }
     Picture Render() {
         world.Frames(1);
-        s_context->MakeCurrent();
-        _renderer->Render(kWidth, kHeight);
-        return {s_context->ReadPixels()};
+        return {Pixels([&] { _renderer->Render(kWidth, kHeight); })};
     }
     const mg::RenderStats& stats() const { return _renderer->stats(); }
     mg::Vector2 ScreenOf(const mg::Vector3& world) const {
@@ -93,8 +82,6 @@ protected:
     mgtest::TestWorld world;
 
 private:
-    static inline mg::OffscreenGLContext* s_context = nullptr;
-    static inline std::string s_why;
     std::unique_ptr<mg::Renderer3D> _renderer;
 };
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "Platform/Rendering/OffscreenGLContext.h"
 #include "Platform/Rendering/UIRenderer.h"
 #include "Platform/UI/UISystem.h"
+#include "Support/GLContextTest.h"
 #include "Support/TestWorld.h"
 
 namespace {
@@ -22,23 +22,15 @@ Json Rect(std::vector<float> anchorMin, std::vector<float> anchorMax) {
         {"type", "RectTransform"}, {"anchorMin", anchorMin}, {"anchorMax", anchorMax}, {"sizeDelta", {0, 0}}};
 }
 
-// One context for the suite: making one costs more than drawing.
-class UIRendererDrawTest : public ::testing::Test {
+class UIRendererDrawTest : public mgtest::GLContextTest<kWidth, kHeight> {
 protected:
-    static void SetUpTestSuite() {
-        s_context = mg::OffscreenGLContext::Create(kWidth, kHeight, &s_why).release();
-    }
-    static void TearDownTestSuite() {
-        delete s_context;
-        s_context = nullptr;
-    }
     void SetUp() override {
-        if (!s_context) GTEST_SKIP() << "no GL context on this machine, drawing not tested: " << s_why;
-        ASSERT_TRUE(s_context->MakeCurrent());
+        GLContextTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         renderer = std::make_unique<mg::UIRenderer>();
     }
     void TearDown() override {
-        if (s_context) s_context->MakeCurrent();
+        GLContextTest::TearDown();
         if (renderer) renderer->ReleaseGL();
     }
 
@@ -50,20 +42,15 @@ protected:
         auto* ui = mg::UISystem::Current();
         ui->SetScreenSize({float(kWidth), float(kHeight)});
         world.Frames(1);
-        s_context->MakeCurrent();
-        mg::GLUtil::ClearScreen(kWidth, kHeight, 0.f, 0.f, 0.f);
-        renderer->Draw(*ui, kWidth, kHeight);
-        return s_context->ReadPixels();
+        return Pixels([&] {
+            mg::GLUtil::ClearScreen(kWidth, kHeight, 0.f, 0.f, 0.f);
+            renderer->Draw(*ui, kWidth, kHeight);
+        });
     }
 
-    static mg::OffscreenGLContext* s_context;
-    static std::string s_why;
     mgtest::TestWorld world;
     std::unique_ptr<mg::UIRenderer> renderer;
 };
-
-mg::OffscreenGLContext* UIRendererDrawTest::s_context = nullptr;
-std::string UIRendererDrawTest::s_why;
 
 TEST_F(UIRendererDrawTest, PaintsColourSpritesAndTextWhereTheLayoutPutsThem) {
     world.Load(
