@@ -1,5 +1,7 @@
 #include "App/ScriptCommandParser.h"
 
+#include "Platform/Files/JsonText.h"
+
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -11,42 +13,6 @@ namespace {
 
 using Arg = ScriptCommandParser::Arg;
 using Kind = ScriptCommandParser::Kind;
-
-/// The library's messages start with "[json.exception.parse_error.101] "; the rest is the reason.
-std::string Reason(const json::exception& e) {
-    std::string what = e.what();
-    if (what.rfind("[json.exception.", 0) == 0) {
-        auto close = what.find("] ");
-        if (close != std::string::npos) what = what.substr(close + 2);
-    }
-    return what;
-}
-
-/// Brackets outside strings, counted on the text so a hostile line is refused before parsing.
-int TextDepth(std::string_view text, int limit) {
-    int depth = 0, deepest = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-            if (deepest > limit) return deepest;
-        } else if ((c == ']' || c == '}') && depth > 0) {
-            --depth;
-        }
-    }
-    return deepest;
-}
 
 std::string Range(double lo, double hi) {
     auto text = [](double d) {
@@ -107,21 +73,8 @@ void ScriptCommandParser::Define(const std::string& name, std::vector<Arg> args,
 }
 
 bool ScriptCommandParser::ParseJson(std::string_view text, json& out, std::string& error) {
-    if (TextDepth(text, kMaxDepth) > kMaxDepth) {
-        error = "lists and objects nest deeper than " + std::to_string(kMaxDepth) + " levels";
-        return false;
-    }
-    try {
-        out = json::parse(text);
-    } catch (const json::out_of_range& e) {
-        // "number overflow parsing '1e400'": beyond what a double holds.
-        error = "number out of range: " + Reason(e);
-        return false;
-    } catch (const json::exception& e) {
-        error = Reason(e);
-        return false;
-    }
-    return true;
+    // The same guarded parse as every content file: depth first, then every library error.
+    return mg::JsonText::Parse(text, out, error, kMaxDepth);
 }
 
 bool ScriptCommandParser::Parse(std::string_view line, ScriptCommand& out, std::string& error,
