@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -10,6 +13,7 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Time.h"
 #include "Platform/Preferences/Preferences.h"
+#include "Platform/Preferences/PreferencesStore.h"
 #include "Platform/SceneData/ComponentRegistry.h"
 #include "Platform/SceneData/FieldVisitor.h"
 #include "Platform/UI/Text.h"
@@ -23,6 +27,7 @@
 #include "QuestSystems/QuestSystem.h"
 #include "Storage/SaveManagementHelper.h"
 #include "Support/MemoryPreferences.h"
+#include "Support/TempDir.h"
 #include "Support/TestWorld.h"
 #include "UI/GameScreenUIController.h"
 #include "UI/TaskUIController.h"
@@ -361,6 +366,38 @@ TEST_F(QuestSequencer, AStartedSceneContinuesAtTheFirstChapterWithoutAMarkWithTh
     EXPECT_EQ(Message(), "");
     world->Seconds(0.3f);
     EXPECT_EQ(Message(), "Title 1");
+}
+
+TEST_F(QuestSequencer, ARunKilledRightAfterAChapterEndContinuesAtTheNextWithTheFirstDone) {
+    mgtest::TempDir folder;
+    const auto file = folder.Path() / "preferences.db";
+    const std::vector<mg::Json> chapters = {ChapterData(0, "ChapterOne", "door"),
+                                            ChapterData(1, "ChapterTwo", "door")};
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The first run: chapter One ends, and the process dies before anything is tidied.
+        auto store = mg::PreferencesStore::Open(file);
+        mg::Preferences::SetCurrent(store.get());
+        Start(chapters);
+        Player()->PickUp(PickUpOf(0, "Key"));
+        Player()->Involve(Door(0));
+        kill(getpid(), SIGKILL);
+        _exit(3);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the first run was to be killed";
+
+    auto store = mg::PreferencesStore::Open(file);
+    mg::Preferences::SetCurrent(store.get());
+    Start(chapters);
+    EXPECT_EQ(qs->CurrentQuest(), Chapter(1));
+    EXPECT_EQ(Chapter(0)->endQuests, 1);
+    EXPECT_TRUE(Door(0)->IsOpened()) << "chapter One's after-state";
+    EXPECT_EQ(TaskLines(), (std::vector<std::string>{"Get out of the house", "C1 task 0"}));
+    world.reset();
+    mg::Preferences::SetCurrent(nullptr);
 }
 
 TEST_F(QuestSequencer, EveryMarkLeftByAKilledEndOfGameIsClearedAndChapterOneStarts) {
