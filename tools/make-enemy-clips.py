@@ -13,6 +13,8 @@ import math
 import os
 import sys
 
+from animation_json import write
+
 # ---------------------------------------------------------------------------------------------
 # Skeleton: name, parent, local position, rest rotation (Euler degrees; Z, then X, then Y).
 # Y up, +Z forward. A hanging limb swings forward with negative X; a spine leans forward with
@@ -617,22 +619,6 @@ CONTROLLER["transitions"] = [
     after("HitTrap", "Trapped", 0.2),
     when("Trapped", "Idle", 0.4, ("LeaveTrap", "If")),
 ]
-
-
-def write(path, data, compact_lists=False):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    if compact_lists:
-        # One curve a line keeps the clips readable and their diffs small.
-        lines = ["{", '  "loop": %s,' % json.dumps(data["loop"]), '  "length": %s,' % json.dumps(data["length"]),
-                 '  "curves": [']
-        lines += ["    " + json.dumps(c, separators=(",", ":")) + ("," if i + 1 < len(data["curves"]) else "")
-                  for i, c in enumerate(data["curves"])]
-        lines += ["  ],", '  "events": ' + json.dumps(data["events"]), "}"]
-        text = "\n".join(lines) + "\n"
-    else:
-        text = json.dumps(data, indent=1) + "\n"
-    with open(path, "w") as f:
-        f.write(text)
 
 
 def main():

@@ -12,10 +12,11 @@ Positive X rotation looks down; +Z is forward.
 
 Pure Python 3, deterministic. Usage: tools/make-player-clips.py [content-dir]
 """
-import json
 import math
 import os
 import sys
+
+from animation_json import write
 
 REST_POS = (0.0, 1.6, 0.0)
 REST_ROT = (9.0, 0.0, 0.0)
@@ -123,27 +124,12 @@ CONTROLLER = {
 }
 
 
-def write(path, data, compact=False):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    if compact:
-        lines = ["{", '  "loop": %s,' % json.dumps(data["loop"]), '  "length": %s,' % json.dumps(data["length"]),
-                 '  "curves": [']
-        lines += ["    " + json.dumps(c, separators=(",", ":")) + ("," if i + 1 < len(data["curves"]) else "")
-                  for i, c in enumerate(data["curves"])]
-        lines += ["  ],", '  "events": ' + json.dumps(data["events"]), "}"]
-        text = "\n".join(lines) + "\n"
-    else:
-        text = json.dumps(data, indent=1) + "\n"
-    with open(path, "w") as f:
-        f.write(text)
-
-
 def main():
     content = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "content")
     base = os.path.join(content, "animation", "player")
     write(os.path.join(base, "Player.json"), CONTROLLER)
     for name, data in clips().items():
-        write(os.path.join(base, "clips", name + ".json"), data, compact=True)
+        write(os.path.join(base, "clips", name + ".json"), data, compact_lists=True)
 
 
 if __name__ == "__main__":

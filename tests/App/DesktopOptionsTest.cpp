@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <string>
+#include "Support/RunCommand.h"
 
-#include <sys/wait.h>
+#include <string>
 
 #include "App/DesktopHost.h"
 
@@ -30,15 +29,8 @@ TEST(DesktopOptions, RenderScaleTakesOneFiniteNumberAboveZeroAndAtMostTwo) {
 #ifdef MAULGRIM_BINARY
 TEST(DesktopOptions, ABadRenderScaleStopsTheStartWithExitCodeTwoBeforeAnyWindow) {
     std::string cmd = MAULGRIM_BINARY " --render-scale 3 --frames 1 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string output;
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, p))
-        output.append(buf, n);
-    int status = pclose(p);
-    ASSERT_TRUE(WIFEXITED(status)) << output;
-    EXPECT_EQ(WEXITSTATUS(status), 2) << output;
+    const auto [output, exitCode] = mgtest::RunCommand(cmd);
+    EXPECT_EQ(exitCode, 2) << output;
     EXPECT_NE(output.find("--render-scale needs a number above 0 and at most 2, not '3'"), std::string::npos)
         << output;
 }

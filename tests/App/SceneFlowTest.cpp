@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Support/RunCommand.h"
+
 #include <functional>
 #include <sstream>
 #include <string>
@@ -153,21 +155,13 @@ TEST(ScriptDriver, TheBinaryReadsAScriptFromStdinAndAContentErrorStopsTheStart) 
     std::string cmd =
         "printf '%s\\n' '{\"cmd\":\"frames\",\"n\":3}' '{\"cmd\":\"state\"}' | MAULGRIM_DATA_DIR=" + data +
         " " MAULGRIM_BINARY " --headless --seed 3 --script - 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string output;
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, p))
-        output.append(buf, n);
-    EXPECT_EQ(pclose(p), 0) << output;
-    EXPECT_NE(output.find(R"("active":"SC_EntryPoint")"), std::string::npos) << output;
+    auto run = mgtest::RunCommand(cmd);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find(R"("active":"SC_EntryPoint")"), std::string::npos) << run.output;
 
     cmd = "MAULGRIM_DATA_DIR=" + data + " " MAULGRIM_BINARY " --headless --scene NoSuchScene --frames 1 2>&1";
-    p = popen(cmd.c_str(), "r");
-    output.clear();
-    while (size_t n = fread(buf, 1, sizeof buf, p))
-        output.append(buf, n);
-    EXPECT_NE(pclose(p), 0);
-    EXPECT_NE(output.find("NoSuchScene.json: no such scene file"), std::string::npos) << output;
+    run = mgtest::RunCommand(cmd);
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.output.find("NoSuchScene.json: no such scene file"), std::string::npos) << run.output;
 }
 #endif

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <string>
 
 #include "Support/BadFile.h"
+#include "Support/RunCommand.h"
 
 namespace fs = std::filesystem;
 
@@ -23,15 +23,8 @@ TEST(BadDataFolder, theHeadlessGameRunsOnAndReportsEachRefusalInItsStream) {
         "printf '%s\\n' '{\"cmd\":\"seconds\",\"s\":2}' '{\"cmd\":\"state\"}' '{\"cmd\":\"quit\"}' | "
         "MAULGRIM_DATA_DIR=" +
         data.string() + " " MAULGRIM_BINARY " --headless --seed 3 --script - 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string output;
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, p))
-        output.append(buf, n);
-    int status = pclose(p);
-    ASSERT_TRUE(WIFEXITED(status)) << output;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+    const auto [output, exitCode] = mgtest::RunCommand(cmd);
+    EXPECT_EQ(exitCode, 0) << output;
     std::string refusal =
         "Preferences: cannot open \\\"" + (data / "preferences.db").string() + "\\\": it is a FIFO";
     EXPECT_NE(output.find(R"("level":"error")"), std::string::npos) << output;

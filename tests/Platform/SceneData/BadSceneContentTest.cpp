@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +13,7 @@
 #include "Platform/SceneData/ComponentRegistry.h"
 #include "Platform/SceneData/FieldVisitor.h"
 #include "Platform/SceneData/SceneLoader.h"
+#include "Support/RunCommand.h"
 #include "Support/TestWorld.h"
 
 namespace fs = std::filesystem;
@@ -232,15 +232,8 @@ TEST(BadSceneContent, TheGameStartedOnABadSceneExitsWithCodeTwoAndOneError) {
     std::string cmd = "MAULGRIM_CONTENT_DIR=" + dir.root().string() +
                       " MAULGRIM_DATA_DIR=" + (dir.root() / "data").string() +
                       " " MAULGRIM_BINARY " --headless --scene Bad --frames 1 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string output;
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, p))
-        output.append(buf, n);
-    int status = pclose(p);
-    ASSERT_TRUE(WIFEXITED(status)) << output;
-    EXPECT_EQ(WEXITSTATUS(status), 2) << output;
+    const auto [output, exitCode] = mgtest::RunCommand(cmd);
+    EXPECT_EQ(exitCode, 2) << output;
     EXPECT_NE(output.find("Bad.json: number out of range"), std::string::npos) << output;
     // One error line in the log stream; the start-up failure line after it repeats it as the reason.
     const std::string errorLine = R"("level":"error")";
