@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Analytics/AnalyticHelperService.h"
 #include "Core/ComplexityController.h"
 #include "Core/EnemyBehaviourController.h"
 #include "Enemy/SecondSight.h"
@@ -256,6 +257,9 @@ TEST_F(QuestSequencer, AFreshProfileInitialisesEveryChapterAndStartsTheFirstWith
     EXPECT_EQ(Chapter(1)->inits, 1);
     EXPECT_EQ(Chapter(1)->startings, 0);
     EXPECT_EQ(TaskLines(), (std::vector<std::string>{"Get out of the house", "C0 task 0"}));
+    // A death now reports seconds since the chapter began, not since 1970.
+    EXPECT_LT(AnalyticHelperService::SecondsSinceChapterStart(), 60);
+    EXPECT_LT(AnalyticHelperService::SecondsSinceQuestStart(), 60);
     // Parts hide what is not placed yet; the first chapter placed its key.
     EXPECT_TRUE(PickUpOf(0, "Key")->gameObject().activeSelf());
     EXPECT_FALSE(PickUpOf(1, "Note")->gameObject().activeSelf());
