@@ -23,7 +23,9 @@ const char* kDescription = "Canvas/Description";
 class Inventory : public GameUI {
 protected:
     InventoryUIController& inv() { return *hub->inventory(); }
-    const Item& ItemOf(const char* path) { return Obj(path)->GetComponent<PickUpComponent>()->GetItem(); }
+    std::shared_ptr<Item> ItemOf(const char* path) {
+        return Obj(path)->GetComponent<PickUpComponent>()->SharedItem();
+    }
     InventoryItem* LastIcon() {
         auto items = inv().Items();
         return items.empty() ? nullptr : items.back();
@@ -35,7 +37,7 @@ protected:
 
 TEST_F(Inventory, ShowsEachFoundItemOnceAndRefusesWhatItCannotShow) {
     mg::LogCapture log;
-    const Item& key = ItemOf("World/Key");
+    std::shared_ptr<Item> key = ItemOf("World/Key");
     hub->AddInventoryItem(key);
     ASSERT_EQ(inv().Items().size(), 1u);
     EXPECT_EQ(LastIcon()->gameObject().transform().parent(), &Obj("Canvas/Inventory")->transform());
@@ -44,14 +46,14 @@ TEST_F(Inventory, ShowsEachFoundItemOnceAndRefusesWhatItCannotShow) {
 
     struct Row {
         const char* what;
-        Item item;
+        std::shared_ptr<const Item> item;
         const char* message;
     };
-    Item empty;
-    Item noObject;
-    noObject.Init("NOOBJECT", nullptr);
+    auto noObject = std::make_shared<Item>();
+    noObject->Init("NOOBJECT", nullptr);
     for (const Row& r :
-         {Row{"twice", key, "Contains inventory item!"}, Row{"empty", empty, "adding empty item"},
+         {Row{"twice", key, "Contains inventory item!"}, Row{"none", nullptr, "adding empty item"},
+          Row{"unidentified", std::make_shared<Item>(), "adding empty item"},
           Row{"no scene object", noObject, "no scene object"}}) {
         log.Clear();
         hub->AddInventoryItem(r.item);
@@ -60,11 +62,11 @@ TEST_F(Inventory, ShowsEachFoundItemOnceAndRefusesWhatItCannotShow) {
     }
 
     log.Clear();
-    hub->DellInventoryItem(ItemOf("World/Note"));
+    hub->DellInventoryItem(*ItemOf("World/Note"));
     EXPECT_TRUE(log.Contains("Not found inventory item to delete!"));
-    hub->DellInventoryItem(key);
+    hub->DellInventoryItem(*key);
     EXPECT_TRUE(inv().Items().empty());
-    EXPECT_FALSE(inv().HasItemInInventory(key));
+    EXPECT_FALSE(inv().HasItemInInventory(*key));
     w.Frames(1);
     EXPECT_EQ(w.engine().Count<InventoryItem>(), 0);
 }
@@ -72,11 +74,11 @@ TEST_F(Inventory, ShowsEachFoundItemOnceAndRefusesWhatItCannotShow) {
 TEST_F(Inventory, AFullCodeNoteWearsItsBadgeUntilTappedOnce) {
     hub->AddInventoryItem(ItemOf("World/Note"));
     hub->AddInventoryItem(ItemOf("World/Key"));
-    InventoryItem* note = inv().GetInventoryItem(ItemOf("World/Note"));
+    InventoryItem* note = inv().GetInventoryItem(*ItemOf("World/Note"));
     ASSERT_NE(note, nullptr);
     ASSERT_NE(note->Badge(), nullptr);
     EXPECT_TRUE(note->Badge()->activeInHierarchy());
-    EXPECT_EQ(inv().GetInventoryItem(ItemOf("World/Key"))->Badge(), nullptr);
+    EXPECT_EQ(inv().GetInventoryItem(*ItemOf("World/Key"))->Badge(), nullptr);
 
     note->Click();
     EXPECT_FALSE(note->Badge()->activeSelf());
@@ -105,14 +107,14 @@ TEST_F(Inventory, TappingAnIconPausesOnTheDescriptionWithACopyOfTheModel) {
         EXPECT_EQ(model->name(), r.model);
         EXPECT_EQ(model->transform().parent(), &Obj("Canvas/Description/ModelPlace")->transform());
         EXPECT_TRUE(model->activeInHierarchy());
-        EXPECT_NE(model, ItemOf(r.pickUp).GO());
+        EXPECT_NE(model, ItemOf(r.pickUp)->GO());
 
         ASSERT_TRUE(Press("Canvas/Description/Cancel"));
         EXPECT_FALSE(Active(kDescription));
         EXPECT_EQ(mg::Time::timeScale(), 1.f);
         w.Frames(1);
         EXPECT_EQ(inv().Description()->Model(), nullptr);
-        EXPECT_TRUE(ItemOf(r.pickUp).GO() != nullptr);  // the world's own object stays
+        EXPECT_TRUE(ItemOf(r.pickUp)->GO() != nullptr);  // the world's own object stays
     }
 }
 
