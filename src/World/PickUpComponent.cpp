@@ -14,10 +14,15 @@ void PickUpComponent::Visit(mg::FieldVisitor& v) {
 
 void PickUpComponent::Awake() {
     monoHelper.Init(gameObject());
-    Item& item = GetItem();
-    // A sharer that wakes first draws for the group; the owner always draws, as every
-    // holder keeps the object itself and reads the identifier when it compares.
-    if (!_itemOf || item.IsEmpty()) item.Init(IdFactory::RandomString(), &gameObject());
+    const std::shared_ptr<Item>& item = SharedItem();
+    // Drawn once per item: one that another of its pick-ups already holds keeps what that one
+    // drew; a fresh item, or a copied object's, gets its own.
+    if (item->IsEmpty() || item.use_count() == 1) {
+        // The owner's object: the description window's copy of it gets an item of its own,
+        // where a copy of a sharer would share this one.
+        PickUpComponent* owner = _itemOwner.Get();
+        item->Init(IdFactory::RandomString(), owner ? &owner->gameObject() : &gameObject());
+    }
 }
 
 const std::shared_ptr<Item>& PickUpComponent::SharedItem() const {
@@ -29,18 +34,19 @@ void PickUpComponent::ResolveItem() const {
     _itemResolved = true;
     std::vector<const PickUpComponent*> seen{this};
     const PickUpComponent* source = this;
-    while (const PickUpComponent* next = source->_itemOf.Get()) {
+    PickUpComponent* owner = nullptr;
+    while (PickUpComponent* next = source->_itemOf.Get()) {
         if (std::find(seen.begin(), seen.end(), next) != seen.end()) {
             mg::Log::Error("Pick-up " + gameObject().name() +
                            ": '_itemOf' leads round in a loop; it keeps its own item");
             return;
         }
-        source = next;
-        // One already looked up holds its final item.
-        if (next->_itemResolved) break;
+        source = owner = next;
         seen.push_back(next);
     }
-    if (source != this) _item = source->_item;
+    if (!owner) return;
+    _item = owner->_item;
+    _itemOwner.Reset(owner->_itemOwner.Get() ? owner->_itemOwner.Get() : owner);
 }
 
 void PickUpComponent::Up() {

@@ -15,7 +15,7 @@ class PickUpComponent : public mg::Component {
 public:
     void Visit(mg::FieldVisitor& v) override;
     /// Draws the item's identifier; a shared item keeps the one drawn by the first of its
-    /// pick-ups to wake.
+    /// pick-ups to wake. Its `GO` is the object of the pick-up that owns it.
     void Awake() override;
 
     /// Taken by the player: sound, collider off, gone after 0.4 s (collider back on, so a
@@ -33,13 +33,15 @@ public:
     mg::Event<> OnPickuped;
 
 private:
-    /// Follows `_itemOf` to the pick-up that owns the item; a loop keeps this one's own.
+    /// Follows `_itemOf` to the pick-up that names none; every pick-up on a loop keeps its own.
     void ResolveItem() const;
 
     // Mutable: the shared item is looked up on first use, which may come before this
     // object wakes (a hidden pick-up is read by its quest part at the start).
     mutable std::shared_ptr<Item> _item = std::make_shared<Item>();
     mutable bool _itemResolved = false;
+    /// The pick-up whose `_item` this one carries; empty when it carries its own.
+    mutable mg::Ref<PickUpComponent> _itemOwner;
     /// Scene data: another pick-up whose item this one carries instead of its own `_item`
     /// (two places for one thing); chains are followed to the pick-up that names none.
     mg::Ref<PickUpComponent> _itemOf;

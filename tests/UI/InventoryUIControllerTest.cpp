@@ -7,11 +7,13 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Time.h"
 #include "Platform/Core/Transform.h"
+#include "Player/PlayerController.h"
 #include "UI/Book.h"
 #include "UI/GameUIFixture.h"
 #include "UI/InventoryItem.h"
 #include "UI/InventoryUIController.h"
 #include "UI/ItemDescriptionUIController.h"
+#include "World/NumbericCodeGenerator.h"
 #include "World/PickUpComponent.h"
 
 using mgtest::GameUI;
@@ -116,6 +118,69 @@ TEST_F(Inventory, TappingAnIconPausesOnTheDescriptionWithACopyOfTheModel) {
         EXPECT_EQ(inv().Description()->Model(), nullptr);
         EXPECT_TRUE(ItemOf(r.pickUp)->GO() != nullptr);  // the world's own object stays
     }
+}
+
+// The interface fixture with a code note fragment that the scene start fills with the first
+// two digits, and a second place for the same fragment.
+class FragmentInventory : public Inventory {
+protected:
+    void SetUp() override {
+        mg::Json scene = mgtest::GameUIScene();
+        mg::Json& world = scene["objects"][0]["children"];
+        world.push_back(
+            {{"name", "Code"}, {"components", {{{"type", "NumbericCodeGenerator"}, {"numbersCount", 4}}}}});
+        mg::Json item = {{"_name", "Fragment"},
+                         {"_icon", "sprites/items/note.png"},
+                         {"_itemType", "PartKeyNote"},
+                         {"_descriptionEn", "Part {0}{1}{2}"},
+                         {"_descriptionRu", "Part {0}{1}{2}"}};
+        world.push_back({{"name", "Fragment"},
+                         {"components",
+                          {{{"type", "PickUpComponent"}, {"_item", item}},
+                           {{"type", "PickupCodeFetcher"}, {"generator", "World/Code"}, {"length", 2}}}},
+                         {"children", {{{"name", "Label"}, {"components", {{{"type", "Text"}}}}}}}});
+        world.push_back({{"name", "FragmentTwin"},
+                         {"components", {{{"type", "PickUpComponent"}, {"_itemOf", "World/Fragment"}}}}});
+        w.Load("GameUI", scene);
+        w.Frames(1);
+        hub = UIController::Instance();
+        ASSERT_NE(hub, nullptr);
+        mg::Time::SetTimeScale(1.f);
+    }
+    PickUpComponent* PickUpOf(const char* path) { return Obj(path)->GetComponent<PickUpComponent>(); }
+};
+
+TEST_F(FragmentInventory, AnIconAndItsDescriptionShowTheFillersItsItemGetsAfterThePickUp) {
+    std::string digits = Obj("World/Code")->GetComponent<NumbericCodeGenerator>()->GeneratedCode().substr(0, 2);
+    PlayerController::Instance()->PickUp(PickUpOf("World/FragmentTwin"));
+    ASSERT_EQ(inv().Items().size(), 1u);
+    InventoryItem* icon = LastIcon();
+    EXPECT_EQ(icon->SharedItem(), PickUpOf("World/Fragment")->SharedItem()) << "the pick-up's own item";
+
+    struct Step {
+        const char* filler;  // added before the tap, or null
+        const char* through;  // the pick-up it is added through
+        std::string shown;
+    };
+    const Step steps[] = {
+        {nullptr, nullptr, "Part " + digits + "{1}{2}"},  // the scene start's filler only
+        {"-a", "World/FragmentTwin", "Part " + digits + "-a{2}"},
+        {"-b", "World/Fragment", "Part " + digits + "-a-b"},
+    };
+    for (const Step& s : steps) {
+        if (s.filler) PickUpOf(s.through)->AddItemDescriptionFiller(LocalizatedText(s.filler, s.filler));
+        ASSERT_TRUE(PressIcon(icon)) << s.shown;
+        EXPECT_EQ(TextOf("Canvas/Description/Text"), s.shown);
+        ASSERT_TRUE(Press("Canvas/Description/Cancel"));
+    }
+
+    // The two places are one thing: taking the other one adds no second icon.
+    mg::LogCapture log;
+    PlayerController::Instance()->PickUp(PickUpOf("World/Fragment"));
+    EXPECT_EQ(inv().Items().size(), 1u);
+    EXPECT_TRUE(log.Contains("Contains inventory item!"));
+    hub->DellInventoryItem(PickUpOf("World/Fragment")->GetItem());
+    EXPECT_TRUE(inv().Items().empty());
 }
 
 // Every window that pauses sets time scale 0 when it opens and 1 when it closes by its button,
