@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "QuestSystems/DoorKey.h"
+#include "QuestSystems/Involve.h"
 #include "QuestSystems/MainDoor.h"
 #include "QuestSystems/PickUp.h"
 #include "Support/TestWorld.h"
+#include "World/InvolveDoor.h"
 #include "World/PickUpComponent.h"
 
 namespace {
@@ -25,8 +27,8 @@ const char* kPickUps = R"({"objects":[
 
 TEST(QuestParts, PickUpsSharingOneItemCompleteThePartOnceAndOnlyTheMainDoorTakesALookAlike) {
     struct Case {
-        const char* part;     // "PickUp", "DoorKey" or "MainDoor"
-        const char* names;    // the object the part waits for
+        const char* part;   // "PickUp", "DoorKey" or "MainDoor"
+        const char* names;  // the object the part waits for
         std::vector<std::string> picked;
         std::vector<int> doneAfterEach;  // completions counted after each pick-up
     };
@@ -68,5 +70,38 @@ TEST(QuestParts, PickUpsSharingOneItemCompleteThePartOnceAndOnlyTheMainDoorTakes
             offer(of(c.picked[i]), [&] { ++done; });
             EXPECT_EQ(done, c.doneAfterEach[i]) << "after " << c.picked[i];
         }
+    }
+}
+
+TEST(QuestParts, ADoorLockedToAPickUpThatHasNotWokenOpensWithItsItemOnceItHas) {
+    // The key is hidden in the scene data, so its identifier is drawn only when the chapter
+    // shows it, after the part has locked the door to its item.
+    for (const char* part : {"DoorKey", "Involve"}) {
+        SCOPED_TRACE(part);
+        mgtest::TestWorld w;
+        w.Load("S", mg::Json::parse(R"({"objects":[
+          {"name":"Door","components":[{"type":"InvolveDoor"}]},
+          {"name":"Key","active":false,"components":[{"type":"PickUpComponent","_item":{"_name":"Key"}}]}]})"));
+        w.Frames(1);
+        auto* door = w.Find("Door")->GetComponent<InvolveDoor>();
+        auto* key = w.Find("Key")->GetComponent<PickUpComponent>();
+        DoorKey doorKey;
+        ::Involve involve;
+        if (std::string(part) == "DoorKey") {
+            doorKey.SceneInvolve.Reset(door);
+            doorKey.KeyObject.Reset(w.Find("Key"));
+            doorKey.Init();
+            doorKey.Activate();
+        } else {
+            involve.SceneInvolve.Reset(door);
+            involve.RequiredObject.Reset(w.Find("Key"));
+            involve.Init();
+            involve.Activate();
+        }
+        w.Frames(1);
+        ASSERT_EQ(key->GetItem().Identificator().size(), 8u);
+        EXPECT_FALSE(door->HaveInvolvePermission());
+        EXPECT_EQ(door->RequiredItem(), key->SharedItem());
+        EXPECT_TRUE(door->GetInvolvePermission(key->GetItem()));
     }
 }

@@ -151,14 +151,15 @@ protected:
 };
 
 TEST_F(FragmentInventory, AnIconAndItsDescriptionShowTheFillersItsItemGetsAfterThePickUp) {
-    std::string digits = Obj("World/Code")->GetComponent<NumbericCodeGenerator>()->GeneratedCode().substr(0, 2);
+    std::string digits =
+        Obj("World/Code")->GetComponent<NumbericCodeGenerator>()->GeneratedCode().substr(0, 2);
     PlayerController::Instance()->PickUp(PickUpOf("World/FragmentTwin"));
     ASSERT_EQ(inv().Items().size(), 1u);
     InventoryItem* icon = LastIcon();
     EXPECT_EQ(icon->SharedItem(), PickUpOf("World/Fragment")->SharedItem()) << "the pick-up's own item";
 
     struct Step {
-        const char* filler;  // added before the tap, or null
+        const char* filler;   // added before the tap, or null
         const char* through;  // the pick-up it is added through
         std::string shown;
     };

@@ -158,7 +158,8 @@ TEST(PickUpComponent, OneNamingAnotherCarriesThatVeryItemInAnySceneOrderAndState
             w.Frames(1);
             EXPECT_EQ(item.Identificator(), id);
             of(c.same.back())->AddItemDescriptionFiller(LocalizatedText("7", "7"));
-            EXPECT_EQ(of(c.same[0])->GetItem().DescriptionFillers().size(), 1u) << "a filler from either shows on both";
+            EXPECT_EQ(of(c.same[0])->GetItem().DescriptionFillers().size(), 1u)
+                << "a filler from either shows on both";
         }
         if (c.error) {
             EXPECT_TRUE(log.Contains(c.error));
