@@ -42,7 +42,7 @@ private:
     mutable bool _itemResolved = false;
     /// The pick-up whose `_item` this one carries; empty when it carries its own.
     mutable mg::Ref<PickUpComponent> _itemOwner;
-    /// Scene data: another pick-up whose item this one carries instead of its own `_item`
-    /// (two places for one thing); chains are followed to the pick-up that names none.
+    /// Scene data: another pick-up (object path) whose item this one carries, leaving its own
+    /// `_item` unused: two places for one thing. Chains lead to the pick-up that names none.
     mg::Ref<PickUpComponent> _itemOf;
 };
