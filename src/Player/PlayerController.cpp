@@ -201,7 +201,7 @@ void PlayerController::PickUp(PickUpComponent* pickUp) {
     AnalyticSaver::SetActivateEntityEvent("PickUp " + pickUp->gameObject().name());
     // The lamp has its own button rather than a place in the inventory.
     if (pickUp->GetItem().GetItemType() != ItemType::Lamp)
-        if (auto* ui = UI()) ui->AddInventoryItem(pickUp->GetItem());
+        if (auto* ui = UI()) ui->AddInventoryItem(pickUp->SharedItem());
     if (auto* audio = _playerAudioController.Get()) audio->PickUpVoice();
     OnPickUp.Invoke(pickUp);
 }
@@ -212,7 +212,7 @@ void PlayerController::Involve(InvolveComponent* involve) {
     if (door && door->Jamed()) {
         if (auto* audio = _playerAudioController.Get()) audio->StuckVoice();
     } else {
-        if (auto* ui = UI()) ui->DellInventoryItem(involve->RequiredItem());
+        if (auto* ui = UI(); ui && involve->RequiredItem()) ui->DellInventoryItem(*involve->RequiredItem());
         OnInvolve.Invoke(involve);
     }
     AnalyticSaver::SetActivateEntityEvent(involve->gameObject().name());
@@ -289,9 +289,9 @@ void PlayerController::CodePartFound() {
     OnCodePartFound.Invoke();
 }
 
-void PlayerController::AddFound(const Item& item) {
+void PlayerController::AddFound(std::shared_ptr<const Item> item) {
     if (auto* ui = UI()) ui->AddInventoryItem(item);
-    if (auto* interaction = _playerInteraction.Get()) interaction->AddFoundItem(item);
+    if (auto* interaction = _playerInteraction.Get()) interaction->AddFoundItem(std::move(item));
 }
 
 void PlayerController::DellItem(const Item& item) {

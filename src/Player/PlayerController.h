@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "Core/INoiseService.h"
@@ -79,7 +80,7 @@ public:
     /// The interaction button, and a tap on a pick-up.
     void Interact() override;
 
-    void AddFound(const Item& item);
+    void AddFound(std::shared_ptr<const Item> item);
     void DellItem(const Item& item);
 
     void EnableControls();

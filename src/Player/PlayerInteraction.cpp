@@ -92,12 +92,12 @@ void PlayerInteraction::ViewRay() {
 void PlayerInteraction::Interact() {
     if (auto* pickUp = _pickUpComponent.Get()) {
         pickUp->Up();
-        if (pickUp->GetItem().GetItemType() != ItemType::Lamp) _foundItems.push_back(pickUp->GetItem());
+        if (pickUp->GetItem().GetItemType() != ItemType::Lamp) _foundItems.push_back(pickUp->SharedItem());
         OnPickUp.Invoke(pickUp);
         mg::Log::Info("Pick up: " + pickUp->gameObject().name());
     } else if (auto* involve = _involveComponent.Get()) {
-        for (const Item& item : _foundItems)
-            if (involve->GetInvolvePermission(item)) break;
+        for (const auto& item : _foundItems)
+            if (involve->GetInvolvePermission(*item)) break;
         if (involve->HaveInvolvePermission()) {
             mg::Log::Info("Involve: " + involve->gameObject().name());
             involve->Involve(true, [] {});
@@ -132,10 +132,14 @@ void PlayerInteraction::Interact() {
     }
 }
 
-void PlayerInteraction::AddFoundItem(const Item& item) {
+void PlayerInteraction::AddFoundItem(std::shared_ptr<const Item> item) {
+    if (!item) {
+        mg::Log::Error("PlayerInteraction: no item to add to the found items");
+        return;
+    }
     for (std::size_t i = 0; i < _foundItems.size(); ++i)
-        mg::Log::Info(item.Description());
-    _foundItems.push_back(item);
+        mg::Log::Info(item->Description());
+    _foundItems.push_back(std::move(item));
 }
 
 void PlayerInteraction::OnTriggerEnter(mg::Collider& other) {

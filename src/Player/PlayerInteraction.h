@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "Platform/Core/Component.h"
@@ -43,12 +44,13 @@ public:
     void Interact();
     void EndIteract();
     void ChangeInteractionDistance(float dist) { _distanceForInteraction = dist; }
-    void AddFoundItem(const Item& item);
+    /// Keeps the item itself (a pick-up's), as the found list does for every pick-up.
+    void AddFoundItem(std::shared_ptr<const Item> item);
 
     PickUpComponent* GetPickUpComponent() const { return _pickUpComponent.Get(); }
     InvolveComponent* GetInvolveComponent() const { return _involveComponent.Get(); }
     HideComponent* GetHideComponent() const { return _hideComponent.Get(); }
-    const std::vector<Item>& FoundItems() const { return _foundItems; }
+    const std::vector<std::shared_ptr<const Item>>& FoundItems() const { return _foundItems; }
     float DistanceForInteraction() const { return _distanceForInteraction; }
     bool HaveInteractObject() const { return _haveInteractObject; }
 
@@ -64,5 +66,5 @@ private:
     mg::Ref<InvolveComponent> _involveComponent;
     mg::Ref<HideComponent> _hideComponent;
     bool _haveInteractObject = false;
-    std::vector<Item> _foundItems;
+    std::vector<std::shared_ptr<const Item>> _foundItems;
 };

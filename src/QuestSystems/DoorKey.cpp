@@ -28,7 +28,7 @@ void DoorKey::Init() {
         mg::Log::Error("Door key part has no door or no key");
         return;
     }
-    door->Init(key->GetItem(), NecessarySprites.Get(), InvolveButtonSprite, InvolveAudio);
+    door->Init(key->SharedItem(), NecessarySprites.Get(), InvolveButtonSprite, InvolveAudio);
     KeyObject->SetActive(false);
 }
 

@@ -26,7 +26,7 @@ void Involve::Init() {
         mg::Log::Error("Quest part has no object to use or no required pick-up");
         return;
     }
-    involve->Init(required->GetItem(), NecessarySprites.Get(), InvolveButtonSprite);
+    involve->Init(required->SharedItem(), NecessarySprites.Get(), InvolveButtonSprite);
     RequiredObject->SetActive(false);
 }
 

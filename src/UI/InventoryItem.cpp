@@ -19,12 +19,17 @@ void InventoryItem::Visit(mg::FieldVisitor& v) {
     v("_notification", _notification);
 }
 
-void InventoryItem::Init(const Item& item, mg::Transform& self) {
-    _item = item;
+const Item& InventoryItem::GetItem() const {
+    static const Item kNone;
+    return _item ? *_item : kNone;
+}
+
+void InventoryItem::Init(std::shared_ptr<const Item> item, mg::Transform& self) {
+    _item = std::move(item);
     mg::GameObject& owner = self.gameObject();
     _btn.Reset(owner.GetComponent<mg::Button>());
     _img.Reset(owner.GetComponent<mg::Image>());
-    if (_item.GetItemType() == ItemType::FullKeyNote && _notification) {
+    if (GetItem().GetItemType() == ItemType::FullKeyNote && _notification) {
         if (mg::GameObject* badge = UIObjectCopier::Copy(*_notification, &self)) {
             badge->transform().SetLocalScale(mg::Vector3(1.f));
             badge->transform().SetLocalPosition(kBadgeOffset);
@@ -35,11 +40,12 @@ void InventoryItem::Init(const Item& item, mg::Transform& self) {
             _notificationSceneObject.Reset(badge);
         }
     }
-    if (_img) _img->sprite = _item.Icon();
+    if (_img) _img->sprite = GetItem().Icon();
     if (_btn) _click = _btn->onClick.Subscribe([this] { Click(); });
 }
 
 void InventoryItem::Click() {
     if (_notificationSceneObject) _notificationSceneObject->SetActive(false);
-    OnClick.Invoke(_item);
+    // Held, not copied: the description reads the item as it is now.
+    if (_item) OnClick.Invoke(*_item);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Event.h"
 #include "Platform/Core/Ref.h"
@@ -19,7 +21,8 @@ public:
 
     void Visit(mg::FieldVisitor& v) override;
     /// Takes the icon's button and image from `self`; a full code note gets an attention badge.
-    void Init(const Item& item, mg::Transform& self);
+    /// The icon holds the pick-up's item itself, so fillers added later show when tapped.
+    void Init(std::shared_ptr<const Item> item, mg::Transform& self);
     /// Hides the badge for good and raises OnClick.
     void Click();
 
@@ -27,13 +30,15 @@ public:
     void SetNotificationTemplate(mg::GameObject* notification) {
         if (!_notification) _notification.Reset(notification);
     }
-    const Item& GetItem() const { return _item; }
+    /// An empty item before Init.
+    const Item& GetItem() const;
+    const std::shared_ptr<const Item>& SharedItem() const { return _item; }
     mg::GameObject* Badge() const { return _notificationSceneObject.Get(); }
 
 private:
     mg::Ref<mg::Button> _btn;
     mg::Ref<mg::Image> _img;
-    Item _item;
+    std::shared_ptr<const Item> _item;
     mg::Ref<mg::GameObject> _notification;
     mg::Ref<mg::GameObject> _notificationSceneObject;
     mg::Subscription _click;

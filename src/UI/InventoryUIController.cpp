@@ -27,11 +27,12 @@ void InventoryUIController::Awake() {
             _itemDescriptionUIController->OnCancelBtnClick.Subscribe([this] { HideItemDescription(); });
 }
 
-void InventoryUIController::AddToInventory(const Item& item) {
-    if (item.IsEmpty()) {
+void InventoryUIController::AddToInventory(std::shared_ptr<const Item> shared) {
+    if (!shared || shared->IsEmpty()) {
         mg::Log::Error("adding empty item");
         return;
     }
+    const Item& item = *shared;
     if (!item.GO()) {
         mg::Log::Error("Item has no scene object to add to the inventory!");
         return;
@@ -57,7 +58,7 @@ void InventoryUIController::AddToInventory(const Item& item) {
     InventoryItem* icon = copy->GetComponent<InventoryItem>();
     if (!icon) icon = copy->AddComponent<InventoryItem>();
     icon->SetNotificationTemplate(_notification.Get());
-    icon->Init(item, copy->transform());
+    icon->Init(std::move(shared), copy->transform());
     Entry entry;
     entry.icon.Reset(icon);
     entry.click = icon->OnClick.Subscribe([this](const Item& clicked) { ShownItemDescription(clicked); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "Platform/Core/Component.h"
@@ -23,7 +24,9 @@ public:
     void Visit(mg::FieldVisitor& v) override;
     void Awake() override;
 
-    void AddToInventory(const Item& item);
+    /// The icon holds `item` itself; a null or unidentified item is refused.
+    void AddToInventory(std::shared_ptr<const Item> item);
+    /// Icons are found by the item's identifier.
     void DeleteFromInventory(const Item& item);
     bool HasItemInInventory(const Item& item) const;
     InventoryItem* GetInventoryItem(const Item& item) const;

@@ -12,8 +12,9 @@ namespace mg {
 class FieldVisitor;
 }
 
-/// What a pick-up carries: travels on into the found items, the inventory and the quests'
-/// checks, which compare items by identifier.
+/// What a pick-up carries: one object per pick-up (or per group of pick-ups that share it),
+/// held by the found items, the inventory icon and the locks, so a filler added after the
+/// pick-up shows everywhere. Quests and locks compare items by identifier.
 class Item {
 public:
     void Visit(mg::FieldVisitor& v);

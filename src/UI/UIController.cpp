@@ -140,8 +140,8 @@ void UIController::ChangeLightButton(bool enable) {
     if (auto* s = gameScreen()) s->ChangeLightButton(enable);
 }
 
-void UIController::AddInventoryItem(const Item& item) {
-    if (auto* i = inventory()) i->AddToInventory(item);
+void UIController::AddInventoryItem(std::shared_ptr<const Item> item) {
+    if (auto* i = inventory()) i->AddToInventory(std::move(item));
 }
 void UIController::DellInventoryItem(const Item& item) {
     if (auto* i = inventory()) i->DeleteFromInventory(item);

@@ -66,7 +66,7 @@ public:
     void ChangeLightButton(bool enable);
 
     // Inventory strip.
-    void AddInventoryItem(const Item& item);
+    void AddInventoryItem(std::shared_ptr<const Item> item);
     void DellInventoryItem(const Item& item);
     void HideInventory();
     void ShownInventory();

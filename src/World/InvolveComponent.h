@@ -1,7 +1,7 @@
 #pragma once
 
 #include <functional>
-#include <optional>
+#include <memory>
 #include <string>
 
 #include "Core/LocalizatedAudio.h"
@@ -24,9 +24,10 @@ public:
     /// Every interactive object is usable as soon as it exists.
     void Awake() override;
 
-    /// A given required item locks the object until that item is offered; with none it is
-    /// usable. Hint, button sprite and refusal voice are kept when not given.
-    virtual void Init(const std::optional<Item>& requiredItem = std::nullopt,
+    /// A given required item (a pick-up's own, held rather than copied) locks the object
+    /// until an item with its identifier is offered; with none it is usable. Hint, button
+    /// sprite and refusal voice are kept when not given.
+    virtual void Init(std::shared_ptr<const Item> requiredItem = nullptr,
                       SpriteAnimationController* necessarySpriteAnimation = nullptr,
                       const std::string& involveButtonSprite = {}, const LocalizatedAudio& involveAudio = {});
     /// Use the object. The base does nothing.
@@ -40,7 +41,8 @@ public:
     const std::string& InvolveButtonSprite() const { return _involveButtonSprite; }
     const std::string& Identificator() const { return _identificator; }
     bool HaveInvolvePermission() const { return _haveInvolvePermission; }
-    const Item& RequiredItem() const { return _requiredItem; }
+    /// Null when nothing was ever required.
+    const std::shared_ptr<const Item>& RequiredItem() const { return _requiredItem; }
 
     void OnInvoledEvent() { OnInvolved.Invoke(); }
     void ResetIcon() { _involveButtonSprite.clear(); }
@@ -51,11 +53,12 @@ public:
 protected:
     void SetPermission(bool permission) { _haveInvolvePermission = permission; }
     void CopyLockState(const InvolveComponent& from);
+    void VisitRequiredItem(mg::FieldVisitor& v);
 
     LocalizatedAudio _involveAudio;
     mg::Ref<SpriteAnimationController> _necessarySpriteAnimation;
     std::string _involveButtonSprite;
     std::string _identificator;
     bool _haveInvolvePermission = false;
-    Item _requiredItem;
+    std::shared_ptr<const Item> _requiredItem;
 };

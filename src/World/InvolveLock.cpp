@@ -17,11 +17,11 @@ void InvolveLock::Awake() {
     InvolveComponent::Awake();
 }
 
-// The pick-up's item is drawn when it is created, so it is read once the scene starts.
 void InvolveLock::Start() {
-    // Kept apart from Init so an identifier handed out before the start stays valid.
+    // Kept apart from Init so an identifier handed out before the start stays valid. The
+    // pick-up's item itself is held, so its identifier may be drawn later.
     if (auto* pickUp = requiredItem.Get()) {
-        _requiredItem = pickUp->GetItem();
+        _requiredItem = pickUp->SharedItem();
         SetPermission(false);
     }
 }

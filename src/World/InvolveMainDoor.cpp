@@ -48,7 +48,7 @@ void InvolveMainDoor::OpenDoor() {
     if (auto* door = _door.Get()) door->Involve(true, nullptr);
 }
 
-std::string InvolveMainDoor::AddLock(const std::string& lockObj, const Item& item) {
+std::string InvolveMainDoor::AddLock(const std::string& lockObj, std::shared_ptr<const Item> item) {
     if (_locks.size() >= _lockPoints.size() || !_lockPoints[_locks.size()]) {
         mg::Log::Error("No lock point for lock " + std::to_string(_locks.size()) + " of " +
                        gameObject().name());
@@ -67,7 +67,7 @@ std::string InvolveMainDoor::AddLock(const std::string& lockObj, const Item& ite
     t.SetLocalPosition(mg::Vector3(0.f));
     t.SetLocalScale(mg::Vector3(1.f));
     t.SetLocalRotation(mg::Quaternion(1.f, 0.f, 0.f, 0.f));
-    lock->Init(item);
+    lock->Init(std::move(item));
     _locks.emplace_back(lock);
     return lock->Identificator();
 }

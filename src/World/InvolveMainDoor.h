@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,7 @@ public:
 
     /// Hangs a lock made from the template object `lockObj` at the next lock point, opened
     /// by `item`; returns the lock's identifier (empty when it could not be made).
-    std::string AddLock(const std::string& lockObj, const Item& item);
+    std::string AddLock(const std::string& lockObj, std::shared_ptr<const Item> item);
     /// Makes that lock the current one and shows its requirements on the main door.
     void ActivateLock(const std::string& identificator);
     void OpenDoor();

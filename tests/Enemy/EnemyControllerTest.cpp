@@ -664,7 +664,7 @@ TEST(EnemyControllerTest, DoorsAheadOfASearchAreOpenedOrEndTheSearch) {
                            {{"type", "InvolveDoor"}, {"jam", c.jam}, {"_isOpened", c.opened}}}}};
         EnemyWorld world({.enemyPosition = {10, 0, -10}, .extraObjects = {door}});
         auto* d = world.w.Find("Door")->GetComponent<InvolveDoor>();
-        if (!c.permission) d->Init(Item());
+        if (!c.permission) d->Init(std::make_shared<const Item>());
         ASSERT_EQ(d->HaveInvolvePermission(), c.permission);
         auto& e = world.enemy();
         // Its back to the door for a frame, so the eye point is here; then a noise beyond the door.

@@ -89,7 +89,7 @@ TEST_F(PlayerAim, PickingUpAddsTheItemToTheFoundListButNeverTheLamp) {
     ASSERT_EQ(picked.size(), 1u);
     EXPECT_EQ(picked[0]->gameObject().name(), "Key");
     ASSERT_EQ(interaction().FoundItems().size(), 1u);
-    EXPECT_EQ(interaction().FoundItems()[0].Name(), "Key");
+    EXPECT_EQ(interaction().FoundItems()[0], picked[0]->SharedItem()) << "the pick-up's own item, not a copy";
     EXPECT_FALSE(interaction().HaveInteractObject()) << "targets are dropped after the pick-up";
     p.w.Seconds(0.5f);
     EXPECT_FALSE(p.w.Find("Key")->activeInHierarchy());
@@ -130,7 +130,7 @@ TEST_F(PlayerAim, TappingAnItemInReachTakesItWhereverTheViewPoints) {
     tap("Coin");
     ASSERT_EQ(picked.size(), 1u);
     EXPECT_EQ(picked[0]->gameObject().name(), "Coin");
-    EXPECT_EQ(interaction().FoundItems().back().Name(), "Coin");
+    EXPECT_EQ(interaction().FoundItems().back(), picked[0]->SharedItem());
 }
 
 }  // namespace

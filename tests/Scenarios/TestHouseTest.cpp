@@ -169,8 +169,9 @@ TEST_F(TestHouse, WalkingToTheKeyWithTheStickAndTakingItWithTheContextButton) {
     EXPECT_FALSE(key->activeSelf()) << "the key leaves the world";
     auto* inventory = Get<InventoryUIController>("PlayScreen/Inventory");
     ASSERT_EQ(interaction().FoundItems().size(), 1u);
-    EXPECT_TRUE(inventory->HasItemInInventory(interaction().FoundItems()[0]));
-    EXPECT_EQ(interaction().FoundItems()[0].Name(), "Key");
+    EXPECT_EQ(interaction().FoundItems()[0], key->GetComponent<PickUpComponent>()->SharedItem());
+    EXPECT_TRUE(inventory->HasItemInInventory(*interaction().FoundItems()[0]));
+    EXPECT_EQ(interaction().FoundItems()[0]->Name(), "Key");
 }
 
 TEST_F(TestHouse, TheLockedDoorRefusesWithoutItsKeyAndOpensWithIt) {
@@ -199,8 +200,8 @@ TEST_F(TestHouse, TheKeypadRefusesAWrongCodeAndOpensOnTheOneFromBothNoteHalves) 
     // Read the halves: their descriptions carry the digits.
     std::string code;
     ASSERT_EQ(interaction().FoundItems().size(), 2u);
-    for (const Item& half : interaction().FoundItems())
-        for (char c : half.Description())
+    for (const auto& half : interaction().FoundItems())
+        for (char c : half->Description())
             if (std::isdigit(static_cast<unsigned char>(c))) code += c;
     ASSERT_EQ(code.size(), 6u);
     EXPECT_EQ(code, Get<NumbericCodeGenerator>("Code")->GeneratedCode());

@@ -7,11 +7,13 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Time.h"
 #include "Platform/Core/Transform.h"
+#include "Player/PlayerController.h"
 #include "UI/Book.h"
 #include "UI/GameUIFixture.h"
 #include "UI/InventoryItem.h"
 #include "UI/InventoryUIController.h"
 #include "UI/ItemDescriptionUIController.h"
+#include "World/NumbericCodeGenerator.h"
 #include "World/PickUpComponent.h"
 
 using mgtest::GameUI;
@@ -23,7 +25,9 @@ const char* kDescription = "Canvas/Description";
 class Inventory : public GameUI {
 protected:
     InventoryUIController& inv() { return *hub->inventory(); }
-    const Item& ItemOf(const char* path) { return Obj(path)->GetComponent<PickUpComponent>()->GetItem(); }
+    std::shared_ptr<Item> ItemOf(const char* path) {
+        return Obj(path)->GetComponent<PickUpComponent>()->SharedItem();
+    }
     InventoryItem* LastIcon() {
         auto items = inv().Items();
         return items.empty() ? nullptr : items.back();
@@ -35,7 +39,7 @@ protected:
 
 TEST_F(Inventory, ShowsEachFoundItemOnceAndRefusesWhatItCannotShow) {
     mg::LogCapture log;
-    const Item& key = ItemOf("World/Key");
+    std::shared_ptr<Item> key = ItemOf("World/Key");
     hub->AddInventoryItem(key);
     ASSERT_EQ(inv().Items().size(), 1u);
     EXPECT_EQ(LastIcon()->gameObject().transform().parent(), &Obj("Canvas/Inventory")->transform());
@@ -44,14 +48,14 @@ TEST_F(Inventory, ShowsEachFoundItemOnceAndRefusesWhatItCannotShow) {
 
     struct Row {
         const char* what;
-        Item item;
+        std::shared_ptr<const Item> item;
         const char* message;
     };
-    Item empty;
-    Item noObject;
-    noObject.Init("NOOBJECT", nullptr);
+    auto noObject = std::make_shared<Item>();
+    noObject->Init("NOOBJECT", nullptr);
     for (const Row& r :
-         {Row{"twice", key, "Contains inventory item!"}, Row{"empty", empty, "adding empty item"},
+         {Row{"twice", key, "Contains inventory item!"}, Row{"none", nullptr, "adding empty item"},
+          Row{"unidentified", std::make_shared<Item>(), "adding empty item"},
           Row{"no scene object", noObject, "no scene object"}}) {
         log.Clear();
         hub->AddInventoryItem(r.item);
@@ -60,11 +64,11 @@ TEST_F(Inventory, ShowsEachFoundItemOnceAndRefusesWhatItCannotShow) {
     }
 
     log.Clear();
-    hub->DellInventoryItem(ItemOf("World/Note"));
+    hub->DellInventoryItem(*ItemOf("World/Note"));
     EXPECT_TRUE(log.Contains("Not found inventory item to delete!"));
-    hub->DellInventoryItem(key);
+    hub->DellInventoryItem(*key);
     EXPECT_TRUE(inv().Items().empty());
-    EXPECT_FALSE(inv().HasItemInInventory(key));
+    EXPECT_FALSE(inv().HasItemInInventory(*key));
     w.Frames(1);
     EXPECT_EQ(w.engine().Count<InventoryItem>(), 0);
 }
@@ -72,11 +76,11 @@ TEST_F(Inventory, ShowsEachFoundItemOnceAndRefusesWhatItCannotShow) {
 TEST_F(Inventory, AFullCodeNoteWearsItsBadgeUntilTappedOnce) {
     hub->AddInventoryItem(ItemOf("World/Note"));
     hub->AddInventoryItem(ItemOf("World/Key"));
-    InventoryItem* note = inv().GetInventoryItem(ItemOf("World/Note"));
+    InventoryItem* note = inv().GetInventoryItem(*ItemOf("World/Note"));
     ASSERT_NE(note, nullptr);
     ASSERT_NE(note->Badge(), nullptr);
     EXPECT_TRUE(note->Badge()->activeInHierarchy());
-    EXPECT_EQ(inv().GetInventoryItem(ItemOf("World/Key"))->Badge(), nullptr);
+    EXPECT_EQ(inv().GetInventoryItem(*ItemOf("World/Key"))->Badge(), nullptr);
 
     note->Click();
     EXPECT_FALSE(note->Badge()->activeSelf());
@@ -105,15 +109,79 @@ TEST_F(Inventory, TappingAnIconPausesOnTheDescriptionWithACopyOfTheModel) {
         EXPECT_EQ(model->name(), r.model);
         EXPECT_EQ(model->transform().parent(), &Obj("Canvas/Description/ModelPlace")->transform());
         EXPECT_TRUE(model->activeInHierarchy());
-        EXPECT_NE(model, ItemOf(r.pickUp).GO());
+        EXPECT_NE(model, ItemOf(r.pickUp)->GO());
 
         ASSERT_TRUE(Press("Canvas/Description/Cancel"));
         EXPECT_FALSE(Active(kDescription));
         EXPECT_EQ(mg::Time::timeScale(), 1.f);
         w.Frames(1);
         EXPECT_EQ(inv().Description()->Model(), nullptr);
-        EXPECT_TRUE(ItemOf(r.pickUp).GO() != nullptr);  // the world's own object stays
+        EXPECT_TRUE(ItemOf(r.pickUp)->GO() != nullptr);  // the world's own object stays
     }
+}
+
+// The interface fixture with a code note fragment that the scene start fills with the first
+// two digits, and a second place for the same fragment.
+class FragmentInventory : public Inventory {
+protected:
+    void SetUp() override {
+        mg::Json scene = mgtest::GameUIScene();
+        mg::Json& world = scene["objects"][0]["children"];
+        world.push_back(
+            {{"name", "Code"}, {"components", {{{"type", "NumbericCodeGenerator"}, {"numbersCount", 4}}}}});
+        mg::Json item = {{"_name", "Fragment"},
+                         {"_icon", "sprites/items/note.png"},
+                         {"_itemType", "PartKeyNote"},
+                         {"_descriptionEn", "Part {0}{1}{2}"},
+                         {"_descriptionRu", "Part {0}{1}{2}"}};
+        world.push_back({{"name", "Fragment"},
+                         {"components",
+                          {{{"type", "PickUpComponent"}, {"_item", item}},
+                           {{"type", "PickupCodeFetcher"}, {"generator", "World/Code"}, {"length", 2}}}},
+                         {"children", {{{"name", "Label"}, {"components", {{{"type", "Text"}}}}}}}});
+        world.push_back({{"name", "FragmentTwin"},
+                         {"components", {{{"type", "PickUpComponent"}, {"_itemOf", "World/Fragment"}}}}});
+        w.Load("GameUI", scene);
+        w.Frames(1);
+        hub = UIController::Instance();
+        ASSERT_NE(hub, nullptr);
+        mg::Time::SetTimeScale(1.f);
+    }
+    PickUpComponent* PickUpOf(const char* path) { return Obj(path)->GetComponent<PickUpComponent>(); }
+};
+
+TEST_F(FragmentInventory, AnIconAndItsDescriptionShowTheFillersItsItemGetsAfterThePickUp) {
+    std::string digits =
+        Obj("World/Code")->GetComponent<NumbericCodeGenerator>()->GeneratedCode().substr(0, 2);
+    PlayerController::Instance()->PickUp(PickUpOf("World/FragmentTwin"));
+    ASSERT_EQ(inv().Items().size(), 1u);
+    InventoryItem* icon = LastIcon();
+    EXPECT_EQ(icon->SharedItem(), PickUpOf("World/Fragment")->SharedItem()) << "the pick-up's own item";
+
+    struct Step {
+        const char* filler;   // added before the tap, or null
+        const char* through;  // the pick-up it is added through
+        std::string shown;
+    };
+    const Step steps[] = {
+        {nullptr, nullptr, "Part " + digits + "{1}{2}"},  // the scene start's filler only
+        {"-a", "World/FragmentTwin", "Part " + digits + "-a{2}"},
+        {"-b", "World/Fragment", "Part " + digits + "-a-b"},
+    };
+    for (const Step& s : steps) {
+        if (s.filler) PickUpOf(s.through)->AddItemDescriptionFiller(LocalizatedText(s.filler, s.filler));
+        ASSERT_TRUE(PressIcon(icon)) << s.shown;
+        EXPECT_EQ(TextOf("Canvas/Description/Text"), s.shown);
+        ASSERT_TRUE(Press("Canvas/Description/Cancel"));
+    }
+
+    // The two places are one thing: taking the other one adds no second icon.
+    mg::LogCapture log;
+    PlayerController::Instance()->PickUp(PickUpOf("World/Fragment"));
+    EXPECT_EQ(inv().Items().size(), 1u);
+    EXPECT_TRUE(log.Contains("Contains inventory item!"));
+    hub->DellInventoryItem(PickUpOf("World/Fragment")->GetItem());
+    EXPECT_TRUE(inv().Items().empty());
 }
 
 // Every window that pauses sets time scale 0 when it opens and 1 when it closes by its button,

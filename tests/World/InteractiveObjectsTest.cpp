@@ -55,8 +55,8 @@ protected:
     void Build(bool withLock) {
         w.Load("S", DoorScene(withLock));
         door = w.Find("Door")->GetComponent<InvolveDoor>();
-        key = w.Find("Key")->GetComponent<PickUpComponent>()->GetItem();
-        otherKey = w.Find("OtherKey")->GetComponent<PickUpComponent>()->GetItem();
+        key = w.Find("Key")->GetComponent<PickUpComponent>()->SharedItem();
+        otherKey = w.Find("OtherKey")->GetComponent<PickUpComponent>()->SharedItem();
         subs.push_back(door->OnInvolved.Subscribe([this] { ++doorEvents; }));
     }
     mg::AnimationState* Swing() {
@@ -67,7 +67,7 @@ protected:
 
     mgtest::TestWorld w;
     InvolveDoor* door = nullptr;
-    Item key, otherKey;
+    std::shared_ptr<Item> key, otherKey;
     int doorEvents = 0;
     std::vector<mg::Subscription> subs;
 };
@@ -119,13 +119,13 @@ TEST_F(Doors, ALockedDoorOpensOnlyWithItsItemAndAJammedOneRefusesEvenThat) {
 
     door->Involve(true, nullptr);
     EXPECT_FALSE(door->IsOpened());
-    EXPECT_FALSE(door->GetInvolvePermission(otherKey));
+    EXPECT_FALSE(door->GetInvolvePermission(*otherKey));
 
     door->Jam();
-    EXPECT_FALSE(door->GetInvolvePermission(key));
+    EXPECT_FALSE(door->GetInvolvePermission(*key));
     EXPECT_FALSE(door->HaveInvolvePermission());
     door->Wedge();
-    EXPECT_TRUE(door->GetInvolvePermission(key));
+    EXPECT_TRUE(door->GetInvolvePermission(*key));
     EXPECT_TRUE(door->InvolveButtonSprite().empty()) << "the generic button shows from now on";
 
     door->Jam();
@@ -207,7 +207,7 @@ TEST(InvolveComponent, ObjectsThatNeedNoPermissionWorkWhileLockedAndOnlyTheTrapR
           {"name":"Key","components":[{"type":"PickUpComponent"}]}]})"));
         mg::GameObject* thing = w.Find("Thing");
         auto* involve = thing->GetComponent<InvolveComponent>();
-        involve->Init(w.Find("Key")->GetComponent<PickUpComponent>()->GetItem());
+        involve->Init(w.Find("Key")->GetComponent<PickUpComponent>()->SharedItem());
         ASSERT_FALSE(involve->HaveInvolvePermission());
         int worked = 0, involved = 0;
         auto sub = involve->OnInvolved.Subscribe([&] { ++involved; });
@@ -272,7 +272,7 @@ TEST(InvolveLock, OpensOnlyWithTheItemOfItsPickUpAndThenTakesItselfOff) {
     auto s1 = lock->OnInvolve.Subscribe([&](const std::string&) { ++sceneEvents; });
     auto s2 = lock->OnInvolved.Subscribe([&] { ++involved; });
 
-    EXPECT_TRUE(lock->RequiredItem().SameAs(key));
+    EXPECT_EQ(lock->RequiredItem().get(), &key) << "the pick-up's own item, not a copy";
     lock->Involve(true, nullptr);
     EXPECT_EQ(involved, 0);
     EXPECT_FALSE(lock->GetInvolvePermission(nail));
@@ -310,7 +310,7 @@ TEST(InvolveComponent, ObstaclesNeedTheirItemThenLoseTheirColliderAndGoAfterThei
           {"name":"Extra"},
           {"name":"Axe","components":[{"type":"PickUpComponent"}]}]})"));
         auto* thing = w.Find("Thing")->GetComponent<InvolveComponent>();
-        const Item& axe = w.Find("Axe")->GetComponent<PickUpComponent>()->GetItem();
+        auto axe = w.Find("Axe")->GetComponent<PickUpComponent>()->SharedItem();
         if (c.shown) {
             EXPECT_FALSE(w.Find(c.shown)->activeSelf()) << "hidden until used";
         }
@@ -319,7 +319,7 @@ TEST(InvolveComponent, ObstaclesNeedTheirItemThenLoseTheirColliderAndGoAfterThei
         auto sub = thing->OnInvolved.Subscribe([&] { ++involved; });
         thing->Involve(true, nullptr);
         EXPECT_EQ(involved, 0);
-        ASSERT_TRUE(thing->GetInvolvePermission(axe));
+        ASSERT_TRUE(thing->GetInvolvePermission(*axe));
         thing->Involve(true, nullptr);
         EXPECT_EQ(involved, 1);
         EXPECT_FALSE(w.Find("Thing")->GetComponent<mg::BoxCollider>()->enabled());

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "Core/Localization.h"
+#include "Platform/Core/Log.h"
 #include "Platform/Physics/BoxCollider.h"
 #include "Platform/Preferences/Preferences.h"
 #include "Platform/Preferences/PreferencesStore.h"
@@ -55,11 +59,11 @@ TEST(Item, DescriptionFillsPlaceholdersInTheCurrentLanguageAndKeepsThemWithoutFi
     pickUp->AddItemDescriptionFiller(LocalizatedText("12", "12"));
     pickUp->AddItemDescriptionFiller(LocalizatedText("34", "34"));
     EXPECT_EQ(item.Description(), english ? "Code: 12-34" : "Код: 12-34");
-    // A copy taken before the filler (the inventory's) does not change; the pick-up's does.
-    Item copy = item;
+    // A holder that took the item before the filler (the inventory's) sees the filler too.
+    std::shared_ptr<const Item> held = pickUp->SharedItem();
     pickUp->AddItemDescriptionFiller(LocalizatedText("x", "x"));
-    EXPECT_EQ(copy.DescriptionFillers().size(), 2u);
-    EXPECT_EQ(item.DescriptionFillers().size(), 3u);
+    EXPECT_EQ(held.get(), &item);
+    EXPECT_EQ(held->DescriptionFillers().size(), 3u);
 }
 
 TEST(PickUpComponent, CarriesAnIdentifiedItemOfItsOwnObject) {
@@ -102,4 +106,67 @@ TEST(PickUpComponent, UpRaisesAtOnceVanishesAfterAMomentAndStaysCollectableWhenS
     w.Seconds(0.5f);
     EXPECT_EQ(raised, 2);
     EXPECT_FALSE(key->activeSelf());
+}
+
+TEST(PickUpComponent, OneNamingAnotherCarriesThatVeryItemInAnySceneOrderAndStateOfWaking) {
+    // `objects` are the scene's pick-ups in file order, "Name" or "Name>Other" (carries
+    // Other's item), "-" before a name for one hidden in the scene; `same` lists the ones that
+    // must end up with one item object.
+    struct Case {
+        const char* what;
+        std::vector<std::string> objects;
+        std::vector<std::string> same;
+        const char* error;  // a log line, or null
+    };
+    const Case cases[] = {
+        {"named after the owner", {"A", "B>A"}, {"A", "B"}, nullptr},
+        {"named before the owner", {"B>A", "A"}, {"A", "B"}, nullptr},
+        {"hidden sharer", {"A", "-B>A"}, {"A", "B"}, nullptr},
+        {"hidden owner", {"-A", "B>A"}, {"A", "B"}, nullptr},
+        {"a chain read from its far end", {"C>B", "B>A", "A"}, {"A", "B", "C"}, nullptr},
+        {"a loop keeps each its own", {"A>B", "B>A"}, {}, "loop"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mg::Json objects = mg::Json::array();
+        for (std::string spec : c.objects) {
+            bool hidden = spec[0] == '-';
+            if (hidden) spec.erase(0, 1);
+            std::string name = spec.substr(0, spec.find('>'));
+            mg::Json pickUp = {{"type", "PickUpComponent"}, {"_item", {{"_name", name}}}};
+            if (spec.find('>') != std::string::npos) pickUp["_itemOf"] = spec.substr(spec.find('>') + 1);
+            objects.push_back({{"name", name}, {"active", !hidden}, {"components", {pickUp}}});
+        }
+        mg::LogCapture log;
+        mgtest::TestWorld w;
+        w.Load("S", {{"objects", objects}});
+        w.Frames(1);
+        auto of = [&](const std::string& name) { return w.Find(name)->GetComponent<PickUpComponent>(); };
+        for (const std::string& name : c.same) {
+            EXPECT_EQ(of(name)->SharedItem(), of(c.same[0])->SharedItem()) << name;
+            EXPECT_EQ(&of(name)->GetItem(), of(c.same[0])->SharedItem().get()) << name;
+        }
+        if (!c.same.empty()) {
+            const Item& item = of(c.same[0])->GetItem();
+            EXPECT_EQ(item.Name(), c.same[0]) << "the owner's own record";
+            EXPECT_EQ(item.Identificator().size(), 8u) << "drawn by the first of them to wake";
+            EXPECT_EQ(item.GO(), w.Find(c.same[0])) << "the owner's object, whoever drew";
+            // Waking the hidden one later keeps the identity everyone already holds.
+            std::string id = item.Identificator();
+            for (const std::string& name : c.same)
+                w.Find(name)->SetActive(true);
+            w.Frames(1);
+            EXPECT_EQ(item.Identificator(), id);
+            of(c.same.back())->AddItemDescriptionFiller(LocalizatedText("7", "7"));
+            EXPECT_EQ(of(c.same[0])->GetItem().DescriptionFillers().size(), 1u)
+                << "a filler from either shows on both";
+        }
+        if (c.error) {
+            EXPECT_TRUE(log.Contains(c.error));
+            EXPECT_NE(of("A")->SharedItem(), of("B")->SharedItem());
+            EXPECT_EQ(of("A")->GetItem().Name(), "A");
+        } else {
+            EXPECT_FALSE(log.Contains("_itemOf"));
+        }
+    }
 }
