@@ -167,19 +167,12 @@ void TutorialController::OnTaskClicked() {
 void TutorialController::OnHaveInteraction() {
     auto* interaction = _playerInteraction.Get();
     if (!interaction) return;
-    switch (interaction->CurrentTarget()) {
-        case PlayerInteraction::TargetKind::PickUp:
-            if (!_helpPickUpDone) Show(_helpPickUp, true);
-            break;
-        case PlayerInteraction::TargetKind::Usable:
-            if (!_helpInteractDone) Show(_helpInteract, true);
-            break;
-        case PlayerInteraction::TargetKind::HidingPlace:
-            if (!_helpHideDone) Show(_helpHide, true);
-            break;
-        case PlayerInteraction::TargetKind::None:
-            break;
-    }
+    const PlayerInteraction::TargetKind target = interaction->CurrentTarget();
+    // The view can pass from one target to the next without losing sight of both in between, so
+    // the help of the previous kind goes here too.
+    Show(_helpPickUp, target == PlayerInteraction::TargetKind::PickUp && !_helpPickUpDone);
+    Show(_helpInteract, target == PlayerInteraction::TargetKind::Usable && !_helpInteractDone);
+    Show(_helpHide, target == PlayerInteraction::TargetKind::HidingPlace && !_helpHideDone);
 }
 
 void TutorialController::OnInteractionLost() {
