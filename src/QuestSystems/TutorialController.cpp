@@ -11,6 +11,7 @@
 #include "Platform/Preferences/Preferences.h"
 #include "Platform/SceneData/FieldVisitor.h"
 #include "Platform/UI/Button.h"
+#include "Player/HideComponent.h"
 #include "Player/PlayerController.h"
 #include "Player/PlayerInteraction.h"
 #include "UI/InventoryUIController.h"
@@ -199,8 +200,9 @@ void TutorialController::OnInvolve(InvolveComponent* involve) {
     ShowItemTimed(kNoizeHelpTime, _helpNoize.Get());
 }
 
-void TutorialController::OnHide(HideComponent*) {
-    if (_helpHideDone) return;
+void TutorialController::OnHide(HideComponent* hide) {
+    // The same event tells of leaving the hiding place; only getting in counts.
+    if (_helpHideDone || !hide || !hide->HidedSome()) return;
     _helpHideDone = true;
     Show(_helpHide, false);
     ShowItemTimed(kOnHideHelpTime, _helpOnHide.Get());

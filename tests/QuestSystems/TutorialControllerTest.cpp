@@ -48,7 +48,7 @@ mg::Json Room() {
                             {"_HideOutPoint", "Locker/Out"},
                             {"_hidenName", "Shelf"}}});
     locker["children"] = {{{"name", "In"}, {"position", {0, -1, 0}}},
-                          {{"name", "Out"}, {"position", {-1.2, -1, 0}}, {"rotation", {0, -90, 0}}}};
+                          {{"name", "Out"}, {"position", {-1.2, -1, 0}}}};
     return mg::Json::array({
         Box("Key", {0, 1.6f, 1.5f}, small, {PickUp("Key")}),
         Box("Coin", {1.06f, 1.6f, 1.06f}, small, {PickUp("Coin")}),
@@ -225,6 +225,19 @@ TEST(Tutorial, EachInteractionHelpEndsAfterItsFirstUse) {
     room.player().Interact();  // out again
     room.Face(90.f);
     EXPECT_EQ(room.Up(), Helps{}) << "no hide help after the first hide";
+}
+
+TEST(Tutorial, LeavingAHidingPlaceIsNotTheFirstHide) {
+    TutorialRoom room;
+    room.Face(90.f);
+    room.player().Interact();  // hidden before the steps start
+    room.tutorial->StartTutorial();
+    room.player().Interact();
+    EXPECT_EQ(room.Up(), Helps{"Move"});
+    room.Face(90.f);
+    ASSERT_EQ(room.Up(), (Helps{"Move", "Hide"}));
+    room.player().Interact();
+    EXPECT_EQ(room.Up(), (Helps{"Move", "OnHide"}));
 }
 
 TEST(Tutorial, TheInventoryHelpGoesWhenAnItemIsLookedAt) {
