@@ -165,6 +165,21 @@ TEST(Story, PlaysTheLanguagesClipAndEndsAtItsLengthPlusTheLanguagesMargin) {
     }
 }
 
+TEST(Story, AfterTheLanguageChangesTheSameMenuPlaysTheOtherClipToItsOwnEnd) {
+    StoryMenu menu(true);
+    menu.Play();
+    menu.story->StopStory();
+    Localization::Instance()->ChangeLanguage(false);
+    menu.Play();
+    EXPECT_EQ(menu.video().clip, "videos/story_ru.mp4");
+    EXPECT_NEAR(menu.video().length(), ClipLength("videos/story_ru.mp4"), 1e-6);
+    EXPECT_NEAR(menu.source().clip->length(), ClipLength("videos/story_ru.mp4"), 0.1);
+    const int start = menu.frame;
+    menu.Frames(static_cast<int>((ClipLength("videos/story_ru.mp4") + 1.5) / kFrame) + 2);
+    EXPECT_EQ(menu.ended, 2);
+    EXPECT_NEAR((menu.endedAtFrame - start) * kFrame, ClipLength("videos/story_ru.mp4") + 1.5, 2 * kFrame);
+}
+
 TEST(Story, SkippingRunsTheSameEndOnceAndNothingComesAfter) {
     StoryMenu menu(true);
     menu.Play();

@@ -65,8 +65,11 @@ void VideoPlayer::StopSound() {
 }
 
 bool VideoPlayer::Open() {
-    if (_opened) return _length > 0.0;
+    // A new clip on the same player (the story's language changed) is opened afresh.
+    if (_opened && _openedClip == clip) return _length > 0.0;
     _opened = true;
+    _openedClip = clip;
+    _length = 0.0;
     std::string error;
     auto duration = VideoProbe::Duration(Files::ContentPath() / clip, &error);
     if (!duration) {

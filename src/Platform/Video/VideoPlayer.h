@@ -74,6 +74,7 @@ private:
 
     bool _playing = false;
     bool _opened = false;
+    std::string _openedClip;
     bool _ended = false;
     bool _endPending = false;  // a failed clip's end, raised from the next Advance
     double _time = 0.0;
