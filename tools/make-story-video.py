@@ -5,7 +5,8 @@ ffmpeg. The pictures are drawn here in pure Python; the captions are set by ffmp
 DejaVu, which has the Cyrillic letters.
 
 Output is committed under content/videos/ (story_en.mp4, story_ru.mp4); the build never runs this.
-Needs python3, espeak-ng, sox and ffmpeg (all in tools/install-deps.sh).
+Needs python3, espeak-ng, sox and ffmpeg (all in tools/install-deps.sh). Same machine, same bytes:
+the grain has fixed seeds, sox runs with -R and the encoder on one thread.
 Usage: tools/make-story-video.py [content-dir]
 """
 import math
