@@ -34,6 +34,13 @@ void PlayerInteraction::ClearTargets() {
     _haveInteractObject = false;
 }
 
+PlayerInteraction::TargetKind PlayerInteraction::CurrentTarget() const {
+    if (_pickUpComponent) return TargetKind::PickUp;
+    if (_involveComponent) return TargetKind::Usable;
+    if (_hideComponent) return TargetKind::HidingPlace;
+    return TargetKind::None;
+}
+
 void PlayerInteraction::EndIteract() {
     if (!_haveInteractObject) return;
     ClearTargets();

@@ -25,6 +25,9 @@ class SpriteAnimationController;
 class PlayerInteraction : public mg::Component {
     MG_COMPONENT(PlayerInteraction)
 public:
+    /// Kinds of target, in the order Interact tries them.
+    enum class TargetKind { None, PickUp, Usable, HidingPlace };
+
     void Visit(mg::FieldVisitor& v) override;
     void Update() override;
     void OnTriggerEnter(mg::Collider& other) override;
@@ -53,6 +56,8 @@ public:
     const std::vector<std::shared_ptr<const Item>>& FoundItems() const { return _foundItems; }
     float DistanceForInteraction() const { return _distanceForInteraction; }
     bool HaveInteractObject() const { return _haveInteractObject; }
+    /// What Interact would act on now.
+    TargetKind CurrentTarget() const;
 
 private:
     void ClearTargets();

@@ -3,8 +3,12 @@
 #include "Platform/SceneData/ComponentRegistry.h"
 #include "QuestSystems/GameActions.h"
 #include "QuestSystems/QuestSystem.h"
+#include "QuestSystems/StoryController.h"
+#include "QuestSystems/TutorialController.h"
 
 void RegisterQuestComponents(mg::ComponentRegistry& r) {
     r.Register<QuestSystem>();
     r.Register<GameActions>();
+    r.Register<StoryController>();
+    r.Register<TutorialController>();
 }

@@ -11,13 +11,13 @@
 #include "Platform/Core/Scene.h"
 #include "Platform/Files/Files.h"
 #include "Platform/Video/VideoPlayer.h"
+#include "Platform/Video/VideoSoundTrack.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/opt.h>
-#include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
 
@@ -44,9 +44,6 @@ struct PacketDeleter {
 };
 struct SwsDeleter {
     void operator()(SwsContext* s) const { sws_freeContext(s); }
-};
-struct SwrDeleter {
-    void operator()(SwrContext* s) const { swr_free(&s); }
 };
 using FormatPtr = std::unique_ptr<AVFormatContext, FormatDeleter>;
 using CodecPtr = std::unique_ptr<AVCodecContext, CodecDeleter>;
@@ -77,65 +74,6 @@ CodecPtr OpenDecoder(AVFormatContext& format, AVMediaType type, int& streamIndex
     ctx->thread_count = 1;  // the splash is tiny; threads would only cost start-up time
     if (avcodec_open2(ctx.get(), codec, nullptr) < 0) return nullptr;
     return ctx;
-}
-
-// The whole sound track as 16-bit PCM; story videos are short enough to keep in memory.
-std::shared_ptr<const AudioClip> DecodeSound(const std::string& file, const std::string& name) {
-    std::string error;
-    FormatPtr format = OpenInput(file, error);
-    if (!format) return nullptr;
-    int index = -1;
-    CodecPtr dec = OpenDecoder(*format, AVMEDIA_TYPE_AUDIO, index);
-    if (!dec) return nullptr;
-    int channels = std::clamp(dec->ch_layout.nb_channels, 1, 2);
-    AVChannelLayout outLayout;
-    av_channel_layout_default(&outLayout, channels);
-    SwrContext* rawSwr = nullptr;
-    if (swr_alloc_set_opts2(&rawSwr, &outLayout, AV_SAMPLE_FMT_S16, dec->sample_rate, &dec->ch_layout,
-                            dec->sample_fmt, dec->sample_rate, 0, nullptr) < 0 ||
-        !rawSwr) {
-        av_channel_layout_uninit(&outLayout);
-        return nullptr;
-    }
-    std::unique_ptr<SwrContext, SwrDeleter> swr(rawSwr);
-    av_channel_layout_uninit(&outLayout);
-    if (swr_init(swr.get()) < 0) return nullptr;
-
-    PcmBuffer pcm;
-    pcm.channels = channels;
-    pcm.sampleRate = dec->sample_rate;
-    PacketPtr packet(av_packet_alloc());
-    FramePtr frame(av_frame_alloc());
-    auto drain = [&] {
-        while (avcodec_receive_frame(dec.get(), frame.get()) == 0) {
-            int room = swr_get_out_samples(swr.get(), frame->nb_samples);
-            std::size_t at = pcm.samples.size();
-            pcm.samples.resize(at + static_cast<std::size_t>(room) * channels);
-            auto* out = reinterpret_cast<uint8_t*>(pcm.samples.data() + at);
-            int got = swr_convert(swr.get(), &out, room, const_cast<const uint8_t**>(frame->extended_data),
-                                  frame->nb_samples);
-            pcm.samples.resize(at + static_cast<std::size_t>(std::max(got, 0)) * channels);
-            av_frame_unref(frame.get());
-        }
-    };
-    while (av_read_frame(format.get(), packet.get()) >= 0) {
-        if (packet->stream_index == index && avcodec_send_packet(dec.get(), packet.get()) == 0) drain();
-        av_packet_unref(packet.get());
-    }
-    avcodec_send_packet(dec.get(), nullptr);
-    drain();
-    // What the resampler still holds.
-    for (;;) {
-        int room = 4096;
-        std::size_t at = pcm.samples.size();
-        pcm.samples.resize(at + static_cast<std::size_t>(room) * channels);
-        auto* out = reinterpret_cast<uint8_t*>(pcm.samples.data() + at);
-        int got = swr_convert(swr.get(), &out, room, nullptr, 0);
-        pcm.samples.resize(at + static_cast<std::size_t>(std::max(got, 0)) * channels);
-        if (got <= 0) break;
-    }
-    if (pcm.samples.empty()) return nullptr;
-    return AudioClip::FromPcm(name, std::move(pcm));
 }
 
 }  // namespace
@@ -271,7 +209,9 @@ void FFmpegVideoSystem::OpenStream(VideoPlayer& player) {
     std::string file = (Files::ContentPath() / player.clip).string();
     std::string error;
     if (stream->Open(file, error)) {
-        stream->sound = DecodeSound(file, player.clip);
+        // A player routed to an audio source plays its sound there itself.
+        if (player.audioOutputMode == VideoAudioOutputMode::Direct)
+            stream->sound = VideoSoundTrack::Decode(file, player.clip);
     } else {
         // The clock still runs, so the end still comes; only the picture is missing. The entry
         // stays so that the error is told once a playback.

@@ -1,9 +1,12 @@
 #include "Platform/Video/VideoPlayer.h"
 
+#include "Platform/Audio/AudioSource.h"
+#include "Platform/Core/GameObject.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Files/Files.h"
 #include "Platform/SceneData/FieldVisitor.h"
 #include "Platform/Video/VideoProbe.h"
+#include "Platform/Video/VideoSoundTrack.h"
 #include "Platform/Video/VideoSystem.h"
 
 namespace mg {
@@ -12,6 +15,9 @@ void VideoPlayer::Visit(FieldVisitor& v) {
     v("clip", clip);
     v("playOnAwake", playOnAwake);
     v("isLooping", isLooping);
+    v("audioOutputMode", audioOutputMode);
+    v("controlledAudioTrackCount", controlledAudioTrackCount);
+    v("_targetAudioSource", _targetAudioSource);
     v.State("_playing", _playing);
     v.State("_time", _time);
 }
@@ -23,12 +29,47 @@ void VideoPlayer::OnEnable() {
 
 void VideoPlayer::OnDisable() {
     if (auto* s = VideoSystem::Current()) s->Remove(*this);
+    StopSound();
     _playing = false;
 }
 
+void VideoPlayer::SetTargetAudioSource(std::uint16_t track, AudioSource* source) {
+    if (track == 0) _targetAudioSource.Reset(source);
+}
+
+AudioSource* VideoPlayer::GetTargetAudioSource(std::uint16_t track) const {
+    return track == 0 ? _targetAudioSource.Get() : nullptr;
+}
+
+void VideoPlayer::PlaySound() {
+    if (audioOutputMode != VideoAudioOutputMode::AudioSource || controlledAudioTrackCount == 0) return;
+    AudioSource* source = _targetAudioSource.Get();
+    if (!source) return;
+    // Decoded once a clip: the same source plays it again from memory.
+    if (_soundOf != clip) {
+        _soundOf = clip;
+        std::string error;
+        _sound = VideoSoundTrack::Decode(Files::ContentPath() / clip, clip, &error);
+        if (!_sound) Log::Warning("VideoPlayer on '" + gameObject().name() + "' plays no sound: " + error);
+    }
+    if (!_sound) return;
+    source->clip = _sound;
+    source->loop = isLooping;
+    source->Play();
+}
+
+void VideoPlayer::StopSound() {
+    if (audioOutputMode != VideoAudioOutputMode::AudioSource) return;
+    AudioSource* source = _targetAudioSource.Get();
+    if (source && _sound && source->clip == _sound) source->Stop();
+}
+
 bool VideoPlayer::Open() {
-    if (_opened) return _length > 0.0;
+    // A new clip on the same player (the story's language changed) is opened afresh.
+    if (_opened && _openedClip == clip) return _length > 0.0;
     _opened = true;
+    _openedClip = clip;
+    _length = 0.0;
     std::string error;
     auto duration = VideoProbe::Duration(Files::ContentPath() / clip, &error);
     if (!duration) {
@@ -45,7 +86,10 @@ void VideoPlayer::Play() {
     _playing = true;
     _ended = false;
     _endPending = false;
-    if (Open()) return;
+    if (Open()) {
+        PlaySound();
+        return;
+    }
     // A broken clip must not strand the player on a black screen. Play runs from OnEnable, before
     // the listeners' Start, so the end is raised from the next frame; with no video system to
     // bring that frame, at once.
@@ -64,6 +108,7 @@ Subscription VideoPlayer::OnEnd(std::function<void(VideoPlayer&)> handler) {
 }
 
 void VideoPlayer::Stop() {
+    StopSound();
     _playing = false;
     _endPending = false;
     _time = 0.0;
