@@ -10,6 +10,7 @@ struct Slots {
     ServiceSlot<INoiseService> noise;
     ServiceSlot<IPlayerService> player;
     ServiceSlot<ISecondSightService> secondSight;
+    ServiceSlot<ITutorialService> tutorial;
 };
 
 Slots& S() {
@@ -45,6 +46,10 @@ ServiceSlot<ISecondSightService>& GameServices::SecondSight() {
     return S().secondSight;
 }
 
+ServiceSlot<ITutorialService>& GameServices::Tutorial() {
+    return S().tutorial;
+}
+
 void GameServices::Reset() {
     auto& s = S();
     s.enemy.Reset();
@@ -52,4 +57,5 @@ void GameServices::Reset() {
     s.noise.Reset();
     s.player.Reset();
     s.secondSight.Reset();
+    s.tutorial.Reset();
 }

@@ -5,6 +5,7 @@
 #include "Core/IPlayerService.h"
 #include "Core/IQuestService.h"
 #include "Core/ISecondSightService.h"
+#include "Core/ITutorialService.h"
 #include "Core/ServiceSlot.h"
 
 /// The calls that run against the include order: a lower subsystem asks a higher one through
@@ -22,6 +23,8 @@ public:
     static ServiceSlot<IPlayerService>& Player();
     /// Provided by `SecondSight`.
     static ServiceSlot<ISecondSightService>& SecondSight();
+    /// Provided by `TutorialController`; the game scene may have none.
+    static ServiceSlot<ITutorialService>& Tutorial();
 
     /// Empties every slot.
     static void Reset();

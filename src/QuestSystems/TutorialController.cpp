@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Core/GameServices.h"
 #include "Core/MonoHelper.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Log.h"
@@ -58,6 +59,7 @@ void TutorialController::Visit(mg::FieldVisitor& v) {
 }
 
 void TutorialController::Awake() {
+    GameServices::Tutorial().Register(*this);
     if (auto* player = _playerController.Get()) {
         if (!lampHelpDone()) _lampFound = player->OnLampFound.Subscribe([this] { OnLampFound(); });
         _codePartFound = player->OnCodePartFound.Subscribe([this] { OnCodePartFound(); });
@@ -67,6 +69,7 @@ void TutorialController::Awake() {
 }
 
 void TutorialController::OnDestroy() {
+    GameServices::Tutorial().Clear(*this);
     EndTutorial();
     _taskClick = {};
     _lampFound = {};

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Core/ITutorialService.h"
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Event.h"
 #include "Platform/Core/Ref.h"
@@ -21,7 +22,7 @@ class HideComponent;
 
 /// The help panels of the game scene: the first steps once per profile (move, look, task list,
 /// pick up, use, hide), and the one-off hints for the lamp and the first code part.
-class TutorialController : public mg::Component {
+class TutorialController : public mg::Component, public ITutorialService {
     MG_COMPONENT(TutorialController)
 public:
     static constexpr const char* kWatchTutorialKey = "WatchTutorial";
@@ -32,7 +33,7 @@ public:
     void OnDestroy() override;
 
     /// Starts the steps, once per profile.
-    void StartTutorial();
+    void StartTutorial() override;
     /// Drops the step handlers; the task button's stays.
     void EndTutorial();
     /// Shows `object` for `seconds` of game time.

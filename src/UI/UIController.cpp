@@ -246,7 +246,7 @@ void UIController::OnCatSceneStart() {
 void UIController::OnCatSceneEnd() {
     ShownGamePlay();
     ShownInventory();
-    // LATER(UI): the tutorial starts here.
+    if (auto* tutorial = GameServices::Tutorial().Get()) tutorial->StartTutorial();
 }
 
 void UIController::EnableHelp(bool enable, float delay, float duration, const std::string& text) {

@@ -21,6 +21,7 @@
 #include "Player/PlayerInteraction.h"
 #include "QuestSystems/TutorialController.h"
 #include "UI/InventoryUIController.h"
+#include "UI/UIController.h"
 
 namespace {
 
@@ -146,6 +147,13 @@ TEST(Tutorial, ShowsTheHelpForWhatThePlayerTargetsInBothLanguages) {
             }
         }
     }
+}
+
+TEST(Tutorial, TheEndOfACutSceneStartsTheStepsOncePerProfile) {
+    TutorialRoom room;
+    UIController::Instance()->OnCatSceneEnd();
+    EXPECT_EQ(room.Up(), Helps{"Move"});
+    EXPECT_TRUE(mg::Preferences::HasKey(TutorialController::kWatchTutorialKey));
 }
 
 TEST(Tutorial, TheMoveAndLookHelpsFollowTheOrderThePlayerTakes) {
