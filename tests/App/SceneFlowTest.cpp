@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "Support/RunCommand.h"
-
 #include <functional>
 #include <sstream>
 #include <string>
@@ -15,6 +13,7 @@
 #include "Platform/Preferences/Preferences.h"
 #include "Platform/SceneData/SceneLoader.h"
 #include "Platform/UI/Slider.h"
+#include "Support/RunCommand.h"
 
 using nlohmann::json;
 

@@ -3,11 +3,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "Analytics/AnalyticHelperService.h"
+#include "App/GameRuntime.h"
+#include "App/ScriptDriver.h"
 #include "Core/ComplexityController.h"
 #include "Core/EnemyBehaviourController.h"
 #include "Enemy/SecondSight.h"
@@ -439,6 +443,84 @@ TEST_F(QuestSequencer, SecondSightPointsAtTheChaptersLiveTargets) {
     qs->UseSecondSight();
     ASSERT_EQ(sight->OutlinedObjects().size(), 1u);
     EXPECT_EQ(sight->OutlinedObjects()[0].Get(), world->Find("World/C0/Bed"));
+}
+
+// The game's own content with the fixture as its game scene, for a run through the whole road
+// a player takes: menu, loading screen, continue, play.
+class FixtureContent {
+public:
+    explicit FixtureContent(const mg::Json& game) {
+        namespace fs = std::filesystem;
+        const fs::path real = MAULGRIM_SOURCE_CONTENT;
+        fs::create_directory(_dir.Path() / "scenes");
+        for (const auto& entry : fs::directory_iterator(real))
+            if (entry.path().filename() != "scenes")
+                fs::create_directory_symlink(entry.path(), _dir.Path() / entry.path().filename());
+        for (const auto& entry : fs::directory_iterator(real / "scenes"))
+            if (entry.path().filename() != "SC_Game.json")
+                fs::create_symlink(entry.path(), _dir.Path() / "scenes" / entry.path().filename());
+        _dir.Write("scenes/SC_Game.json", game.dump());
+        const char* previous = getenv("MAULGRIM_CONTENT_DIR");
+        _previous = previous ? previous : "";
+        _hadPrevious = previous != nullptr;
+        setenv("MAULGRIM_CONTENT_DIR", _dir.Path().c_str(), 1);
+    }
+    ~FixtureContent() {
+        if (_hadPrevious)
+            setenv("MAULGRIM_CONTENT_DIR", _previous.c_str(), 1);
+        else
+            unsetenv("MAULGRIM_CONTENT_DIR");
+    }
+
+private:
+    mgtest::TempDir _dir;
+    std::string _previous;
+    bool _hadPrevious = false;
+};
+
+TEST(QuestFixtureRun, TheTitleWaitsForTheLoadingScreenAndTheChaptersRunThroughTheDriver) {
+    mg::Json game =
+        FixtureScene({ChapterData(0, "ChapterOne", "door"), ChapterData(1, "ChapterTwo", "door")});
+    FixtureContent content(game);
+    GameRuntime runtime{[] {
+        RuntimeOptions o;
+        o.memoryPreferences = true;
+        return o;
+    }()};
+    std::ostringstream out;
+    ScriptDriver driver{runtime, out};
+    std::string error;
+    ASSERT_TRUE(runtime.Start(&error)) << error;
+    auto run = [&](const mg::Json& command) {
+        driver.Execute(command.dump());
+        return driver.lastResult();
+    };
+    auto message = [&] {
+        auto* screen = runtime.engine().FindFirst<GameScreenUIController>();
+        auto* text = screen ? screen->MassageText() : nullptr;
+        return text && text->gameObject().activeInHierarchy() ? text->text : std::string();
+    };
+
+    run({{"cmd", "seconds"}, {"s", 4}});
+    ASSERT_TRUE(run({{"cmd", "press"}, {"ref", "StartGameButton._button"}})["pressed"]);
+    // Ten seconds on the loading screen: the game waits, and so does the chapter's title.
+    run({{"cmd", "seconds"}, {"s", 10}});
+    ASSERT_NE(runtime.engine().scenes().GetSceneByName("SC_Game"), nullptr);
+    EXPECT_EQ(message(), "");
+    ASSERT_TRUE(run({{"cmd", "press"}, {"ref", "LodingScreenUIController._continueBtn"}})["pressed"]);
+    run({{"cmd", "seconds"}, {"s", 5.5}});
+    EXPECT_EQ(message(), "") << "the first chapter's title comes 6 s after the continue";
+    run({{"cmd", "seconds"}, {"s", 1}});
+    EXPECT_EQ(message(), "Title 0");
+
+    auto* player = PlayerController::Instance();
+    ASSERT_NE(player, nullptr);
+    auto* scene = runtime.engine().scenes().GetSceneByName("SC_Game");
+    player->PickUp(scene->FindObject("World/C0/Key")->GetComponent<PickUpComponent>());
+    player->Involve(scene->FindObject("World/C0/Door")->GetComponent<InvolveDoor>());
+    run({{"cmd", "frames"}, {"n", 2}});
+    EXPECT_EQ(run({{"cmd", "pref.get"}, {"key", "ChapterOne"}, {"type", "string"}})["value"], "Done");
+    EXPECT_EQ(QuestSystem::Instance()->CurrentQuestId(), "ChapterTwo");
 }
 
 }  // namespace
