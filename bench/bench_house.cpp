@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -23,8 +24,8 @@ namespace {
 constexpr float kDt = 1.f / 60.f;
 // Both cases run exactly these frames, so their call counts can be compared one for one.
 constexpr int kFrames = 3000;
-// Where the enemy starts each run at the player: in the living room, in plain sight.
-constexpr float kRewindDistance = 6.f;
+// How far from the player the enemy is put back, at most: in the living room, in plain sight.
+constexpr float kRewindDistance = 9.f;
 constexpr float kCloseDistance = 3.2f;
 
 // The test house with the player walking to and fro in the living room and the enemy chasing it
@@ -68,33 +69,38 @@ struct HouseChase {
 
     bool Chasing() const { return enemy->IsDetectPlayer() && !enemy->IsNoticing() && !enemy->IsFreezed(); }
 
-    // Puts the enemy a few metres from the player where it sees it along the floor.
-    void Rewind() {
+    // Puts the enemy a few metres from the player where it sees it along the floor: the farthest
+    // spot on the mesh, in any of eight directions, from which the enemy's own sight ray reaches it.
+    bool Rewind() {
         const mg::Vector3 p = player->transform().position();
-        mg::Vector3 best = p + mg::Vector3(kRewindDistance, 0.f, 0.f);
-        for (float d : {kRewindDistance, kRewindDistance - 1.f, kRewindDistance - 2.f}) {
-            bool found = false;
-            for (mg::Vector3 dir :
-                 {mg::Vector3(1, 0, 0), mg::Vector3(-1, 0, 0), mg::Vector3(0, 0, 1), mg::Vector3(0, 0, -1)}) {
+        mg::Vector3 best(0.f);
+        bool found = false;
+        for (float d = kRewindDistance; d >= kCloseDistance + 0.5f && !found; d -= 0.5f) {
+            // Along the player's walk first: that sight line does not sweep across the furniture.
+            for (int k : {4, 12, 3, 5, 11, 13, 2, 6, 10, 14, 1, 7, 9, 15, 0, 8}) {
+                if (found) break;
+                const float a = static_cast<float>(k) * 0.3926991f;
                 mg::NavMeshHit onMesh;
-                if (!mg::Navigation::SamplePosition(p + dir * d, 0.5f, onMesh)) continue;
-                // The enemy's own sight line, from its eyes to the player's middle.
+                if (!mg::Navigation::SamplePosition(p + mg::Vector3(std::cos(a), 0.f, std::sin(a)) * d, 0.5f,
+                                                    onMesh))
+                    continue;
+                if (mg::Math::Distance(onMesh.position, p) < kCloseDistance + 0.5f) continue;
                 const mg::Vector3 from = onMesh.position + mg::Vector3(0.f, 1.8f, 0.f);
                 mg::RaycastHit hit;
                 if (!mg::Physics::Raycast(from, p + mg::Vector3(0.f, 0.5f, 0.f) - from, 20.f,
-                                          ~(1 << enemy->gameObject().layer()), hit) ||
+                                          mg::Physics::kDefaultRaycastLayers, hit) ||
                     hit.gameObject.Get() != &player->gameObject())
                     continue;
                 best = onMesh.position;
                 found = true;
-                break;
             }
-            if (found) break;
         }
+        if (!found) return false;
         auto* agent = enemy->Agent();
         agent->SetEnabled(false);
         enemy->transform().SetPosition(best);
         agent->SetEnabled(true);
+        return true;
     }
 
     // Untimed: the script's input and the enemy's rewind.

@@ -280,7 +280,7 @@ void Animator::StartTransition(int index) {
 }
 
 void Animator::ApplyPose() {
-    AnimationPose pose;
+    AnimationPose& pose = _pose;
     auto sample = [&](const Playback& p, float weight) {
         const auto& s = controller->states()[p.state];
         if (s.clip) s.clip->Sample(transform(), s.clip->TimeAt(p.time, s.loop), weight, pose);
@@ -293,6 +293,7 @@ void Animator::ApplyPose() {
         sample(_current, 1.f);
     }
     pose.Apply();
+    pose.Clear();  // holds no transforms between frames
 }
 
 void Animator::Advance(float dt) {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Platform/Animation/AnimationPose.h"
 #include "Platform/Animation/AnimatorController.h"
 #include "Platform/Core/Component.h"
 #include "Platform/SceneData/EnumTraits.h"
@@ -99,6 +100,7 @@ private:
     bool _reportedNoSystem = false;
     mutable std::set<std::string> _reported;
     std::set<std::string> _reportedEvents;
+    AnimationPose _pose;  // kept between frames so sampling reuses its storage
 };
 
 }  // namespace mg

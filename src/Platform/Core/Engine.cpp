@@ -29,7 +29,7 @@ Engine::Engine() : _scenes(std::make_unique<SceneManager>()) {
 Engine::~Engine() {
     Shutdown();
     _systems.clear();
-    _systemsByType.clear();
+    _systemsBySlot.clear();
     if (g_current == this) g_current = nullptr;
 }
 

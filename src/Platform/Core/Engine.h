@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -66,14 +67,16 @@ public:
     template <class T>
     T* AddSystem(std::unique_ptr<T> system) {
         T* raw = system.get();
-        _systemsByType[std::type_index(typeid(T))] = raw;
+        const std::size_t slot = SystemSlot<T>();
+        if (_systemsBySlot.size() <= slot) _systemsBySlot.resize(slot + 1, nullptr);
+        _systemsBySlot[slot] = raw;
         _systems.push_back(std::move(system));
         return raw;
     }
     template <class T>
     T* GetSystem() const {
-        auto it = _systemsByType.find(std::type_index(typeid(T)));
-        return it == _systemsByType.end() ? nullptr : static_cast<T*>(it->second);
+        const std::size_t slot = SystemSlot<T>();
+        return slot < _systemsBySlot.size() ? static_cast<T*>(_systemsBySlot[slot]) : nullptr;
     }
 
     /// Runs one frame of `unscaledDelta` seconds.
@@ -120,7 +123,14 @@ private:
     bool _listGaps = false;
     std::vector<Ref<Object>> _destroyQueue;
     std::vector<std::unique_ptr<EngineSystem>> _systems;
-    std::unordered_map<std::type_index, EngineSystem*> _systemsByType;
+    // Indexed by a number each system type draws once: looked up many times a frame.
+    std::vector<EngineSystem*> _systemsBySlot;
+    template <class T>
+    static std::size_t SystemSlot() {
+        static const std::size_t slot = s_nextSystemSlot.fetch_add(1);
+        return slot;
+    }
+    inline static std::atomic<std::size_t> s_nextSystemSlot{0};
     float _fixedAccumulator = 0.f;
     std::string _failure;
     bool _quitRequested = false;

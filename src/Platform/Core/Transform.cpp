@@ -7,13 +7,42 @@
 
 namespace mg {
 
+namespace {
+// Readers that fall this far behind re-check everything once; the log stays small.
+constexpr std::size_t kMaxChangeLog = 4096;
+}  // namespace
+
+Transform::~Transform() {
+    if (_logged != kNotLogged) s_log[_logged - s_logBase] = nullptr;
+}
+
+void Transform::AppendToLog() {
+    if (_logged != kNotLogged) s_log[_logged - s_logBase] = nullptr;
+    if (s_log.size() >= kMaxChangeLog) {
+        for (Transform* t : s_log)
+            if (t) t->_logged = kNotLogged;
+        s_logBase += s_log.size();
+        s_log.clear();
+    }
+    _logged = s_logBase + s_log.size();
+    s_log.push_back(this);
+}
+
+bool Transform::TakeChanges(std::uint64_t& cursor, std::vector<Transform*>& out) {
+    const bool complete = cursor >= s_logBase;
+    for (std::size_t i = complete ? static_cast<std::size_t>(cursor - s_logBase) : 0; i < s_log.size(); ++i)
+        if (s_log[i]) out.push_back(s_log[i]);
+    cursor = changeLogEnd();
+    s_readMark = std::max(s_readMark, cursor);
+    return complete;
+}
+
 Vector3 Transform::position() const {
     return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
 }
 
 void Transform::SetPosition(const Vector3& p) {
-    _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
-    Touch();
+    SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p);
 }
 
 Quaternion Transform::rotation() const {
@@ -21,8 +50,7 @@ Quaternion Transform::rotation() const {
 }
 
 void Transform::SetRotation(const Quaternion& q) {
-    _localRotation = glm::normalize(_parent ? glm::inverse(_parent->rotation()) * q : q);
-    Touch();
+    SetLocalRotation(_parent ? glm::inverse(_parent->rotation()) * q : q);
 }
 
 Vector3 Transform::lossyScale() const {

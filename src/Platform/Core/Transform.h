@@ -14,6 +14,7 @@ class GameObject;
 class Transform {
 public:
     explicit Transform(GameObject& owner) : _owner(&owner) {}
+    ~Transform();
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -21,22 +22,28 @@ public:
 
     Vector3 localPosition() const { return _localPosition; }
     void SetLocalPosition(const Vector3& p) {
+        if (_localPosition == p) return;
         _localPosition = p;
         Touch();
     }
     Quaternion localRotation() const { return _localRotation; }
     void SetLocalRotation(const Quaternion& q) {
-        _localRotation = glm::normalize(q);
+        const Quaternion n = glm::normalize(q);
+        if (n == _localRotation) return;
+        _localRotation = n;
         Touch();
     }
     Vector3 localScale() const { return _localScale; }
     void SetLocalScale(const Vector3& s) {
+        if (_localScale == s) return;
         _localScale = s;
         Touch();
     }
     Vector3 localEulerAngles() const { return Math::EulerAngles(_localRotation); }
     void SetLocalEulerAngles(const Vector3& e) {
-        _localRotation = Math::Euler(e);
+        const Quaternion q = Math::Euler(e);
+        if (q == _localRotation) return;
+        _localRotation = q;
         Touch();
     }
 
@@ -86,6 +93,12 @@ public:
     std::uint32_t version() const { return _version; }
     /// Counts every pose or parent change of any transform; caches skip work while it stands still.
     static std::uint64_t changeCount() { return s_changeCount; }
+    /// Appends the transforms whose own pose or parent changed since `cursor`, a position in the
+    /// change log, each once, and moves the cursor to the log's end. False when the log was
+    /// trimmed past the cursor: the caller has missed changes and must look at everything.
+    static bool TakeChanges(std::uint64_t& cursor, std::vector<Transform*>& out);
+    /// The change log's end: a new reader starts here.
+    static std::uint64_t changeLogEnd() { return s_logBase + s_log.size(); }
 
 private:
     friend class GameObject;
@@ -95,7 +108,11 @@ private:
     void Touch() {
         ++_version;
         ++s_changeCount;
+        // Once in the log until some reader has taken it: a transform moved every frame costs one entry.
+        if (_logged == kNotLogged || _logged < s_readMark) AppendToLog();
     }
+    void AppendToLog();
+    static constexpr std::uint64_t kNotLogged = ~std::uint64_t{0};
 
     GameObject* _owner;
     Transform* _parent = nullptr;
@@ -104,7 +121,11 @@ private:
     Quaternion _localRotation{1.f, 0.f, 0.f, 0.f};
     Vector3 _localScale{1.f};
     std::uint32_t _version = 0;
+    std::uint64_t _logged = kNotLogged;  // absolute position in the change log
     inline static std::uint64_t s_changeCount = 0;
+    inline static std::vector<Transform*> s_log;  // destroyed or re-logged entries are null
+    inline static std::uint64_t s_logBase = 0;    // absolute position of s_log[0]
+    inline static std::uint64_t s_readMark = 0;   // farthest any reader has taken
 };
 
 }  // namespace mg

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/GameObject.h"
@@ -71,6 +72,7 @@ struct PhysicsBody {
     PrimitiveShape prim;
     bool shapeDirty = true;
     std::vector<Link> chain;
+    std::uint64_t syncStamp = 0;
 };
 
 namespace {
@@ -224,6 +226,12 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<PhysicsBody>> bodies;
     std::vector<PhysicsBody*> shapeDirty;
     std::uint64_t syncedChangeCount = std::numeric_limits<std::uint64_t>::max();
+    // Which bodies sit at or below each transform, so a sync visits only what moved.
+    std::unordered_map<const Transform*, std::vector<PhysicsBody*>> watchers;
+    std::uint64_t changeCursor = Transform::changeLogEnd();
+    std::uint64_t syncStamp = 0;
+    std::vector<Transform*> changed;
+    std::vector<PhysicsBody*> moved;
     std::vector<Pair> pairs;  // sorted by (a, b)
     std::vector<Pair> scratchPairs;
     std::vector<Event> events;
@@ -254,10 +262,31 @@ struct PhysicsWorld::Impl {
         return i != b.chain.size();
     }
 
-    static void RecordChain(PhysicsBody& b) {
+    void Watch(PhysicsBody& b) {
+        for (const auto& link : b.chain)
+            watchers[link.transform].push_back(&b);
+    }
+
+    void Unwatch(PhysicsBody& b) {
+        for (const auto& link : b.chain) {
+            auto it = watchers.find(link.transform);
+            if (it == watchers.end()) continue;
+            std::erase(it->second, &b);
+            if (it->second.empty()) watchers.erase(it);
+        }
+    }
+
+    void RecordChain(PhysicsBody& b) {
+        std::size_t i = 0;
+        bool same = true;
+        for (const Transform* t = &b.collider->transform(); t && same; t = t->parent(), ++i)
+            same = i < b.chain.size() && b.chain[i].transform == t;
+        same = same && i == b.chain.size();
+        if (!same) Unwatch(b);
         b.chain.clear();
         for (const Transform* t = &b.collider->transform(); t; t = t->parent())
             b.chain.push_back({t, t->version()});
+        if (!same) Watch(b);
     }
 
     void BuildShape(PhysicsBody& b, const ColliderShape& s, const Vector3& signedScale) {
@@ -376,8 +405,23 @@ struct PhysicsWorld::Impl {
         }
         std::uint64_t now = Transform::changeCount();
         if (now == syncedChangeCount) return;
-        for (auto& b : bodies)
-            if (ChainChanged(*b)) UpdatePose(*b, false);
+        changed.clear();
+        if (Transform::TakeChanges(changeCursor, changed)) {
+            // Gathered first: a pose update may re-file a body that changed parents.
+            moved.clear();
+            for (const Transform* t : changed)
+                if (auto it = watchers.find(t); it != watchers.end())
+                    moved.insert(moved.end(), it->second.begin(), it->second.end());
+            ++syncStamp;
+            for (PhysicsBody* b : moved) {
+                if (b->syncStamp == syncStamp) continue;
+                b->syncStamp = syncStamp;
+                if (ChainChanged(*b)) UpdatePose(*b, false);
+            }
+        } else {
+            for (auto& b : bodies)
+                if (ChainChanged(*b)) UpdatePose(*b, false);
+        }
         syncedChangeCount = now;
     }
 
@@ -547,6 +591,7 @@ struct PhysicsWorld::Impl {
         std::uint64_t id = b.id;
         world.removeCollisionObject(&b.object);
         std::erase(shapeDirty, &b);
+        Unwatch(b);
         std::size_t index = b.index;
         if (index != bodies.size() - 1) {
             std::swap(bodies[index], bodies.back());

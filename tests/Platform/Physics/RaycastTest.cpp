@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -320,3 +321,67 @@ TEST_F(HouseRays, TheQueryLogKeepsEachQueryAsAskedAndReplaysItUncounted) {
 }
 
 }  // namespace
+
+TEST_F(HouseRays, ACollidersPoseFollowsEveryChangeAboveItHoweverManyTransformsMovedBetweenQueries) {
+    mg::Engine& engine = w.engine();
+    mg::GameObject* holder = engine.CreateGameObject("Holder");
+    mg::GameObject* probe = engine.CreateGameObject("Probe");
+    probe->AddComponent<mg::BoxCollider>()->SetSize({0.2f, 0.2f, 0.2f});
+    probe->transform().SetParent(&holder->transform());
+    std::vector<mg::GameObject*> crowd;
+    for (int i = 0; i < 5000; ++i)
+        crowd.push_back(engine.CreateGameObject("Crowd"));
+    mg::GameObject* other = engine.CreateGameObject("Other");
+    other->transform().SetPosition({0, 20, 0});
+    // The probe sits at `at`, right below a ray that looks for it.
+    auto probeAt = [](const mg::Vector3& at) {
+        mg::RaycastHit hit;
+        return mg::Physics::Raycast(at + mg::Vector3(0, 1, 0), {0, -1, 0}, 0.95f, -1, hit) &&
+               NameOf(hit) == "Probe";
+    };
+    struct Case {
+        const char* label;
+        std::function<void()> change;
+        mg::Vector3 at;
+    };
+    const std::vector<Case> cases = {
+        {"the parent moves",
+         [&] {
+             holder->transform().SetPosition({0, 10, 0});
+         },
+         {0, 10, 0}},
+        {"it moves again after a query saw the first move",
+         [&] {
+             holder->transform().SetPosition({1, 10, 0});
+         },
+         {1, 10, 0}},
+        {"a no-op set changes nothing",
+         [&] {
+             holder->transform().SetPosition({1, 10, 0});
+         },
+         {1, 10, 0}},
+        {"more transforms moved than the change log keeps",
+         [&] {
+             holder->transform().SetPosition({2, 10, 0});
+             for (std::size_t i = 0; i < crowd.size(); ++i)
+                 crowd[i]->transform().SetPosition({0, 30.f + static_cast<float>(i), 0});
+         },
+         {2, 10, 0}},
+        {"it changes parents", [&] { probe->transform().SetParent(&other->transform(), false); }, {0, 20, 0}},
+        {"its new parent turns",
+         [&] {
+             other->transform().SetEulerAngles({0, 0, 180});
+         },
+         {0, 20, 0}},
+        {"its new grandparent moves",
+         [&] {
+             other->transform().SetParent(&holder->transform());
+             holder->transform().SetPosition({3, 10, 0});
+         },
+         {1, 20, 0}},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        EXPECT_TRUE(probeAt(c.at)) << c.label;
+    }
+}
