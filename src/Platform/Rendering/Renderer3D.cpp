@@ -118,10 +118,9 @@ Renderer3D::~Renderer3D() {
 
 bool Renderer3D::Initialize() {
     if (_ready) return true;
-    using namespace RendererShaders;
-    _particles.id = GLUtil::CompileProgram("particles", kParticleVertex, kParticleFragment);
-    // The variants the showcase needs most are made now; the rest on first use.
-    if (!SceneProgram(0) || !SceneProgram(1) || !_particles.id || !PostProgram(0)) {
+    // Only the plain screen pass is made now, to learn whether shaders work at all; the rest on
+    // first use, since each costs a compile the first frame may never need.
+    if (!PostProgram(0)) {
         Log::Error("Renderer3D: shaders unavailable, the 3D view stays black");
         Release();
         return false;
@@ -592,6 +591,12 @@ void Renderer3D::DrawParticles(Frame& f) {
         }
         if (_particleIndices.empty()) continue;
         Program& p = _particles;
+        if (!p.id && !p.failed) {
+            p.id = GLUtil::CompileProgram("particles", RendererShaders::kParticleVertex,
+                                          RendererShaders::kParticleFragment);
+            p.failed = p.id == 0;
+        }
+        if (!p.id) break;
         if (!programSet) {
             glUseProgram(p.id);
             glUniformMatrix4fv(p["u_viewProjection"], 1, GL_FALSE, &f.viewProjection[0][0]);
