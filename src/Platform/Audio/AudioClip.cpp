@@ -42,23 +42,30 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& path) {
     clip->_path = path;
     std::string error;
     auto bytes = Files::ReadFile(file, &error);
-    bool ok = false;
     if (bytes) {
-        if (VorbisDecoder::IsOgg(*bytes))
-            ok = VorbisDecoder::Decode(*bytes, clip->_pcm, error);
-        else if (WavReader::IsWav(*bytes))
-            ok = WavReader::Decode(*bytes, clip->_pcm, error);
-        else
-            error = "neither Ogg Vorbis nor WAV";
+        clip->_ogg = VorbisDecoder::IsOgg(*bytes);
+        if (!clip->_ogg && !WavReader::IsWav(*bytes)) error = "neither Ogg Vorbis nor WAV";
     }
-    if (!ok) {
+    if (!bytes || !error.empty() || bytes->empty()) {
+        if (error.empty()) error = "the file is empty";
         Log::Error("AudioClip '" + path + "': " + error);
-        clip->_pcm = PcmBuffer{};
         // Not cached: the file may appear later (a tool writing it), and each failure is worth a line.
         return clip;
     }
+    clip->_encoded = std::move(*bytes);
     Cache()[key] = clip;
     return clip;
+}
+
+void AudioClip::Decode() const {
+    std::string error;
+    bool ok = _ogg ? VorbisDecoder::Decode(_encoded, _pcm, error) : WavReader::Decode(_encoded, _pcm, error);
+    _encoded.clear();
+    _encoded.shrink_to_fit();
+    if (ok) return;
+    // A broken file stays cached as silence: one line for it, not one per play.
+    Log::Error("AudioClip '" + _path + "': " + error);
+    _pcm = PcmBuffer{};
 }
 
 std::shared_ptr<const AudioClip> AudioClip::FromPcm(std::string name, PcmBuffer pcm) {

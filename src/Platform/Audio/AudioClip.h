@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 namespace mg {
 
 /// A sound decoded whole into memory (OGG Vorbis or WAV), shared by every source that plays it.
+/// The file is read at Load and decoded on the first look at its samples or length, so a scene
+/// with many sounds starts without decoding the ones nobody plays yet.
 class AudioClip {
 public:
     /// The clip at a content path ("sounds/door_open.ogg") or an absolute path, decoded once
@@ -26,20 +29,35 @@ public:
     const std::string& name() const { return _name; }
     /// The path it was loaded by; empty for clips made in code.
     const std::string& path() const { return _path; }
-    int channels() const { return _pcm.channels; }
+    int channels() const { return Pcm().channels; }
     /// Samples per second.
-    int frequency() const { return _pcm.sampleRate; }
+    int frequency() const { return Pcm().sampleRate; }
     /// Sample frames (one sample per channel).
-    std::size_t frames() const { return _pcm.frames(); }
+    std::size_t frames() const { return Pcm().frames(); }
     /// Seconds at pitch 1.
-    double length() const { return _pcm.sampleRate > 0 ? double(_pcm.frames()) / _pcm.sampleRate : 0.0; }
+    double length() const {
+        const PcmBuffer& pcm = Pcm();
+        return pcm.sampleRate > 0 ? double(pcm.frames()) / pcm.sampleRate : 0.0;
+    }
     bool empty() const { return frames() == 0; }
-    const std::vector<std::int16_t>& samples() const { return _pcm.samples; }
+    const std::vector<std::int16_t>& samples() const { return Pcm().samples; }
 
 private:
     std::string _name;
     std::string _path;
-    PcmBuffer _pcm;
+    // The file's bytes until the first decode.
+    mutable std::string _encoded;
+    bool _ogg = false;
+    mutable std::once_flag _decoded;
+    mutable PcmBuffer _pcm;
+
+    const PcmBuffer& Pcm() const {
+        std::call_once(_decoded, [this] {
+            if (!_encoded.empty()) Decode();
+        });
+        return _pcm;
+    }
+    void Decode() const;
 };
 
 using AudioClipHandle = std::shared_ptr<const AudioClip>;

@@ -63,6 +63,10 @@ struct Renderer3D::Frame {
     double time = 0.0;
     std::vector<LightData> lights;
     std::vector<DrawItem> opaque, transparent;
+    // The screen effects in use on the camera.
+    FilmGrain* grain = nullptr;
+    Vignette* vignette = nullptr;
+    BrightnessOverlay* overlay = nullptr;
 };
 
 namespace {
@@ -114,10 +118,9 @@ Renderer3D::~Renderer3D() {
 
 bool Renderer3D::Initialize() {
     if (_ready) return true;
-    using namespace RendererShaders;
-    _particles.id = GLUtil::CompileProgram("particles", kParticleVertex, kParticleFragment);
-    // The variants the showcase needs most are made now; the rest on first use.
-    if (!SceneProgram(0) || !SceneProgram(1) || !_particles.id || !PostProgram(0)) {
+    // Only the plain screen pass is made now, to learn whether shaders work at all; the rest on
+    // first use, since each costs a compile the first frame may never need.
+    if (!PostProgram(0)) {
         Log::Error("Renderer3D: shaders unavailable, the 3D view stays black");
         Release();
         return false;
@@ -174,6 +177,10 @@ void Renderer3D::Release() {
     if (_colorTex) glDeleteTextures(1, &_colorTex);
     if (_depthRb) glDeleteRenderbuffers(1, &_depthRb);
     _fbo = _colorTex = _depthRb = 0;
+    if (_effectsFbo) glDeleteFramebuffers(1, &_effectsFbo);
+    if (_effectsTex) glDeleteTextures(1, &_effectsTex);
+    _effectsFbo = _effectsTex = 0;
+    _effectsWidth = _effectsHeight = 0;
     _targetWidth = _targetHeight = 0;
     for (GLuint* vao : {&_emptyVao, &_particleVao})
         if (*vao) glDeleteVertexArrays(1, vao), *vao = 0;
@@ -370,9 +377,7 @@ void Renderer3D::Render(const View& view, int width, int height) {
     glDisable(GL_DEPTH_TEST);
     glFrontFace(GL_CCW);
     glBindVertexArray(0);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-    glViewport(0, 0, width, height);
-    PostPass(f);
+    PostPass(f, sceneWidth, sceneHeight, target);
     GLUtil::CheckError("Renderer3D::Render");
 }
 
@@ -586,6 +591,12 @@ void Renderer3D::DrawParticles(Frame& f) {
         }
         if (_particleIndices.empty()) continue;
         Program& p = _particles;
+        if (!p.id && !p.failed) {
+            p.id = GLUtil::CompileProgram("particles", RendererShaders::kParticleVertex,
+                                          RendererShaders::kParticleFragment);
+            p.failed = p.id == 0;
+        }
+        if (!p.id) break;
         if (!programSet) {
             glUseProgram(p.id);
             glUniformMatrix4fv(p["u_viewProjection"], 1, GL_FALSE, &f.viewProjection[0][0]);
@@ -632,7 +643,7 @@ Renderer3D::Program* Renderer3D::PostProgram(int features) {
     return p.id ? &p : nullptr;
 }
 
-void Renderer3D::PostPass(Frame& f) {
+void Renderer3D::PostPass(Frame& f, int sceneWidth, int sceneHeight, GLint target) {
     const GameObject* on = f.view.effects;
     auto active = [](auto* c) { return c && c->isActiveAndEnabled() ? c : nullptr; };
     FilmGrain* grain = on ? active(on->GetComponent<FilmGrain>()) : nullptr;
@@ -645,28 +656,74 @@ void Renderer3D::PostPass(Frame& f) {
         features |= kOverlay | (static_cast<int>(overlay->blendMode) << kOverlayModeShift);
         if (!overlay->texture.empty()) features |= kOverlayTextured;
     }
+    f.grain = grain;
+    f.vignette = vignette;
+    f.overlay = overlay;
+    GLuint source = _colorTex;
+    // Software GL pays for every instruction on every pixel: below full size, the smooth effects
+    // run on the scene's few pixels and only the grain, which must stay sharp, on the screen's.
+    int smooth = features & ~kGrain;
+    if (smooth && (sceneWidth < f.width || sceneHeight < f.height) &&
+        EnsureEffectsTarget(sceneWidth, sceneHeight)) {
+        if (Program* program = PostProgram(smooth)) {
+            glBindFramebuffer(GL_FRAMEBUFFER, _effectsFbo);
+            glViewport(0, 0, sceneWidth, sceneHeight);
+            DrawPost(*program, _colorTex, f);
+            source = _effectsTex;
+            features &= kGrain;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    glViewport(0, 0, f.width, f.height);
     Program* program = PostProgram(features);
     if (!program) program = PostProgram(0);
     if (!program) return;
-    Program& p = *program;
+    DrawPost(*program, source, f);
+}
+
+bool Renderer3D::EnsureEffectsTarget(int width, int height) {
+    if (_effectsFbo && width == _effectsWidth && height == _effectsHeight) return true;
+    if (!_effectsFbo) {
+        glGenFramebuffers(1, &_effectsFbo);
+        glGenTextures(1, &_effectsTex);
+    }
+    glBindTexture(GL_TEXTURE_2D, _effectsTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindFramebuffer(GL_FRAMEBUFFER, _effectsFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _effectsTex, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        _effectsWidth = _effectsHeight = 0;
+        return false;
+    }
+    _effectsWidth = width;
+    _effectsHeight = height;
+    return true;
+}
+
+void Renderer3D::DrawPost(Program& p, GLuint source, Frame& f) {
     glUseProgram(p.id);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, overlay && !overlay->texture.empty() ? _textures.Get(overlay->texture).id
-                                                                      : _textures.White().id);
+    glBindTexture(GL_TEXTURE_2D, f.overlay && !f.overlay->texture.empty()
+                                     ? _textures.Get(f.overlay->texture).id
+                                     : _textures.White().id);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, _colorTex);
+    glBindTexture(GL_TEXTURE_2D, source);
     glUniform1i(p["u_scene"], 0);
     glUniform1i(p["u_overlay"], 1);
     // The grain pattern moves every frame but repeats exactly for the same frame number.
     glUniform1f(p["u_seed"], static_cast<float>(Time::frameCount() % 977) * 7.31f);
-    if (grain) glUniform2f(p["u_grain"], grain->intensity, std::max(grain->size, 1.f));
-    if (vignette) {
-        glUniform4f(p["u_vignette"], Math::Clamp01(vignette->intensity), vignette->smoothness,
-                    vignette->center.x, vignette->center.y);
-        glUniform4f(p["u_vignetteColor"], vignette->color.r, vignette->color.g, vignette->color.b,
-                    vignette->color.a);
+    if (f.grain) glUniform2f(p["u_grain"], f.grain->intensity, std::max(f.grain->size, 1.f));
+    if (f.vignette) {
+        glUniform4f(p["u_vignette"], Math::Clamp01(f.vignette->intensity), f.vignette->smoothness,
+                    f.vignette->center.x, f.vignette->center.y);
+        glUniform4f(p["u_vignetteColor"], f.vignette->color.r, f.vignette->color.g, f.vignette->color.b,
+                    f.vignette->color.a);
     }
-    if (overlay) glUniform1f(p["u_overlayIntensity"], std::max(overlay->intensity, 0.f));
+    if (f.overlay) glUniform1f(p["u_overlayIntensity"], std::max(f.overlay->intensity, 0.f));
     glBindVertexArray(_emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);

@@ -90,10 +90,12 @@ private:
     const GpuMesh* Upload(const std::shared_ptr<const Mesh>& mesh);
     GLuint TextureFor(const std::string& path);
     bool EnsureTarget(int width, int height);
+    bool EnsureEffectsTarget(int width, int height);
     void Collect(Frame& frame);
     void DrawMeshes(Frame& frame, std::vector<DrawItem>& items, bool transparent);
     void DrawParticles(Frame& frame);
-    void PostPass(Frame& frame);
+    void PostPass(Frame& frame, int sceneWidth, int sceneHeight, GLint target);
+    void DrawPost(Program& program, GLuint source, Frame& frame);
 
     bool _ready = false;
     float _resolutionScale = 1.f;
@@ -111,6 +113,9 @@ private:
     TextureCache _textures;
     std::unordered_set<GLuint> _repeating;
     GLuint _fbo = 0, _colorTex = 0, _depthRb = 0;
+    // Vignette and overlay land here at the scene's size when it is below the screen's.
+    GLuint _effectsFbo = 0, _effectsTex = 0;
+    int _effectsWidth = 0, _effectsHeight = 0;
     int _targetWidth = 0, _targetHeight = 0;
     // The largest scene target side the GL allows.
     int _maxTarget = 1 << 14;

@@ -8,7 +8,36 @@
 #define STBI_ONLY_JPEG
 #include <stb_image.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace mg {
+namespace {
+
+// The next mipmap level, each pixel the mean of the up to four beneath it.
+std::vector<std::uint8_t> HalfSize(const std::uint8_t* rgba, int width, int height, int& outWidth,
+                                   int& outHeight) {
+    outWidth = std::max(width / 2, 1);
+    outHeight = std::max(height / 2, 1);
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(outWidth) * outHeight * 4);
+    for (int y = 0; y < outHeight; ++y) {
+        int y0 = std::min(y * 2, height - 1), y1 = std::min(y * 2 + 1, height - 1);
+        for (int x = 0; x < outWidth; ++x) {
+            int x0 = std::min(x * 2, width - 1), x1 = std::min(x * 2 + 1, width - 1);
+            for (int c = 0; c < 4; ++c) {
+                auto at = [&](int px, int py) {
+                    return rgba[(static_cast<std::size_t>(py) * width + px) * 4 + c];
+                };
+                int sum = at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1);
+                out[(static_cast<std::size_t>(y) * outWidth + x) * 4 + c] =
+                    static_cast<std::uint8_t>((sum + 2) / 4);
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace
 
 TextureCache::~TextureCache() {
     Clear();
@@ -53,8 +82,20 @@ Texture TextureCache::Upload(int width, int height, const std::uint8_t* rgba, bo
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     if (mipmaps) {
-        // Backgrounds drawn at a fraction of their size would shimmer without mipmaps.
-        glGenerateMipmap(GL_TEXTURE_2D);
+        // Backgrounds drawn at a fraction of their size would shimmer without mipmaps. Made here
+        // rather than by the GL: a software GL compiles a shader for its first mipmap build,
+        // a tenth of a second at start for a few small pictures.
+        std::vector<std::uint8_t> level;
+        const std::uint8_t* source = rgba;
+        int w = width, h = height;
+        for (int i = 1; w > 1 || h > 1; ++i) {
+            int nw = 0, nh = 0;
+            level = HalfSize(source, w, h, nw, nh);
+            glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+            source = level.data();
+            w = nw;
+            h = nh;
+        }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

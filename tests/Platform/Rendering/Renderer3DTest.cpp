@@ -74,6 +74,7 @@ protected:
         return {Pixels([&] { _renderer->Render(kWidth, kHeight); })};
     }
     const mg::RenderStats& stats() const { return _renderer->stats(); }
+    void SetScale(float scale) { _renderer->SetResolutionScale(scale); }
     mg::Vector2 ScreenOf(const mg::Vector3& world) const {
         mg::Vector3 p = mg::Camera::main()->WorldToScreenPoint(world, {kWidth, kHeight});
         return {p.x, p.y};
@@ -187,6 +188,31 @@ TEST_F(Renderer3DTest, theBrightnessOverlayRaisesAndLowersTheMean) {
     // Mid-grey at intensity 1 leaves the picture as it was.
     overlay->SetEnabled(false);
     EXPECT_NEAR(Render().MeanLuma(), neutral, 1.f);
+}
+
+TEST_F(Renderer3DTest, theVignetteAndOverlayLookTheSameAtHalfAndFullSize) {
+    Load({Camera({{{"type", "Vignette"}, {"intensity", 0.6}, {"smoothness", 0.35}},
+                  {{"type", "BrightnessOverlay"}, {"blendMode", "Overlay"}, {"intensity", 1.5}}}),
+          Box("Wall", {0, 0, 4}, {12, 8, 0.2f}, {{"color", {0, 0, 0}}, {"emission", {0.15, 0.12, 0.1}}})});
+    SetScale(1.f);
+    Picture full = Render();
+    SetScale(0.5f);
+    Picture half = Render();
+    const int w = kWidth / 8, h = kHeight / 8;
+    struct Patch {
+        const char* name;
+        int x, y;
+    };
+    for (Patch p : {Patch{"centre", kWidth / 2 - w / 2, kHeight / 2 - h / 2}, Patch{"corner", 0, 0},
+                    Patch{"opposite corner", kWidth - w, kHeight - h}}) {
+        SCOPED_TRACE(p.name);
+        EXPECT_NEAR(half.MeanLuma(p.x, p.y, p.x + w, p.y + h), full.MeanLuma(p.x, p.y, p.x + w, p.y + h),
+                    2.f);
+    }
+    // The vignette is really on in both.
+    EXPECT_LT(half.MeanLuma(0, 0, w, h), half.MeanLuma(kWidth / 2 - w / 2, kHeight / 2 - h / 2,
+                                                       kWidth / 2 + w / 2, kHeight / 2 + h / 2) -
+                                             10.f);
 }
 
 }  // namespace
