@@ -1,5 +1,6 @@
 #include "QuestSystems/GameActions.h"
 
+#include "Core/MonoHelper.h"
 #include "Enemy/EnemyController.h"
 #include "Platform/Animation/Animator.h"
 #include "Platform/Core/GameObject.h"
@@ -153,10 +154,5 @@ void GameActions::OnFallFromBalkonyActionEnd() {
 }
 
 void GameActions::Delay(std::function<void()> callback, float seconds) {
-    StartRoutine(DelayRoutine(std::move(callback), seconds));
-}
-
-mg::Routine GameActions::DelayRoutine(std::function<void()> callback, float seconds) {
-    co_await mg::Wait(seconds);
-    if (callback) callback();
+    StartRoutine(MonoHelper::Delay(std::move(callback), seconds));
 }

@@ -47,7 +47,6 @@ private:
     void OnEndStartAction();
     void OnFallFromBalkonyActionEnd();
     void Delay(std::function<void()> callback, float seconds);
-    static mg::Routine DelayRoutine(std::function<void()> callback, float seconds);
     void TakeSceneObjects();
 
     mg::Ref<mg::Animator> _playerAnimation;

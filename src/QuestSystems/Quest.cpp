@@ -1,5 +1,6 @@
 #include "QuestSystems/Quest.h"
 
+#include "Core/MonoHelper.h"
 #include "Enemy/SecondSight.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Transform.h"
@@ -95,10 +96,5 @@ void Quest::FindObjectsChanged() {
 }
 
 void Quest::Delay(float seconds, std::function<void()> callback) {
-    StartRoutine(DelayRoutine(seconds, std::move(callback)));
-}
-
-mg::Routine Quest::DelayRoutine(float seconds, std::function<void()> callback) {
-    co_await mg::Wait(seconds);
-    if (callback) callback();
+    StartRoutine(MonoHelper::Delay(std::move(callback), seconds));
 }

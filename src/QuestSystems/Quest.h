@@ -84,5 +84,4 @@ protected:
 
 private:
     void FindObjectsChanged();
-    static mg::Routine DelayRoutine(float seconds, std::function<void()> callback);
 };

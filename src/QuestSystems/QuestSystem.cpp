@@ -171,6 +171,8 @@ void QuestSystem::FinishChapterChange() {
     Quest* ended = _endedQuest.Get();
     if (!ended) return;
     _endedQuest.Reset();
+    // Delays it started after reporting its end die with it too.
+    ended->StopAllRoutines();
     const int next = GetQuestIndex(ended) + 1;
     if (next >= static_cast<int>(_quests.size()) || !_quests[next]) return;
     _currentQuest = _quests[next];

@@ -85,7 +85,6 @@ private:
     // is switched only after it has returned.
     int _dispatchDepth = 0;
     mg::Ref<Quest> _endedQuest;
-    bool _gameDonePending = false;
     std::vector<mg::Subscription> _playerSubscriptions;
     std::vector<mg::Subscription> _questSubscriptions;
     mg::Subscription _enemyTriggerSubscription;

@@ -129,12 +129,12 @@ TEST(PickUpComponent, OneNamingAnotherCarriesThatVeryItemInAnySceneOrderAndState
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         mg::Json objects = mg::Json::array();
-        for (std::string spec : c.objects) {
-            bool hidden = spec[0] == '-';
-            if (hidden) spec.erase(0, 1);
-            std::string name = spec.substr(0, spec.find('>'));
+        for (std::string place : c.objects) {
+            bool hidden = place[0] == '-';
+            if (hidden) place.erase(0, 1);
+            std::string name = place.substr(0, place.find('>'));
             mg::Json pickUp = {{"type", "PickUpComponent"}, {"_item", {{"_name", name}}}};
-            if (spec.find('>') != std::string::npos) pickUp["_itemOf"] = spec.substr(spec.find('>') + 1);
+            if (place.find('>') != std::string::npos) pickUp["_itemOf"] = place.substr(place.find('>') + 1);
             objects.push_back({{"name", name}, {"active", !hidden}, {"components", {pickUp}}});
         }
         mg::LogCapture log;

@@ -10,6 +10,7 @@
 #include "Platform/Core/Ref.h"
 #include "Platform/Core/Scene.h"
 #include "Platform/Files/Files.h"
+#include "Platform/Video/FFmpegHandles.h"
 #include "Platform/Video/VideoPlayer.h"
 #include "Platform/Video/VideoSoundTrack.h"
 
@@ -24,31 +25,11 @@ extern "C" {
 namespace mg {
 namespace {
 
-std::string AvError(int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return text;
-}
+using namespace ffmpeg;
 
-struct FormatDeleter {
-    void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
-};
-struct CodecDeleter {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct FrameDeleter {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct PacketDeleter {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
 struct SwsDeleter {
     void operator()(SwsContext* s) const { sws_freeContext(s); }
 };
-using FormatPtr = std::unique_ptr<AVFormatContext, FormatDeleter>;
-using CodecPtr = std::unique_ptr<AVCodecContext, CodecDeleter>;
-using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
-using PacketPtr = std::unique_ptr<AVPacket, PacketDeleter>;
 
 FormatPtr OpenInput(const std::string& file, std::string& error) {
     AVFormatContext* raw = nullptr;
