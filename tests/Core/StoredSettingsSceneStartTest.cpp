@@ -6,11 +6,13 @@
 #include "App/GameRuntime.h"
 #include "Core/AudioController.h"
 #include "Platform/Audio/AudioMixer.h"
+#include "Platform/Audio/AudioSource.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Device/Device.h"
 #include "Platform/Preferences/Preferences.h"
 #include "Platform/Rendering/BrightnessOverlay.h"
 #include "Platform/Rendering/Camera.h"
+#include "Player/PlayerAudioController.h"
 #include "Player/PlayerController.h"
 #include "Player/PlayerRotate.h"
 
@@ -21,9 +23,10 @@ TEST(StoredSettings, TakeEffectWhenTheGameSceneStartsAndAFreshProfileKeepsTheDef
         std::function<void()> prepare;
         float lookSpeed, overlay, musicDb, soundsDb;
         int vibrations;
+        bool musicAudible;
     };
     const Case cases[] = {
-        {"fresh profile", [] {}, 3.25f, 1.5f, 0.f, 0.f, 1},
+        {"fresh profile", [] {}, 3.25f, 1.5f, 0.f, 0.f, 1, true},
         {"stored settings",
          [] {
              mg::Preferences::SetFloat("SensitivityVolume", 0.8f);
@@ -32,7 +35,7 @@ TEST(StoredSettings, TakeEffectWhenTheGameSceneStartsAndAFreshProfileKeepsTheDef
              mg::Preferences::SetFloat("SoundsVolume", 15.f);
              mg::Preferences::SetString("Vibrate", "OFF");
          },
-         8.f, 0.9f, -80.f, -5.f, 0},
+         8.f, 0.9f, -80.f, -5.f, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -61,6 +64,17 @@ TEST(StoredSettings, TakeEffectWhenTheGameSceneStartsAndAFreshProfileKeepsTheDef
         EXPECT_TRUE(audio->SoundsMixer()->GetFloat("SoundsVolume", sounds));
         EXPECT_FLOAT_EQ(music, c.musicDb);
         EXPECT_FLOAT_EQ(sounds, c.soundsDb);
+        // Both the shared music channel and the player's faded music answer to the music switch.
+        auto* playerAudio = player->AudioController();
+        ASSERT_NE(playerAudio, nullptr);
+        playerAudio->PlayGameMusic();
+        playerAudio->PlayMusicFaded(playerAudio->GameMusic(), 100.f, 0.5f);
+        for (int i = 0; i < 3; ++i)
+            r.Frame(1.f / 60.f);
+        auto* faded = r.engine().scenes().GetSceneByName("SC_Game")->FindObject("Player/Music");
+        ASSERT_NE(faded, nullptr);
+        EXPECT_EQ(faded->GetComponent<mg::AudioSource>()->EffectiveVolume() > 0.f, c.musicAudible);
+        EXPECT_EQ(audio->MusicSource()->EffectiveVolume() > 0.f, c.musicAudible);
         mg::Device::ResetForTests();
         player->MakeNoize(true);
         EXPECT_EQ(mg::Device::vibrationCount(), c.vibrations);
