@@ -113,8 +113,11 @@ void TaskUIController::Show() {
 }
 
 void TaskUIController::Hide() {
-    mg::Time::SetTimeScale(1.f);
+    // A cut scene puts the window away whether it is up or not; one that starts behind the paused
+    // loading screen must not set the game running.
+    const bool wasShown = !_screen || _screen->activeSelf();
     if (_screen) _screen->SetActive(false);
+    if (wasShown) mg::Time::SetTimeScale(1.f);
 }
 
 void TaskUIController::Back() {

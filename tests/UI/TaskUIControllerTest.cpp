@@ -94,6 +94,12 @@ TEST_F(TaskList, TheHintClosesTheWindowAndItsBadgeNeverShowsAgain) {
     hub->ShownTaskManager();
     EXPECT_FALSE(Active(badge));
     hub->HideTaskManager();
+
+    // A cut scene behind the paused loading screen puts the closed window away: time stays paused.
+    mg::Time::SetTimeScale(0.f);
+    hub->OnCatSceneStart();
+    EXPECT_EQ(mg::Time::timeScale(), 0.f);
+    mg::Time::SetTimeScale(1.f);
 }
 
 // The used hint is a profile fact: a new game scene (a restart) keeps the badge away.
