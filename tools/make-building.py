@@ -717,7 +717,7 @@ def obstacle(level, o):
              "spatialBlend": 1, "maxDistance": 8},
             {"type": "InvolveParticle", "_particleSystem": f"Obstacles/{name}/Flames", "_destroySelf": True,
              "_destroyDelay": 1.0}], [
-            box("Embers", [0, 0.05, 0], [1.2, 0.1, 0.5], {"color": [0.1, 0.05, 0.03], "emission": [0.9, 0.3, 0.05]},
+            box("Embers", [0, 0.05, 0], [1.2, 0.1, 0.5], {"color": [0.1, 0.05, 0.03], "emission": [0.45, 0.12, 0.02]},
                 collide=False),
             obj("Flames", [0, 0.1, 0], [-90, 0, 0], [{
                 "type": "ParticleSystem", "startLifetime": 0.9, "startSpeed": 1.1, "startSize": 0.18,
@@ -802,7 +802,9 @@ def triggers(level):
 def room_lights(level, r):
     out = []
     fy, cy = level.floor_y(r["name"]), level.ceil_y(r["name"])
+    scale = level.d.get("lightScale", 1.0)
     for i, l in enumerate(r.get("lights", [])):
+        l = dict(l, intensity=l["intensity"] * scale, range=l["range"] * level.d.get("lightRangeScale", 1.0))
         x, z = l["at"]
         col = tuple(l.get("color", [1.0, 0.7, 0.42]))
         kind = l["kind"]
