@@ -9,6 +9,7 @@ description's "templates"; a template marked optional that is not there yet is s
 warning, so regenerating never loses what others placed.
 
   --view X Y Z YAW PITCH OUT   writes a copy with the player standing elsewhere, for screenshots.
+  --check                      writes nothing; fails when the committed scene or frame differ.
 """
 import importlib.util
 import json
@@ -589,7 +590,7 @@ def pickup_mesh(p):
         return [box("Card", [0, 0.003, 0], [0.085, 0.006, 0.055], {"color": [0.85, 0.85, 0.8], "emission": [0.08, 0.08, 0.06]},
                     collide=False)], [0.16, 0.06, 0.12]
     if kind == "bar":
-        return [box("Bar", [0, 0.02, 0], [0.6, 0.035, 0.035], m or {"color": [0.55, 0.12, 0.1], "specular": 0.7},
+        return [box("Bar", [0, 0.02, 0], [0.6, 0.035, 0.035], m or {"color": [0.75, 0.2, 0.14], "specular": 0.8},
                     collide=False, rot=[0, 30, 0])], [0.6, 0.08, 0.3]
     if kind == "can":
         c = col or [0.5, 0.5, 0.5]
@@ -609,12 +610,25 @@ def pickup_mesh(p):
     raise SystemExit(f"level: no pick-up mesh '{kind}'")
 
 
+def glint(parts):
+    """A faint glow of its own colour on everything that can be picked up, so a key on dark planks
+    still shows in a dim room."""
+    for part in parts:
+        for c in part.get("components", []):
+            if c["type"] == "MeshRenderer" and "emission" not in c:
+                col = c.get("color", [0.6, 0.6, 0.6])
+                c["emission"] = [round(0.14 * v, 3) for v in col[:3]]
+        glint(part.get("children", []))
+    return parts
+
+
 def pickups(level):
     items, hints = [], []
     for p in level.d["pickups"]:
         x, h, z = p["at"]
         y = level.floor_y(p["room"]) + h
         mesh, collider = pickup_mesh(p)
+        mesh = glint([json.loads(json.dumps(m)) for m in mesh])
         it = th.item(p["name"], p["type"], p["icon"], p["en"], p["ru"])
         extra, kids = [], []
         if "code" in p:
@@ -919,14 +933,23 @@ def main():
                 o["position"], o["rotation"] = [x, y, z], [0, yaw, 0]
                 o["children"] = [{"name": "Camera", "rotation": [pitch, 0, 0]}]
         out = sys.argv[7]
-    else:
-        with open(os.path.join(ROOT, "content", "meshes", "DoorFrameWide.json"), "w") as f:
-            json.dump(frame_mesh(level.door_w, level.door_h), f, separators=(",", ":"))
-            f.write("\n")
     for w in level.warnings:
         print("warning:", w, file=sys.stderr)
+    frame_path = os.path.join(ROOT, "content", "meshes", "DoorFrameWide.json")
+    frame = json.dumps(frame_mesh(level.door_w, level.door_h), separators=(",", ":")) + "\n"
+    text = th.dumps(scene) + "\n"
+    if len(sys.argv) == 2 and sys.argv[1] == "--check":
+        stale = [p for p, t in ((out, text), (frame_path, frame))
+                 if not os.path.exists(p) or open(p, encoding="utf-8").read() != t]
+        for p in stale:
+            print(f"{os.path.relpath(p, ROOT)} is not what content/levels/building.json makes: "
+                  "run tools/make-building.py", file=sys.stderr)
+        sys.exit(1 if stale else 0)
+    if out.endswith("SC_Game.json"):
+        with open(frame_path, "w") as f:
+            f.write(frame)
     with open(out, "w", encoding="utf-8") as f:
-        f.write(th.dumps(scene) + "\n")
+        f.write(text)
     print(out)
 
 

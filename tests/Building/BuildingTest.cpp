@@ -22,6 +22,7 @@
 #include "Player/PlayerController.h"
 #include "Player/PlayerInteraction.h"
 #include "Support/MemoryPreferences.h"
+#include "Support/RunCommand.h"
 #include "Support/TestWorld.h"
 #include "World/InvolveDoor.h"
 
@@ -244,6 +245,13 @@ TEST_F(Building, TheSharedObjectsAreInTheSceneWithTheChaptersThatTouchThem) {
     }
     for (const auto& s : level["shared"])
         EXPECT_NE(w.Find(s["object"]), nullptr) << s["object"] << " is not in the scene";
+}
+
+// The committed scene is the generator's output, so regenerating the building loses nothing.
+TEST(BuildingScene, IsWhatTheLevelDescriptionMakes) {
+    const std::string root = std::string(MAULGRIM_SOURCE_CONTENT) + "/..";
+    mgtest::CommandResult r = mgtest::RunCommand("python3 " + root + "/tools/make-building.py --check 2>&1");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
 }
 
 }  // namespace
