@@ -286,6 +286,10 @@ def door(level, dr, path):
         box("PanelBottom", [0, -lh * 0.24, -0.027], [lw - 0.22, lh * 0.38, 0.01], th.WOOD_DARK, collide=False),
     ]
     involve = {"type": "InvolveDoor", "_openDoorAudio": SND + "door_open.ogg", "_closeDoorAudio": SND + "door_close.ogg"}
+    if dr.get("inscription"):
+        # Words scrawled on the hall side, shown when a chapter says so.
+        leaf_kids.append(box("Inscription", [0, 0.25, -0.03], [lw - 0.3, 0.5, 0.004],
+                             {"color": [0.55, 0.05, 0.04], "emission": [0.08, 0.0, 0.0]}, collide=False) | {"active": False})
     if dr.get("jam"):
         involve["jam"] = True
     if lock:
@@ -338,7 +342,12 @@ def doors(level):
             points = []
             for lk in sorted(locks, key=lambda l: l["point"]):
                 px = -0.95 if lk["point"] == 0 else 0.95
-                points.append(obj(f"LockPoint{lk['point']}", [px, 1.25, 0.2], None, None, [main_lock(lk, level)]))
+                points.append(obj(f"LockPoint{lk['point']}", [px, 1.25, 0.2], None, None, [
+                    main_lock(lk, level),
+                    obj("Particles", [0, 0.1, 0.05], [-90, 0, 0], [{
+                        "type": "ParticleSystem", "startLifetime": 1.5, "startSpeed": 0.6, "startSize": 0.04,
+                        "startColor": [0.9, 0.9, 1.0, 0.9], "emissionRate": 40, "coneAngle": 30, "maxParticles": 60,
+                        "playOnAwake": False}])]))
             main = obj(dr["name"], pos, [0, yaw, 0], [
                 {"type": "InvolveMainDoor", "_lockPoints": [f"Doors/{dr['name']}/LockPoints/{p['name']}" for p in points]}],
                 [inner, obj("LockPoints", None, None, None, points)])

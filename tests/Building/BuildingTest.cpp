@@ -247,6 +247,23 @@ TEST_F(Building, TheSharedObjectsAreInTheSceneWithTheChaptersThatTouchThem) {
         EXPECT_NE(w.Find(s["object"]), nullptr) << s["object"] << " is not in the scene";
 }
 
+TEST_F(Building, EveryObjectTheChaptersAreGivenIsInTheScene) {
+    int named = 0;
+    for (const auto& [owner, fields] : level["chapterFields"].items()) {
+        if (!fields.is_object()) continue;
+        for (const auto& [field, target] : fields.items()) {
+            std::vector<std::string> paths =
+                target.is_array() ? target.get<std::vector<std::string>>() : std::vector<std::string>{target};
+            for (const std::string& path : paths) {
+                EXPECT_NE(w.engine().scenes().GetActiveScene()->FindObject(path), nullptr)
+                    << owner << "." << field << ": no " << path;
+                ++named;
+            }
+        }
+    }
+    EXPECT_GE(named, 100);
+}
+
 // The committed scene is the generator's output, so regenerating the building loses nothing.
 TEST(BuildingScene, IsWhatTheLevelDescriptionMakes) {
     const std::string root = std::string(MAULGRIM_SOURCE_CONTENT) + "/..";
