@@ -237,9 +237,10 @@ def stairs(level):
     length = math.hypot(run * n, u - g)
     steps.append(box("Rail", [x0 + 0.03, g + 1.0 + (u - g) / 2, z0 + run * n / 2], [0.05, 0.05, length], th.WOOD,
                      collide=False, rot=[-math.degrees(math.atan2(u - g, run * n)), 0, 0]))
-    # The hall's wall above the top steps is open, so the stairs reach the gallery floor.
+    # The hall's wall over the top step is open, so the stairs meet the gallery floor; below, the
+    # steps themselves fill it and the dining room keeps its wall.
     level.d["openings"].append({"name": "StairsTop", "line": "z", "at": 12, "center": (x0 + x1) / 2,
-                                "width": x1 - x0 + 0.02, "y": [g, u + 0.01]})
+                                "width": x1 - x0 + 0.02, "y": [u - 0.4, u + 0.01]})
     return obj("Stairs", None, None, None, steps)
 
 
