@@ -171,6 +171,79 @@ def fabric():
     return rows
 
 
+def tiles():
+    """Square ceramic tiles with grey grout, some crazed and stained."""
+    rng = random.Random(61)
+    stains = [(TiledNoise(4, 62), 0.6), (TiledNoise(16, 63), 0.4)]
+    n = 4
+    tones = [[0.85 + 0.2 * rng.random() for _ in range(n)] for _ in range(n)]
+    base = (190, 192, 184)
+    grout = (90, 88, 80)
+    rows = []
+    for y in range(SIZE):
+        row = []
+        for x in range(SIZE):
+            u, v = x / SIZE, y / SIZE
+            fu, fv = (u * n) % 1.0, (v * n) % 1.0
+            s = fractal(stains, u, v)
+            if fu < 0.04 or fv < 0.04:
+                row.append(shade(grout, 0.8 + 0.3 * s))
+                continue
+            k = tones[int(v * n)][int(u * n)] * (0.8 + 0.3 * s)
+            row.append(shade(base, k))
+        rows.append(row)
+    return rows
+
+
+def stone():
+    """Flagstones: irregular grey slabs with dark joints."""
+    rng = random.Random(71)
+    layers = [(TiledNoise(4, 72), 0.5), (TiledNoise(16, 73), 0.3), (TiledNoise(64, 74), 0.2)]
+    n = 3
+    tones = [[0.75 + 0.3 * rng.random() for _ in range(n)] for _ in range(n)]
+    base = (130, 128, 122)
+    rows = []
+    for y in range(SIZE):
+        row = []
+        for x in range(SIZE):
+            u, v = x / SIZE, y / SIZE
+            # Offset every other row of slabs, as laid.
+            r = int(v * n)
+            fu, fv = (u * n + 0.5 * (r % 2)) % 1.0, (v * n) % 1.0
+            k = tones[r][int((u * n + 0.5 * (r % 2)) % n)] * (0.7 + 0.5 * fractal(layers, u, v))
+            if fu < 0.03 or fv < 0.03:
+                k *= 0.35
+            row.append(shade(base, k))
+        rows.append(row)
+    return rows
+
+
+def brick():
+    """Old red brick in stretcher bond with pale mortar."""
+    rng = random.Random(81)
+    layers = [(TiledNoise(8, 82), 0.6), (TiledNoise(32, 83), 0.4)]
+    rows_n, cols = 8, 4
+    tones = [[0.7 + 0.4 * rng.random() for _ in range(cols)] for _ in range(rows_n)]
+    base = (150, 78, 58)
+    mortar = (120, 112, 100)
+    rows = []
+    for y in range(SIZE):
+        row = []
+        for x in range(SIZE):
+            u, v = x / SIZE, y / SIZE
+            r = int(v * rows_n)
+            shift = 0.5 * (r % 2)
+            fu, fv = (u * cols + shift) % 1.0, (v * rows_n) % 1.0
+            s = fractal(layers, u, v)
+            if fu < 0.05 or fv < 0.1:
+                row.append(shade(mortar, 0.7 + 0.3 * s))
+                continue
+            k = tones[r][int((u * cols + shift) % cols)] * (0.75 + 0.35 * s)
+            row.append(shade(base, k))
+        rows.append(row)
+    return rows
+
+
 def box_triangles(centre, size, positions, normals, uvs, indices):
     """A box in the mesh format: cross(b - a, c - a) points out of the surface."""
     cx, cy, cz = centre
@@ -209,7 +282,8 @@ def main():
     os.makedirs(textures, exist_ok=True)
     os.makedirs(meshes, exist_ok=True)
     for name, make in (("floor_planks", floor_planks), ("wallpaper", wallpaper), ("plaster", plaster),
-                       ("dark_wood", dark_wood), ("fabric", fabric)):
+                       ("dark_wood", dark_wood), ("fabric", fabric), ("tiles", tiles),
+                       ("stone", stone), ("brick", brick)):
         write_png(os.path.join(textures, name + ".png"), SIZE, SIZE, make())
     with open(os.path.join(meshes, "DoorFrame.json"), "w") as f:
         json.dump(door_frame(), f, separators=(",", ":"))

@@ -4,7 +4,7 @@
 #include "Platform/Input/InputSystem.h"
 #include "Player/PlayerController.h"
 
-// The shipped game room: the player stands on its floor and its walls hold them in.
+// The shipped building: the player stands on the office floor and its walls hold them in.
 TEST(GameRoom, ThePlayerWalksOnTheFloorAndTheWallStopsThem) {
     RuntimeOptions o;
     o.memoryPreferences = true;
@@ -19,7 +19,7 @@ TEST(GameRoom, ThePlayerWalksOnTheFloorAndTheWallStopsThem) {
     mg::Vector3 start = player->transform().position();
     EXPECT_NEAR(start.y, 0.f, 0.08f);
 
-    // Backwards, into the south wall behind the start point.
+    // Backwards, into the office's south wall behind the start point (its face at z = 10.1).
     auto* input = mg::InputSystem::Current();
     ASSERT_NE(input, nullptr);
     input->SetAxisSource("Vertical", "test", -1.f);
@@ -28,6 +28,6 @@ TEST(GameRoom, ThePlayerWalksOnTheFloorAndTheWallStopsThem) {
     input->SetAxisSource("Vertical", "test", 0.f);
     mg::Vector3 end = player->transform().position();
     EXPECT_GT(mg::Math::Distance(start, end), 0.2f);  // it did move
-    EXPECT_GT(end.z, -3.5f + 0.25f);                  // but not into the wall
+    EXPECT_GT(end.z, 10.1f + 0.25f);                  // but not into the wall
     EXPECT_NEAR(end.y, 0.f, 0.08f);                   // within the capsule's skin
 }

@@ -72,11 +72,11 @@ TEST_F(ShippedPlayScreen, TheBookOnTheTableIsReadThroughTheContextButtonAndEscap
     ASSERT_NE(context, nullptr);
     EXPECT_FALSE(Shown(context)) << "nothing in reach at the start point";
 
-    // Step up to the table and look at the book.
-    mg::GameObject* book = Find("Table/Book");
+    // Step up to the office desk and look at the book.
+    mg::GameObject* book = Find("Furniture/OfficeDesk/Book");
     ASSERT_NE(book, nullptr);
     mg::GameObject* spot = runtime->engine().CreateGameObject("Spot");
-    spot->transform().SetPosition({-1.8f, 0.f, 0.4f});
+    spot->transform().SetPosition({4.1f, 0.f, 14.1f});
     player->TeleportToPoint(spot->transform());
     LookAt(book->transform().position());
     Frames(2);
