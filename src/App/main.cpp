@@ -53,7 +53,11 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 // A headless start without a script plays the scene flow and prints its trace.
 const char* kWalkThrough = R"({"cmd":"seconds","s":6}
 {"cmd":"state"}
-{"cmd":"press","ref":"StartGameButton._button"}
+{"cmd":"press","ref":"PrivatePolicyPopup.gotIt"}
+{"cmd":"press","ref":"FearWardFirstPopup.gotItBtn"}
+{"cmd":"press","ref":"MainMenuUIController._startButton"}
+{"cmd":"frames","n":2}
+{"cmd":"press","path":"SC_MainMenu:ChapterSelect/Window/Chapters/One/Enabled"}
 {"cmd":"seconds","s":2}
 {"cmd":"state"}
 {"cmd":"press","ref":"LodingScreenUIController._continueBtn"}

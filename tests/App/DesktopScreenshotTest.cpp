@@ -116,26 +116,58 @@ protected:
         // The splash while the title rises, the menu after it settles.
         s_codes.push_back(std::system(
             (bin + " --screenshot " + (s_dir / "splash.png").string() + " --frames 90" + quiet).c_str()));
+        // A first start shows the privacy notice over the menu.
         s_codes.push_back(std::system((bin + " --scene SC_MainMenu --screenshot " +
-                                       (s_dir / "menu.png").string() + " --frames 30" + quiet)
+                                       (s_dir / "privacy.png").string() + " --frames 30" + quiet)
                                           .c_str()));
-        // Start, the loading screen filling its bar (it fades in for 20 frames, then the room loads
-        // over a few more) and then asking for a tap, continue into the room.
+        // From here on the notice is accepted and a ward used, so the menu shows bare.
+        auto prefs = [&](const char* english) {
+            fs::path file = data / "prefs.txt";
+            std::ofstream(file)
+                << "{\"cmd\":\"pref.set\",\"key\":\"PrivacyPolicyAccepted\",\"type\":\"int\",\"value\":1}\n"
+                   "{\"cmd\":\"pref.set\",\"key\":\"FearWardUsed\",\"type\":\"int\",\"value\":1}\n"
+                   "{\"cmd\":\"pref.set\",\"key\":\"EnglishLocalization\",\"type\":\"string\",\"value\":\""
+                << english << "\"}\n";
+            return std::system((bin + " --headless --script " + file.string() + quiet).c_str());
+        };
+        // The menu, then the chapter window over it, in one language.
+        auto menu = [&](const std::string& suffix) {
+            fs::path file = data / ("menu" + suffix + ".txt");
+            std::ofstream(file) << "{\"cmd\":\"frames\",\"n\":30}\n"
+                                   "{\"cmd\":\"screenshot\",\"file\":\""
+                                << (s_dir / ("menu" + suffix + ".png")).string()
+                                << "\"}\n"
+                                   "{\"cmd\":\"press\",\"ref\":\"MainMenuUIController._startButton\"}\n"
+                                   "{\"cmd\":\"frames\",\"n\":10}\n"
+                                   "{\"cmd\":\"screenshot\",\"file\":\""
+                                << (s_dir / ("chapters" + suffix + ".png")).string() << "\"}\n";
+            return std::system((bin + " --scene SC_MainMenu --script " + file.string() + quiet).c_str());
+        };
+        s_codes.push_back(prefs("No"));
+        s_codes.push_back(menu("_ru"));
+        s_codes.push_back(prefs("Yes"));
+        s_codes.push_back(menu(""));
+        // Start chapter One from the chapter window, the loading screen filling its bar (it fades
+        // in for 20 frames, then the room loads over a few more) and then asking for a tap,
+        // continue into the room.
         fs::path script = data / "walk.txt";
-        std::ofstream(script) << "{\"cmd\":\"frames\",\"n\":20}\n"
-                                 "{\"cmd\":\"press\",\"ref\":\"StartGameButton._button\"}\n"
-                                 "{\"cmd\":\"frames\",\"n\":23}\n"
-                                 "{\"cmd\":\"screenshot\",\"file\":\"" +
-                                     (s_dir / "loading_progress.png").string() +
-                                     "\"}\n"
-                                     "{\"cmd\":\"seconds\",\"s\":2}\n"
-                                     "{\"cmd\":\"screenshot\",\"file\":\"" +
-                                     (s_dir / "loading.png").string() +
-                                     "\"}\n"
-                                     "{\"cmd\":\"press\",\"ref\":\"LodingScreenUIController._continueBtn\"}\n"
-                                     "{\"cmd\":\"seconds\",\"s\":1.5}\n"
-                                     "{\"cmd\":\"screenshot\",\"file\":\"" +
-                                     (s_dir / "room.png").string() + "\"}\n";
+        std::ofstream(script)
+            << "{\"cmd\":\"frames\",\"n\":20}\n"
+               "{\"cmd\":\"press\",\"ref\":\"MainMenuUIController._startButton\"}\n"
+               "{\"cmd\":\"frames\",\"n\":2}\n"
+               "{\"cmd\":\"press\",\"path\":\"SC_MainMenu:ChapterSelect/Window/Chapters/One/Enabled\"}\n"
+               "{\"cmd\":\"frames\",\"n\":23}\n"
+               "{\"cmd\":\"screenshot\",\"file\":\"" +
+                   (s_dir / "loading_progress.png").string() +
+                   "\"}\n"
+                   "{\"cmd\":\"seconds\",\"s\":2}\n"
+                   "{\"cmd\":\"screenshot\",\"file\":\"" +
+                   (s_dir / "loading.png").string() +
+                   "\"}\n"
+                   "{\"cmd\":\"press\",\"ref\":\"LodingScreenUIController._continueBtn\"}\n"
+                   "{\"cmd\":\"seconds\",\"s\":1.5}\n"
+                   "{\"cmd\":\"screenshot\",\"file\":\"" +
+                   (s_dir / "room.png").string() + "\"}\n";
         s_codes.push_back(
             std::system((bin + " --scene SC_MainMenu --script " + script.string() + quiet).c_str()));
         // The test house: walk up to the table and look down at the key, so the context button
