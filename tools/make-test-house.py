@@ -624,7 +624,8 @@ def build():
     objects.append({"template": "Player", "position": [1.2, G, 1.2], "rotation": [0, 17.4, 0]})
     objects.append({"template": "PlayScreen", "components": [{
         "type": "UIController", "_gameOverScreenUIController": "EndWindows/GameOver",
-        "_winScreenUIController": "EndWindows/Win", "_effectUIController": "Effects"}]})
+        "_winScreenUIController": "EndWindows/Win", "_effectUIController": "Effects",
+        "_optionsUIController": "Options", "_exitPopup": "ExitPopup"}]})
     hunt(objects, points)
     return {"objects": objects}
 
@@ -685,6 +686,12 @@ def hunt(objects, wayPoints):
     objects.append(obj("Progress", None, None, [{"type": "SaveGameProgress"}]))
     objects.append(obj("SecondSight", None, None, [{"type": "SecondSight"}]))
     objects.append({"template": "EndWindows"})
+    objects.append({"template": "Options"})
+    # Only the restart of the whole game asks through it here (the same words as in SC_Game).
+    objects.append({"template": "ExitPopup", "children": [{"name": "Panel", "children": [{"name": "Window", "children": [
+        {"name": "Question", "components": [{"type": "Text", "fontSize": 46}, {"type": "TextLocalizationUpdate", "_text": {
+            "_textEn": "Start over from the first chapter? The progress of this run will be lost.",
+            "_textRu": "Начать заново с первой главы? Прогресс этой игры будет потерян."}}]}]}]}]})
     objects.append({"template": "EffectsOverlay"})
 
 

@@ -3,12 +3,14 @@
 #include "Platform/SceneData/ComponentRegistry.h"
 #include "UI/BookReadUIController.h"
 #include "UI/EffectUIController.h"
+#include "UI/ExitPopup.h"
 #include "UI/GameOverScreenUIController.h"
 #include "UI/GameScreenUIController.h"
 #include "UI/InventoryItem.h"
 #include "UI/InventoryUIController.h"
 #include "UI/ItemDescriptionUIController.h"
 #include "UI/NoteUIController.h"
+#include "UI/OptionsUIController.h"
 #include "UI/Pointer.h"
 #include "UI/PointersController.h"
 #include "UI/ResumePopup.h"
@@ -35,4 +37,6 @@ void RegisterUIComponents(mg::ComponentRegistry& r) {
     r.Register<GameOverScreenUIController>();
     r.Register<WinScreenUIController>();
     r.Register<ResumePopup>();
+    r.Register<ExitPopup>();
+    r.Register<OptionsUIController>();
 }

@@ -5,6 +5,7 @@
 #include "Platform/Core/Assert.h"
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/GameObject.h"
+#include "Platform/Core/Log.h"
 #include "Platform/Core/Time.h"
 #include "Platform/Preferences/Preferences.h"
 #include "Platform/SceneData/FieldVisitor.h"
@@ -12,11 +13,13 @@
 #include "UI/Book.h"
 #include "UI/BookReadUIController.h"
 #include "UI/EffectUIController.h"
+#include "UI/ExitPopup.h"
 #include "UI/GameOverScreenUIController.h"
 #include "UI/GameScreenUIController.h"
 #include "UI/InventoryUIController.h"
 #include "UI/Item.h"
 #include "UI/NoteUIController.h"
+#include "UI/OptionsUIController.h"
 #include "UI/TaskUIController.h"
 #include "UI/WinScreenUIController.h"
 
@@ -58,7 +61,10 @@ void UIController::Start() {
     }
     if (WinScreenUIController* win = winWindow())
         _winRestartClick = win->OnRestartButtonClick.Subscribe([this] { RestartGame(); });
-    // LATER(Menu): the options window's back and main-menu buttons are wired here.
+    if (OptionsUIController* window = options()) {
+        _optionsBackClick = window->OnBackButton.Subscribe([this] { HideOptions(); });
+        _optionsMainMenuClick = window->OnMainMenuButton.Subscribe([this] { OpenMainMenu(); });
+    }
     if (GameScreenUIController* screen = gameScreen()) screen->FearWardLock();
     // The loading screen's continue lets the game run.
     mg::Time::SetTimeScale(0.f);
@@ -101,9 +107,12 @@ void UIController::UseSecondSight() {
     if (auto* sight = GameServices::SecondSight().Get()) sight->Outline();
 }
 
-// LATER(Menu): the options window; these requests change nothing without it.
-void UIController::ShownOptions() {}
-void UIController::HideOptions() {}
+void UIController::ShownOptions() {
+    if (auto* o = options()) o->Shown();
+}
+void UIController::HideOptions() {
+    if (auto* o = options()) o->Hide();
+}
 
 void UIController::EyeAnimation(bool sleep, float speed, float delay) {
     if (auto* e = effects()) e->EyeAnim(sleep, speed, delay);
@@ -230,8 +239,8 @@ void UIController::DecreaseUIDot() {
 }
 
 void UIController::LocalizationUpdate() {
-    // LATER(Menu): the options window refreshes here too.
     if (auto* t = taskList()) t->LocalisationUpdate();
+    if (auto* o = options()) o->LocalisationUpdate();
     if (auto* g = gameOverWindow()) g->LocalizationUpdate();
     if (auto* w = winWindow()) w->LocalizationUpdate();
 }
@@ -275,7 +284,15 @@ void UIController::RestartGame() {
         Restart();
         return;
     }
-    // LATER(Menu): with progress to lose, the exit window asks first.
+    ExitPopup* popup = exitPopup();
+    if (!popup) {
+        mg::Log::Warning("UIController: no exit window to ask before restarting; the game goes on");
+        return;
+    }
+    mg::Ref<UIController> self(this);
+    popup->Show([self](bool yes) {
+        if (yes && self) self->Restart();
+    });
 }
 
 void UIController::Restart() {

@@ -14,11 +14,13 @@
 class Book;
 class BookReadUIController;
 class EffectUIController;
+class ExitPopup;
 class GameOverScreenUIController;
 class GameScreenUIController;
 class InventoryUIController;
 class Item;
 class NoteUIController;
+class OptionsUIController;
 class SpriteAnimationController;
 class TaskUIController;
 class WinScreenUIController;
@@ -26,7 +28,6 @@ class LocalizatedText;
 
 /// The one door from the game logic to the game scene's interface: every display request
 /// goes through here to the right window, and the windows' buttons come back through here.
-/// Windows held only as objects (options, tutorial, exit) answer nothing when asked.
 class UIController : public SceneSingelton<UIController> {
     MG_COMPONENT(UIController)
 public:
@@ -123,6 +124,8 @@ public:
     EffectUIController* effects() const;
     GameOverScreenUIController* gameOverWindow() const { return _gameOverScreenUIController.Get(); }
     WinScreenUIController* winWindow() const { return _winScreenUIController.Get(); }
+    OptionsUIController* options() const { return _optionsUIController.Get(); }
+    ExitPopup* exitPopup() const { return _exitPopup.Get(); }
 
 private:
     mg::Routine HelpRoutine(float delay, float duration, std::string text);
@@ -136,9 +139,9 @@ private:
     mg::Ref<WinScreenUIController> _winScreenUIController;
     mg::Ref<mg::GameObject> _effectUIController;
     mg::Ref<BookReadUIController> _bookReadUIController;
-    mg::Ref<mg::GameObject> _optionsUIController;
+    mg::Ref<OptionsUIController> _optionsUIController;
     mg::Ref<mg::GameObject> _tutorialController;
-    mg::Ref<mg::GameObject> _exitPopup;
+    mg::Ref<ExitPopup> _exitPopup;
     std::shared_ptr<mg::AsyncOperation> _sceneLoading;
     std::shared_ptr<mg::AsyncOperation> _sceneUnLoading;
 
@@ -152,5 +155,7 @@ private:
     mg::Subscription _restartGameClick;
     mg::Subscription _restartChapterClick;
     mg::Subscription _winRestartClick;
+    mg::Subscription _optionsBackClick;
+    mg::Subscription _optionsMainMenuClick;
     mg::Subscription _hideDeathPanel;
 };

@@ -191,6 +191,21 @@ protected:
                                        " --scene TestHouseEnemyView --screenshot " +
                                        (s_dir / "house_enemy.png").string() + " --frames 30" + quiet)
                                           .c_str()));
+        // The settings window over the test house, in English, then in Russian after a tap on the
+        // language slider's right end (1085, 240 at 1280 x 720). Last: the language stays stored.
+        fs::path options = data / "options.txt";
+        std::ofstream(options) << "{\"cmd\":\"frames\",\"n\":10}\n"
+                                  "{\"cmd\":\"press\",\"ref\":\"GameScreenUIController._optionsButton\"}\n"
+                                  "{\"cmd\":\"frames\",\"n\":3}\n"
+                                  "{\"cmd\":\"screenshot\",\"file\":\""
+                               << (s_dir / "options_en.png").string()
+                               << "\"}\n"
+                                  "{\"cmd\":\"touch\",\"x\":1085,\"y\":240}\n"
+                                  "{\"cmd\":\"frames\",\"n\":3}\n"
+                                  "{\"cmd\":\"screenshot\",\"file\":\""
+                               << (s_dir / "options_ru.png").string() << "\"}\n";
+        s_codes.push_back(
+            std::system((bin + " --scene TestHouse --script " + options.string() + quiet).c_str()));
         fs::remove_all(data);
     }
 
@@ -296,6 +311,30 @@ TEST_F(DesktopScreenshotTest, HouseShowsTheMaulgrimWithItsRedEyes) {
     EXPECT_GT(red(0.44, 0.5, 0.56, 0.72), 8) << "no red eyes";
     // The figure: a tall dark shape in the middle, much darker than the lamp-lit wall beside it.
     EXPECT_GT(dark(0.42, 0.2, 0.58, 0.8), 3 * dark(0.1, 0.2, 0.26, 0.8)) << "no dark figure";
+}
+
+TEST_F(DesktopScreenshotTest, OptionsWindowShowsItsControlsInEnglishAndInRussian) {
+    Picture en = Read(s_dir / "options_en.png");
+    Picture ru = Read(s_dir / "options_ru.png");
+    ExpectNotBlank(en, "options_en");
+    ExpectNotBlank(ru, "options_ru");
+    for (const Picture* p : {&en, &ru}) {
+        const char* name = p == &en ? "options_en" : "options_ru";
+        // Bone-coloured words of the switches' labels, left, and the three ticks beside them.
+        EXPECT_GT(PixelsLike(*p, 216, 204, 182, 40, 0.12, 0.3, 0.38, 0.72), 1500) << name << ": labels";
+        EXPECT_GT(PixelsLike(*p, 216, 204, 182, 40, 0.4, 0.3, 0.48, 0.72), 1500) << name << ": ticks";
+        // Blood in the brightness and sensitivity grooves, right.
+        EXPECT_GT(PixelsLike(*p, 126, 16, 16, 40, 0.54, 0.45, 0.7, 0.68), 3000) << name << ": slider fills";
+    }
+    // The Russian words are other words: the label column changes, and the language groove fills.
+    int changed = 0;
+    for (int y = int(0.3 * en.height); y < int(0.72 * en.height); ++y)
+        for (int x = int(0.1 * en.width); x < int(0.38 * en.width); ++x)
+            changed += std::abs(en.At(x, y)[0] - ru.At(x, y)[0]) > 60;
+    EXPECT_GT(changed, 1000) << "the labels did not change language";
+    EXPECT_GT(PixelsLike(ru, 126, 16, 16, 40, 0.7, 0.3, 0.85, 0.36),
+              2 * PixelsLike(en, 126, 16, 16, 40, 0.7, 0.3, 0.85, 0.36) + 500)
+        << "the language slider is not at Russian";
 }
 
 }  // namespace

@@ -10,8 +10,10 @@
 #include "Platform/UI/RectTransform.h"
 #include "Platform/UI/Slider.h"
 #include "Platform/UI/SliderFill.h"
+#include "Platform/UI/SliderHandle.h"
 #include "Platform/UI/Text.h"
 #include "Platform/UI/Toggle.h"
+#include "Platform/UI/ToggleGraphic.h"
 #include "Platform/UI/UISystem.h"
 
 namespace mg {
@@ -24,8 +26,10 @@ void RegisterUIComponents(ComponentRegistry& r) {
     r.Register<Text>();
     r.Register<Button>();
     r.Register<Toggle>();
+    r.Register<ToggleGraphic>();
     r.Register<Slider>();
     r.Register<SliderFill>();
+    r.Register<SliderHandle>();
     r.Register<LayoutGroup>();
 }
 
