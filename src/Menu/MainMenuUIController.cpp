@@ -3,11 +3,13 @@
 #include <memory>
 
 #include "Analytics/AnalyticSaver.h"
+#include "Core/AudioController.h"
 #include "Core/ComplexityController.h"
 #include "Core/GameData.h"
 #include "Core/LoadingScreen.h"
 #include "Core/Localization.h"
 #include "Core/ScenesService.h"
+#include "Core/UIClickAudio.h"
 #include "Menu/PrivatePolicyPopup.h"
 #include "Menu/Progress.h"
 #include "Menu/QualitySelector.h"
@@ -21,6 +23,7 @@
 #include "QuestSystems/StoryController.h"
 #include "Storage/PlayerData.h"
 #include "Storage/SaveManagementHelper.h"
+#include "UI/OptionsUIController.h"
 #include "UI/ResumePopup.h"
 
 void MainMenuUIController::Visit(mg::FieldVisitor& v) {
@@ -48,6 +51,7 @@ void MainMenuUIController::Visit(mg::FieldVisitor& v) {
     v("_buttonClick", _buttonClick);
     v("_menuMusic", _menuMusic);
     v("_resumePopup", _resumePopup);
+    v("_optionsUiController", _optionsUiController);
     v("_storyController", _storyController);
     v("_shopMenuUiController", _shopMenuUiController);
     v("_progress", _progress);
@@ -60,7 +64,9 @@ void MainMenuUIController::Visit(mg::FieldVisitor& v) {
 void MainMenuUIController::Awake() {
     ActivateComplexityButtons();
     _languageChanged = Localization::OnChangeLocalization.Subscribe([this] { LocalizationUpdate(); });
-    // LATER(Core): every menu button gets the shared click sound (_buttonClick).
+    for (auto* button : {_startButton.Get(), _optionsButton.Get(), _storyButton.Get(), _normalButton.Get(),
+                         _hardButton.Get(), _insaneButton.Get(), _exitButton.Get(), _fearWardButton.Get()})
+        UIClickAudio::Attach(button, _buttonClick);
 
     auto bind = [this](const mg::Ref<mg::Button>& button, void (MainMenuUIController::*action)()) {
         if (auto* b = button.Get())
@@ -74,7 +80,10 @@ void MainMenuUIController::Awake() {
     bind(_insaneButton, &MainMenuUIController::ChangeGameQualityToInsane);
     bind(_exitButton, &MainMenuUIController::ExitGame);
     bind(_shopBtn, &MainMenuUIController::OpenShop);
-    // LATER(UI): the options window's back action hides it, and it is told it lives in the menu.
+    if (auto* options = _optionsUiController.Get()) {
+        _optionsBack = options->OnBackButton.Subscribe([this] { HideOptions(); });
+        options->HideMainMenuBtn();
+    }
 
     // Phones leave through the system; the button stays in the layout for other hosts.
     if (auto* exit = _exitButton.Get()) exit->gameObject().SetActive(false);
@@ -95,7 +104,8 @@ void MainMenuUIController::Awake() {
     }
     CheckFearWardFirstPopup();
 
-    BindFearWardButton();
+    if (auto* b = _fearWardButton.Get())
+        _fearWardClick = b->onClick.Subscribe([this] { ShowFearWardPopup(); });
     // Sent as the menu opens, not on a press: the reports have always counted it this way.
     AnalyticSaver::SetClickOnMainMenuEvent("FearWardButton");
 }
@@ -108,11 +118,12 @@ void MainMenuUIController::Start() {
 }
 
 void MainMenuUIController::OnEnable() {
-    // LATER(Core): the audio controller plays _menuMusic on its music channel, looping, at 0.3.
+    if (auto* audio = AudioController::Instance()) audio->PlayMusic(_menuMusic, true, kMusicVolume);
 }
 
 void MainMenuUIController::OnDisable() {
-    // LATER(Core): the audio controller stops the music, when it still exists.
+    if (!AudioController::ApplicationIsQuitting())
+        if (auto* audio = AudioController::Instance()) audio->StopMusic();
     // The language list outlives the service, so the handler goes with the menu in any case.
     _languageChanged.Reset();
 }
@@ -120,6 +131,7 @@ void MainMenuUIController::OnDisable() {
 void MainMenuUIController::OnDestroy() {
     _clicks.clear();
     _fearWardClick = {};
+    _optionsBack = {};
     _qualityChanged = {};
     _languageChanged = {};
 }
@@ -130,7 +142,10 @@ void MainMenuUIController::BindFearWardButton() {
     _fearWardClick = {};
     button->onClick.Clear();
     _fearWardClick = button->onClick.Subscribe([this] { ShowFearWardPopup(); });
-    // LATER(Core): and its click sound again, as the listeners above went with the rest.
+    // Its click sound went with the rest: a new one takes the old one's place.
+    mg::GameObject& go = button->gameObject();
+    if (auto* old = go.GetComponent<UIClickAudio>()) mg::Destroy(old);
+    go.AddComponent<UIClickAudio>()->AddClip(_buttonClick);
 }
 
 void MainMenuUIController::ActivateComplexityButtons() {
@@ -147,7 +162,7 @@ void MainMenuUIController::LocalizationUpdate() {
     if (auto* image = _normalImage.Get()) image->sprite = _normalLocalizated.Sprite();
     if (auto* image = _hardImage.Get()) image->sprite = _hardLocalizated.Sprite();
     if (auto* image = _insaneImage.Get()) image->sprite = _insaneLocalizated.Sprite();
-    // LATER(UI): the options window refreshes its texts here.
+    if (auto* options = _optionsUiController.Get()) options->LocalisationUpdate();
 }
 
 void MainMenuUIController::UpdateQualitys() {
@@ -202,11 +217,11 @@ void MainMenuUIController::OpenShop() {
 
 void MainMenuUIController::OpenOptions() {
     AnalyticSaver::SetClickOnMainMenuEvent("OptionButton");
-    // LATER(UI): the options window shows here.
+    if (auto* options = _optionsUiController.Get()) options->Shown();
 }
 
 void MainMenuUIController::HideOptions() {
-    // LATER(UI): the options window hides here.
+    if (auto* options = _optionsUiController.Get()) options->Hide();
 }
 
 void MainMenuUIController::OpenStory() {

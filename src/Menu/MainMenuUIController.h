@@ -15,6 +15,7 @@ class Button;
 class GameObject;
 class Image;
 }  // namespace mg
+class OptionsUIController;
 class PrivatePolicyPopup;
 class Progress;
 class QualitySelector;
@@ -26,6 +27,9 @@ class StoryController;
 class MainMenuUIController : public mg::Component {
     MG_COMPONENT(MainMenuUIController)
 public:
+    /// The menu music's volume on the music channel. [0..1]
+    static constexpr float kMusicVolume = 0.3f;
+
     void Visit(mg::FieldVisitor& v) override;
     void Awake() override;
     void Start() override;
@@ -57,7 +61,8 @@ private:
     void UpdateQualitys();
     void ChangeGameQualityTo(GameQuality quality, const char* buttonName);
     void LoadGameScene();
-    /// Drops every listener of the fear-ward button and binds it to the fear-ward window.
+    /// Drops every listener of the fear-ward button and binds it to the fear-ward window and its
+    /// click sound afresh.
     void BindFearWardButton();
 
     mg::Ref<mg::Button> _startButton;
@@ -88,6 +93,7 @@ private:
     mg::AudioClipHandle _menuMusic;
 
     mg::Ref<ResumePopup> _resumePopup;
+    mg::Ref<OptionsUIController> _optionsUiController;
     mg::Ref<StoryController> _storyController;
     /// The shop and the fear-ward windows (may be empty: their buttons then open nothing).
     mg::Ref<mg::GameObject> _shopMenuUiController;
@@ -99,6 +105,7 @@ private:
 
     std::vector<mg::Subscription> _clicks;
     mg::Subscription _fearWardClick;
+    mg::Subscription _optionsBack;
     mg::Subscription _languageChanged;
     mg::Subscription _qualityChanged;
 };
