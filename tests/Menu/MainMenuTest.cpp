@@ -5,8 +5,11 @@
 
 #include "Core/AudioController.h"
 #include "Core/ComplexityController.h"
+#include "Menu/MainMenuUIController.h"
 #include "Platform/Audio/AudioSource.h"
 #include "Platform/Core/GameObject.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/Scene.h"
 #include "Platform/Device/Device.h"
 #include "Platform/Preferences/Preferences.h"
 #include "Platform/UI/Button.h"
@@ -167,4 +170,51 @@ TEST(MainMenu, TheOptionsWindowOpensFromTheMenuWithoutItsMainMenuButtonAndBackCl
     ASSERT_TRUE(r.Press("Options/Panel/Window/Back"));
     EXPECT_FALSE(r.Shown("Options/Panel"));
     EXPECT_EQ(Preferences::GetString("SceneNumber"), "SC_MainMenu");
+}
+
+TEST(MainMenu, StartGameTellsTheStoryOrOffersToResumeOrEntersTheGameOnce) {
+    const struct {
+        const char* name;
+        Profile profile;
+        bool story, resume;
+    } cases[] = {
+        {"story never shown", Seasoned({{"ChapterOne", "Done"}}), true, false},
+        {"a run in progress", Seasoned({{"StoryWatched", 0}, {"ChapterOne", "Done"}}), false, true},
+        {"nothing in progress", Seasoned({{"StoryWatched", 0}}), false, false},
+    };
+    for (auto& c : cases) {
+        MenuRun r(c.profile);
+        int gameLoads = 0;
+        auto loaded = r.runtime.engine().scenes().sceneLoaded.Subscribe(
+            [&](mg::Scene& scene, mg::LoadSceneMode) { gameLoads += scene.name() == "SC_Game"; });
+        auto* menu = r.runtime.engine().FindFirst<MainMenuUIController>();
+        ASSERT_NE(menu, nullptr);
+        menu->StartGame();
+        r.Frames(1);
+        EXPECT_EQ(r.Shown("Story/Panel"), c.story) << c.name;
+        EXPECT_EQ(r.Shown("ResumeWindow/Resume/Panel"), c.resume) << c.name;
+        if (c.resume) {
+            EXPECT_EQ(r.Scenes(), std::vector<std::string>{"SC_MainMenu"}) << c.name;
+            continue;
+        }
+        if (c.story) {
+            ASSERT_TRUE(r.Press("Story/Panel/Skip")) << c.name;
+        }
+        for (int i = 0; i < 600 && !r.Object("SC_Game", "Player"); ++i)
+            r.Frames(1);
+        r.Frames(5);
+        EXPECT_EQ(gameLoads, 1) << c.name;
+        EXPECT_EQ(r.Scenes(), (std::vector<std::string>{"SC_Loading", "SC_Game"})) << c.name;
+    }
+}
+
+TEST(MainMenu, ShopAndFearWardButtonsWithoutTheirWindowsOpenNothingAndSayNothing) {
+    MenuRun r(Seasoned());
+    mg::LogCapture log;
+    ASSERT_TRUE(r.Press("MainMenu/Screen/Shop"));
+    ASSERT_TRUE(r.Press("MainMenu/Screen/FearWard"));
+    EXPECT_EQ(r.Count("TapButton:MainMenu:ShopButton"), 1);
+    EXPECT_EQ(r.Count("TapButton:MainMenu:FearWardButton"), 1) << "only the one sent as the menu opened";
+    EXPECT_EQ(log.CountLevel(mg::LogLevel::Warning) + log.CountLevel(mg::LogLevel::Error), 0);
+    EXPECT_TRUE(r.Shown("MainMenu/Screen"));
 }
