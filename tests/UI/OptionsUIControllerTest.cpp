@@ -19,6 +19,7 @@
 #include "Platform/Device/Device.h"
 #include "Platform/Preferences/Preferences.h"
 #include "Platform/Rendering/BrightnessOverlay.h"
+#include "Platform/UI/Image.h"
 #include "Platform/UI/Slider.h"
 #include "Platform/UI/Text.h"
 #include "Platform/UI/Toggle.h"
@@ -51,7 +52,10 @@ mg::Json GameSceneWithOptions() {
         if (name == "Camera") o["components"].push_back({{"type", "BrightnessOverlay"}});
         if (name == "Player") o["components"].push_back({{"type", "PlayerRotate"}});
     }
-    scene["objects"].push_back({{"template", "Options"}});
+    // One label with a picture per language, as a translated artwork label would be.
+    scene["objects"].push_back(
+        mg::Json::parse(R"({"template":"Options","components":[{"type":"OptionsUIController",
+        "_musicLocalizated":{"_imageEn":"sprites/test/music_en.png","_imageRu":"sprites/test/music_ru.png"}}]})"));
     scene["objects"].push_back({{"template", "ExitPopup"}});
     return scene;
 }
@@ -289,6 +293,21 @@ TEST(OptionsWindow, TheMainMenuButtonLeavesForTheMenuAndACutScenePutsTheWindowAw
     g.hub().ShownOptions();
     EXPECT_FALSE(g.Active(kWindow + "MainMenu"));
     EXPECT_EQ(mg::Time::timeScale(), 1.f);
+}
+
+TEST(OptionsWindow, ALabelWithItsOwnPicturesFollowsTheLanguageAndTheOthersKeepTheirPlates) {
+    mgtest::MemoryPreferences profile;
+    GameRun g;
+    auto sprite = [&g](const std::string& name) {
+        return g.w.Find(kWindow + name)->GetComponent<mg::Image>()->sprite;
+    };
+    EXPECT_EQ(sprite("MusicLabel"), "sprites/test/music_en.png");
+    EXPECT_EQ(sprite("MainMenu"), "sprites/ui/button_wide.png");
+    Localization::Instance()->ChangeLanguage(false);
+    EXPECT_EQ(sprite("MusicLabel"), "sprites/test/music_ru.png");
+    EXPECT_EQ(sprite("MainMenu"), "sprites/ui/button_wide.png");
+    EXPECT_EQ(sprite("EffectsLabel"), "");
+    Localization::Instance()->ChangeLanguage(true);
 }
 
 TEST(ExitPopup, YesAnswersAndStaysNoAnswersAndCloses) {
