@@ -140,7 +140,13 @@ protected:
                                    "{\"cmd\":\"press\",\"ref\":\"MainMenuUIController._startButton\"}\n"
                                    "{\"cmd\":\"frames\",\"n\":10}\n"
                                    "{\"cmd\":\"screenshot\",\"file\":\""
-                                << (s_dir / ("chapters" + suffix + ".png")).string() << "\"}\n";
+                                << (s_dir / ("chapters" + suffix + ".png")).string()
+                                << "\"}\n"
+                                   "{\"cmd\":\"press\",\"ref\":\"Progress._exitBtn\"}\n"
+                                   "{\"cmd\":\"press\",\"ref\":\"MainMenuUIController._optionsButton\"}\n"
+                                   "{\"cmd\":\"frames\",\"n\":5}\n"
+                                   "{\"cmd\":\"screenshot\",\"file\":\""
+                                << (s_dir / ("menu_options" + suffix + ".png")).string() << "\"}\n";
             return std::system((bin + " --scene SC_MainMenu --script " + file.string() + quiet).c_str());
         };
         s_codes.push_back(prefs("No"));
@@ -273,6 +279,15 @@ TEST_F(DesktopScreenshotTest, ChapterWindowShowsEnabledAndLockedChaptersApartInB
         EXPECT_GT(PixelsLike(p, 150, 142, 130, 12, 0.36, 0.48, 0.42, 0.56), 100) << name << ": the padlock";
         EXPECT_GT(PixelsLike(p, 216, 207, 196, 40, 0.7, 0.07, 0.95, 0.14), 300) << name << ": new game";
         EXPECT_GT(PixelsLike(p, 216, 207, 196, 40, 0.04, 0.07, 0.25, 0.14), 200) << name << ": back";
+    }
+}
+
+TEST_F(DesktopScreenshotTest, TheMenusOptionsWindowHasNoMainMenuButton) {
+    for (const char* name : {"menu_options", "menu_options_ru"}) {
+        Picture p = Read(s_dir / (std::string(name) + ".png"));
+        ExpectNotBlank(p, name);
+        EXPECT_GT(PixelsLike(p, 216, 207, 196, 40, 0.3, 0.1, 0.5, 0.2), 200) << name << ": back";
+        EXPECT_LT(PixelsLike(p, 216, 207, 196, 40, 0.55, 0.1, 0.75, 0.2), 40) << name << ": main menu";
     }
 }
 
