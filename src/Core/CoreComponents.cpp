@@ -1,6 +1,8 @@
 #include "Core/CoreComponents.h"
 
 #include "Core/ApplicationStartPoint.h"
+#include "Core/AudioController.h"
+#include "Core/BrightnessSingelton.h"
 #include "Core/FadeAnimation.h"
 #include "Core/FadeCanvas.h"
 #include "Core/FadeImage.h"
@@ -11,6 +13,8 @@
 #include "Core/SceneNameSaver.h"
 #include "Core/ScenesService.h"
 #include "Core/SimpleSceneManager.h"
+#include "Core/UIClickAudio.h"
+#include "Core/VibrateController.h"
 #include "Platform/SceneData/ComponentRegistry.h"
 
 void RegisterCoreComponents(mg::ComponentRegistry& r) {
@@ -23,6 +27,10 @@ void RegisterCoreComponents(mg::ComponentRegistry& r) {
     r.Register<LoadingController>();
     r.Register<SceneNameSaver>();
     r.Register<InOutAnimatedObject>();
+    r.Register<AudioController>();
+    r.Register<BrightnessSingelton>();
+    r.Register<VibrateController>();
+    r.Register<UIClickAudio>();
     static const bool resets = [] {
         mg::Engine::RegisterStaticReset([] {
             RootController::moduleControllers.clear();

@@ -1,8 +1,9 @@
 #include "Player/PlayerAudioController.h"
 
+#include "Core/AudioController.h"
+#include "Core/AudioFade.h"
 #include "Platform/Audio/AudioSource.h"
 #include "Platform/Core/GameObject.h"
-#include "Platform/Core/Time.h"
 #include "Platform/SceneData/FieldVisitor.h"
 
 void PlayerAudioController::Visit(mg::FieldVisitor& v) {
@@ -97,11 +98,11 @@ void PlayerAudioController::StopHeart() {
 }
 
 void PlayerAudioController::PlayGameMusic() {
-    // LATER(Core): the shared music player's PlayMusic, with a fade.
+    if (auto* music = AudioController::Instance()) music->PlayMusic(_gameMusic, true, kGameMusicVolume);
 }
 
 void PlayerAudioController::StopGameMusic() {
-    // LATER(Core): the shared music player's StopMusic.
+    if (auto* music = AudioController::Instance()) music->StopMusic();
 }
 
 void PlayerAudioController::ChangeGameMusic(const mg::AudioClipHandle& audioClip) {
@@ -126,32 +127,10 @@ void PlayerAudioController::PlayMusicFaded(const mg::AudioClipHandle& audioClip,
     source->clip = audioClip;
     source->loop = true;
     StopRoutine(_fadeRoutine);
-    _fadeRoutine = StartRoutine(FadeIn(speed, volume));
+    _fadeRoutine = StartRoutine(AudioFade::FadeIn(_audioSourceMusic, speed, volume));
 }
 
 void PlayerAudioController::StopMusicFaded(float speed) {
     StopRoutine(_fadeRoutine);
-    _fadeRoutine = StartRoutine(FadeOut(speed));
-}
-
-// Game time on purpose: a paused game holds the fade where it is.
-mg::Routine PlayerAudioController::FadeIn(float speed, float volume) {
-    if (auto* source = _audioSourceMusic.Get()) {
-        source->volume = 0.f;
-        source->Play();
-    }
-    for (auto* source = _audioSourceMusic.Get(); source && source->volume < volume;
-         source = _audioSourceMusic.Get()) {
-        source->volume += speed * mg::Time::deltaTime();
-        co_await mg::NextFrame();
-    }
-}
-
-mg::Routine PlayerAudioController::FadeOut(float speed) {
-    for (auto* source = _audioSourceMusic.Get(); source && source->volume > 0.f;
-         source = _audioSourceMusic.Get()) {
-        source->volume -= speed * mg::Time::deltaTime();
-        co_await mg::NextFrame();
-    }
-    if (auto* source = _audioSourceMusic.Get()) source->Stop();
+    _fadeRoutine = StartRoutine(AudioFade::FadeOut(_audioSourceMusic, speed));
 }

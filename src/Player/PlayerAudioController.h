@@ -33,8 +33,7 @@ public:
     void PlayHeart();
     void StopHeart();
 
-    // LATER(Core): music goes through the shared music player; these only keep track of which
-    // theme is current.
+    /// The current theme on the shared music channel, looped, quiet under the effects.
     void PlayGameMusic();
     void StopGameMusic();
     void ChangeGameMusic(const mg::AudioClipHandle& audioClip);
@@ -52,10 +51,11 @@ public:
     bool Breathing() const { return _breathing; }
     const mg::AudioClipHandle& GameMusic() const { return _gameMusic; }
 
+    /// Volume of the background music on the shared channel.
+    static constexpr float kGameMusicVolume = 0.1f;
+
 private:
     mg::Routine BreathLater(float delay);
-    mg::Routine FadeIn(float speed, float volume);
-    mg::Routine FadeOut(float speed);
 
     mg::Ref<mg::AudioSource> _audioSource;
     mg::Ref<mg::AudioSource> _audioSource2;

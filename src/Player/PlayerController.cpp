@@ -4,14 +4,17 @@
 
 #include "Analytics/AnalyticHelperService.h"
 #include "Analytics/AnalyticSaver.h"
+#include "Core/AudioController.h"
+#include "Core/BrightnessSingelton.h"
 #include "Core/ComplexityController.h"
 #include "Core/EnemyBehaviourController.h"
 #include "Core/GameServices.h"
+#include "Core/SensitivityController.h"
+#include "Core/VibrateController.h"
 #include "Effects/SpriteAnimationController.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Transform.h"
-#include "Platform/Device/Device.h"
 #include "Platform/Physics/CharacterController.h"
 #include "Platform/Preferences/Preferences.h"
 #include "Platform/Rendering/Camera.h"
@@ -23,7 +26,6 @@
 #include "Player/PlayerFear.h"
 #include "Player/PlayerInteraction.h"
 #include "Player/PlayerRotate.h"
-#include "Player/SensitivityController.h"
 #include "Storage/SaveManagementHelper.h"
 #include "UI/UIController.h"
 #include "World/InvolveComponent.h"
@@ -36,9 +38,8 @@ UIController* UI() {
     return UIController::Instance();
 }
 
-// The vibration switch of the options; on unless the player turned it off.
 void Vibrate() {
-    if (mg::Preferences::GetString("Vibrate", "ON") != "OFF") mg::Device::Vibrate();
+    if (auto* vibrate = VibrateController::Instance()) vibrate->Vibrate();
 }
 
 }  // namespace
@@ -86,10 +87,21 @@ void PlayerController::Awake() {
     LoseLamp();
     _sensitivitySubscription = SensitivityController::OnSensitivityChanged.Subscribe(
         [this](float value) { OnSensitivityChanged(value); });
+    ApplyStoredSettings();
     InitFromConfig();
 
     GameServices::Noise().Register(*this);
     GameServices::Player().Register(*this);
+}
+
+void PlayerController::ApplyStoredSettings() {
+    // A sensitivity chosen in the menu reaches the look without the options window; a fresh
+    // profile keeps the look's own start speed.
+    if (mg::Preferences::HasKey(SensitivityController::kSensitivityVolume))
+        OnSensitivityChanged(SensitivityController::SensitivityVolume());
+    // Scenes without a root (the test house) still get the stored brightness and levels.
+    BrightnessSingelton::Instance();
+    ::AudioController::Instance();
 }
 
 void PlayerController::InitFromConfig() {

@@ -105,6 +105,8 @@ public:
     void MakeVoice(AudioVoices& voices);
     /// Look speed = value × 10.
     void OnSensitivityChanged(float value);
+    /// The look speed, brightness and levels the profile holds, applied as the scene starts.
+    void ApplyStoredSettings();
 
     bool LampFound() const { return _lampFound; }
     void SetLampFound(bool found) { _lampFound = found; }

@@ -1,5 +1,6 @@
 #include "UI/BookReadUIController.h"
 
+#include "Core/UIClickAudio.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Time.h"
 #include "Platform/SceneData/FieldVisitor.h"
@@ -22,8 +23,7 @@ void BookReadUIController::Awake() {
     if (_screen) _screen->SetActive(false);
     if (_backBtn1) _back1 = _backBtn1->onClick.Subscribe([this] { Hide(); });
     if (_backBtn2) _back2 = _backBtn2->onClick.Subscribe([this] { Hide(); });
-    // LATER(UI): the second back button's click sound (_buttonClick), with the shared click-sound
-    // component.
+    UIClickAudio::Attach(_backBtn2.Get(), _buttonClick);
 }
 
 void BookReadUIController::Shown(const Book& book, std::function<void()> callback) {

@@ -2,6 +2,7 @@
 
 #include "Analytics/AnalyticSaver.h"
 #include "Core/GameData.h"
+#include "Core/UIClickAudio.h"
 #include "Effects/SpriteAnimationController.h"
 #include "Platform/Core/Assert.h"
 #include "Platform/Core/Engine.h"
@@ -22,7 +23,7 @@ void GameOverScreenUIController::Visit(mg::FieldVisitor& v) {
 }
 
 void GameOverScreenUIController::Awake() {
-    // LATER(UI): the restart button's click sound (_buttonClick), with the shared click-sound component.
+    UIClickAudio::Attach(_restartGameButton.Get(), _buttonClick);
     if (_restartGameButton)
         _restartGameClick = _restartGameButton->onClick.Subscribe([this] { RestartGame(); });
     if (_restartChapterButtonStump)

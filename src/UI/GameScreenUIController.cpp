@@ -5,6 +5,7 @@
 #include "Core/FadeImage.h"
 #include "Core/GameServices.h"
 #include "Core/InOutAnimatedObject.h"
+#include "Core/UIClickAudio.h"
 #include "Effects/SpriteAnimationController.h"
 #include "Platform/Animation/Animator.h"
 #include "Platform/Core/Engine.h"
@@ -64,8 +65,8 @@ void GameScreenUIController::Visit(mg::FieldVisitor& v) {
 }
 
 void GameScreenUIController::Awake() {
-    // LATER(UI): the options and task buttons' click sound (_buttonClick), with the shared
-    // click-sound component.
+    UIClickAudio::Attach(_optionsButton.Get(), _buttonClick);
+    UIClickAudio::Attach(_openTaskMangerButton.Get(), _buttonClick);
     if (_interactButton) _interactClick = _interactButton->onClick.Subscribe([this] { OnInteract(); });
     if (_openTaskMangerButton)
         _taskClick = _openTaskMangerButton->onClick.Subscribe([this] {

@@ -2,6 +2,7 @@
 
 #include "Analytics/AnalyticSaver.h"
 #include "Core/LocalizatedText.h"
+#include "Core/UIClickAudio.h"
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Log.h"
@@ -40,7 +41,7 @@ void TaskUIController::Awake() {
             AnalyticSaver::SetClickOnMainMenuEvent("GameTaskWindowBackButton");
             Back();
         });
-    // LATER(UI): the back button's click sound (_buttonClick), with the shared click-sound component.
+    UIClickAudio::Attach(_backButton.Get(), _buttonClick);
     if (_secondSightButton)
         _hintClick = _secondSightButton->onClick.Subscribe([this] {
             AnalyticSaver::SetClickOnMainMenuEvent("GameTaskWindowHintButton");

@@ -1,6 +1,7 @@
 #include "UI/WinScreenUIController.h"
 
 #include "Core/ComplexityController.h"
+#include "Core/UIClickAudio.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Transform.h"
 #include "Platform/SceneData/FieldVisitor.h"
@@ -40,7 +41,8 @@ void WinScreenUIController::Start() {
     if (_restartHardButton) _hardClick = _restartHardButton->onClick.Subscribe([this] { RestartHard(); });
     if (_restartInsaneButton)
         _insaneClick = _restartInsaneButton->onClick.Subscribe([this] { RestartInsame(); });
-    // LATER(UI): the buttons' click sound (_buttonClick), with the shared click-sound component.
+    for (auto* button : {_restartNormalButton.Get(), _restartHardButton.Get(), _restartInsaneButton.Get()})
+        UIClickAudio::Attach(button, _buttonClick);
     Hide();
     // The hub refreshes the pictures on language changes only; the first show needs them right too.
     LocalizationUpdate();

@@ -9,6 +9,7 @@
 #include "Core/SceneSingelton.h"
 #include "Platform/SceneData/ComponentRegistry.h"
 #include "Storage/PlayerData.h"
+#include "Support/MemoryPreferences.h"
 #include "Support/TestWorld.h"
 
 namespace {
@@ -32,6 +33,8 @@ mg::Json Scene(const char* extra = "") {
 }  // namespace
 
 TEST(CrossSceneSingelton, FirstAccessCreatesOnePersistentNamedObject) {
+    // A scene root brings up the settings services, which read the profile.
+    mgtest::MemoryPreferences prefs;
     mgtest::TestWorld w;
     w.Load("SC_MainMenu", Scene());
     PlayerData* first = PlayerData::Instance();
@@ -46,6 +49,8 @@ TEST(CrossSceneSingelton, FirstAccessCreatesOnePersistentNamedObject) {
 }
 
 TEST(CrossSceneSingelton, AnInstanceInASceneIsUsedButNotKept) {
+    // A scene root brings up the settings services, which read the profile.
+    mgtest::MemoryPreferences prefs;
     mgtest::TestWorld w;
     w.Load("SC_MainMenu", Scene(R"(,{"name":"Saver","components":[{"type":"SceneNameSaver"}]})"));
     SceneNameSaver* found = SceneNameSaver::Instance();
@@ -61,6 +66,8 @@ TEST(CrossSceneSingelton, AnInstanceInASceneIsUsedButNotKept) {
 }
 
 TEST(SceneSingelton, LoadingTheGameSceneAgainReplacesTheInstance) {
+    // A scene root brings up the settings services, which read the profile.
+    mgtest::MemoryPreferences prefs;
     mgtest::TestWorld w;
     const char* probe = R"(,{"name":"Probe","components":[{"type":"ProbeSceneController"}]})";
     w.Load("SC_Game", Scene(probe));
@@ -79,6 +86,8 @@ TEST(SceneSingelton, LoadingTheGameSceneAgainReplacesTheInstance) {
 }
 
 TEST(RootController, KnownScenesBuildTheirModulesAndUnknownOnesLogRedButStillNotify) {
+    // A scene root brings up the settings services, which read the profile.
+    mgtest::MemoryPreferences prefs;
     mgtest::TestWorld w;
     int ready = 0;
     auto sub = RootController::OnModuleAreReady.Subscribe([&] { ++ready; });
@@ -93,6 +102,8 @@ TEST(RootController, KnownScenesBuildTheirModulesAndUnknownOnesLogRedButStillNot
 }
 
 TEST(EnemyBehaviourController, TheFirstOneAndItsModeSurviveReopeningItsScene) {
+    // A scene root brings up the settings services, which read the profile.
+    mgtest::MemoryPreferences prefs;
     mgtest::TestWorld w;
     const char* ebc = R"(,{"name":"EBC","components":[{"type":"EnemyBehaviourController"}]})";
     w.Load("SC_MainMenu", Scene(ebc));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Core/SensitivityController.h"
 #include "Platform/Core/Math.h"
 #include "Platform/Core/Transform.h"
 #include "Platform/Input/InputSystem.h"
@@ -7,7 +8,6 @@
 #include "Player/PlayerController.h"
 #include "Player/PlayerFixture.h"
 #include "Player/PlayerRotate.h"
-#include "Player/SensitivityController.h"
 
 namespace {
 

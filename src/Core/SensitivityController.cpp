@@ -1,4 +1,4 @@
-#include "Player/SensitivityController.h"
+#include "Core/SensitivityController.h"
 
 #include <algorithm>
 
