@@ -75,22 +75,27 @@ save() {
     shift 3
     mkdir -p "$OUT/$(dirname "$p")"
     dc "$s"
-    sx "$(w "$s")" -r "$RATE" -c 1 -C 3 "$OUT/$p.ogg" "$@" norm "$pk"
+    sx "$(w "$s")" -r "$RATE" -c 1 -C 3 "$OUT/$p.ogg" "$@" norm -1 "${TAME[@]}" norm "$pk"
     echo "  $p.ogg"
 }
-# bed GROUP/NAME SRC : a loop that lies under the game (music, drones, breathing), levelled by its
-# loudness instead: BED_LUFS integrated, true peaks held under BED_PEAK. The mixers and the
-# sources then place every bed from the same starting point.
+# bed GROUP/NAME SRC [LUFS] : a loop that lies under the game (drones, breathing, music), levelled
+# by its loudness instead: BED_LUFS integrated unless given, true peaks held under BED_PEAK. The
+# mixers and the sources then place every bed from the same starting point. Music is mastered
+# louder, MUSIC_LUFS, since the game plays it at a tenth: it lands near -37 LUFS, far under the
+# house's own sounds.
 BED_LUFS=-20
+MUSIC_LUFS=-15.5
 BED_PEAK=-1.5
 bed() {
-    local p=$1 s=$2 i tp g
+    local p=$1 s=$2 target=${3:-$BED_LUFS} i tp g
     mkdir -p "$OUT/$(dirname "$p")"
     dc "$s"
-    fx "$s" "$s" norm -1
+    # Music is mastered: held together by a slow compressor, as a released track would be.
+    if [ "$target" = "$MUSIC_LUFS" ]; then fx "$s" "$s" compand 0.01,0.3 -80,-80,-36,-36,0,-14 0 -90 0.01; fi
+    fx "$s" "$s" norm -1 "${TAME[@]}" norm -1
     read -r i tp < <(ffmpeg -nostdin -hide_banner -i "$(w "$s")" -af ebur128=peak=true:framelog=verbose \
         -f null - 2>&1 | awk '/^ +I:/ { i = $2 } /^ +Peak:/ { tp = $2 } END { print i, tp }')
-    g=$(calc "($BED_LUFS - ($i)) < ($BED_PEAK - ($tp)) ? ($BED_LUFS - ($i)) : ($BED_PEAK - ($tp))")
+    g=$(calc "($target - ($i)) < ($BED_PEAK - ($tp)) ? ($target - ($i)) : ($BED_PEAK - ($tp))")
     sx "$(w "$s")" -r "$RATE" -c 1 -C 3 "$OUT/$p.ogg" vol "${g}dB"
     echo "  $p.ogg ($(calc "$i + $g") LUFS)"
 }
@@ -503,7 +508,7 @@ mix ambient.d amb_pad amb_wind@0@-6 amb_sour@5@-6 amb_bell@13.5@-16 amb_sour@15@
     amb_sour@29@-8 amb_bell2@32.5@-18
 fx ambient.d ambient.d reverb 80 60 100
 loop ambient ambient.d 40 2
-bed music/ambient ambient
+bed music/ambient ambient "$MUSIC_LUFS"
 
 # Menu, thirty-two seconds: a music box left winding down in an empty room — one note every two
 # seconds of an A-minor line over a soft low A, each note a struck comb (its partials a little
@@ -523,7 +528,7 @@ args+=("mb0@32.3@-6" "menu_pad" "menu_air@0@-14")
 mix menu.d "${args[@]}"
 fx menu.d menu.d lowpass 3500 reverb 85 70 100 trim 0 34
 loop menu menu.d 32 2
-bed music/menu menu
+bed music/menu menu "$MUSIC_LUFS"
 
 # Chase at 120 bpm, thirty seconds: three ten-second phrases, the middle one a semitone up, so the
 # panic climbs and falls back.
@@ -569,7 +574,7 @@ fx chA.head chA trim 0 1.5
 sx "$(w chA)" "$(w chB)" "$(w chA)" "$(w chA.head)" "$(w chase.d)"
 fx chase.d chase.d reverb 40 50 60 trim 0 31.5
 loop chase chase.d 30 0.5
-bed music/chase chase
+bed music/chase chase "$MUSIC_LUFS"
 
 syn winchord 4 synth 3.5 triangle 293.66 triangle 369.99 triangle 440 triangle 659.26 lowpass 3000 \
     fade h 0.9 3.5 1.8

@@ -598,10 +598,13 @@ def build():
     ]
     objects.append(obj("Lights", None, None, None, lights))
 
-    # Trigger volumes: the light-and-door scare in the bedroom, the bed's creak, and at the
-    # stairs' foot a theme that each walk-in swaps with the house's own music (the ambient
-    # track is the player's default already, so the stairwell gets the eerie loop).
+    # Trigger volumes: the living room starts the house's music, as a chapter's opening would;
+    # the light-and-door scare in the bedroom, the bed's creak, and at the stairs' foot a theme
+    # that each walk-in swaps with the house's own music (the ambient track is the player's
+    # default already, so the stairwell gets the eerie loop).
     objects.append(obj("Triggers", None, None, None, [
+        trigger("LivingRoomMusic", [2.5, G + 1.0, 3.5], [4.6, 2.0, 6.6], [
+            {"type": "MusicTrigger", "_music": "sounds/music/ambient.ogg"}]),
         trigger("BedroomScare", [10.8, U + 1.0, 5.6], [1.2, 2.0, 1.6], [
             {"type": "AudioSource", "outputAudioMixerGroup": WORLD, "playOnAwake": False},
             {"type": "LightOffDorClose", "_audioClip": SND + "light_switch.ogg", "_light": "Lights/ScareLight",

@@ -21,7 +21,7 @@ save() {
     mkdir -p "$(dirname "$1")"
     # The mean taken off, so a line starts and ends at rest.
     m=$(sx "$(w "$2")" -n stats 2>&1 | awk '/^DC offset/ { print -$3 }')
-    sx "$(w "$2")" -r "$RATE" -c 1 -C 3 "$1" dcshift "$m" norm "$3"
+    sx "$(w "$2")" -r "$RATE" -c 1 -C 3 "$1" dcshift "$m" norm -1 "${TAME[@]}" norm "$3"
     echo "  ${1#"$ROOT"/}"
 }
 

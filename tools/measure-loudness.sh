@@ -32,12 +32,12 @@ declare -A MUTES=(
     [music]="$FX:SoundsVolume"
     [effects]="$MU:MusicVolume"
     [enemy]="$MU:MusicVolume $FX:InterfaceVolume $FX:StoryVolume $FX:WorldVolume $FX:PlayerVolume $FX:AmbienceVolume $FX:EnemyBreathVolume"
-    [ambience]="$FX:InterfaceVolume $FX:StoryVolume $FX:WorldVolume $FX:PlayerVolume $FX:EnemyVolume"
+    [ambience]="$FX:InterfaceVolume $FX:StoryVolume $FX:WorldVolume $FX:PlayerVolume $FX:EnemyVolume $FX:EnemyBreathVolume"
 )
 PARTS=(full music effects enemy ambience)
 
 # The minute: the player creeps about the south end of the living room (clear of the statue's
-# corner), stopping to listen, while the Maulgrim walks its round beyond the wall; how far it is
+# corner), stopping now and then to listen, while the Maulgrim walks its round beyond the wall; how far it is
 # gets asked every half second.
 script() {
     python3 - "$SECONDS_PLAYED" "$@" <<'EOF'
@@ -48,9 +48,9 @@ def mute():
     return [{"cmd": "mixer", "mixer": m, "param": p, "db": -80} for m, p in mutes]
 def hold(h, v):
     return [{"cmd": "axis", "name": "Horizontal", "value": h}, {"cmd": "axis", "name": "Vertical", "value": v}]
-lap = [(1.5, hold(1, 0)), (1.0, hold(0, 0.7)), (2.0, hold(0, 0)), (1.5, hold(-1, 0)), (1.0, hold(0, -0.7)),
-       (3.0, hold(0, 0))]
-plan = [(2.0, [])] + lap * 6
+lap = [(1.5, hold(1, 0)), (1.5, hold(0, 0.7)), (1.0, hold(0, 0)), (1.5, hold(-1, 0)), (1.5, hold(0, -0.7)),
+       (1.0, hold(0, 0))]
+plan = [(2.0, [])] + lap * 8
 # Muted before the first frame and again after it, as the audio controller sets its levels when
 # it first starts.
 out = mute() + [{"cmd": "frames", "n": 1}] + mute()
