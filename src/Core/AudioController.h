@@ -25,6 +25,8 @@ public:
     /// What a muted or zero-level group is set to.
     static constexpr float kMutedDb = -80.f;
 
+    /// Loads both mixers, adds and routes both sources, applies (and stores) both levels, and
+    /// mutes a channel whose switch is stored "OFF".
     void Awake() override;
 
     /// The stored level; 20 when nothing is stored.
