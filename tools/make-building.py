@@ -930,12 +930,23 @@ def build(level, templates_dir):
     return {"objects": objects}
 
 
+def route_world_sounds(objs):
+    """Every source the building itself adds plays through the effects mixer's world group, so the
+    effects switch and the mix reach it; templates route their own."""
+    for o in objs:
+        for c in o.get("components", []):
+            if c.get("type") == "AudioSource" and "outputAudioMixerGroup" not in c:
+                c["outputAudioMixerGroup"] = th.WORLD
+        route_world_sounds(o.get("children", []))
+
+
 def main():
     level_path = os.path.join(ROOT, "content", "levels", "building.json")
     with open(level_path, encoding="utf-8") as f:
         level = Level(json.load(f))
     out = os.path.join(ROOT, "content", "scenes", "SC_Game.json")
     scene = build(level, os.path.join(ROOT, "content", "templates"))
+    route_world_sounds(scene["objects"])
     if len(sys.argv) == 8 and sys.argv[1] == "--view":
         x, y, z, yaw, pitch = (float(a) for a in sys.argv[2:7])
         for o in scene["objects"]:

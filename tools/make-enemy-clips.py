@@ -243,7 +243,9 @@ def template(previous):
     ]
     made_types = {c["type"] for c in made}
     kept = [c for c in (previous or {}).get("components", []) if c.get("type") not in made_types]
-    source = {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1}
+    source = {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1,
+              "outputAudioMixerGroup": {"mixer": "Mixers/Effects", "group": "Master/Enemy"}}
+    breath_group = {"mixer": "Mixers/Effects", "group": "Master/EnemyBreath"}
     body = {
         "name": "Body",
         "components": [
@@ -260,11 +262,12 @@ def template(previous):
         "components": made + kept,
         "children": [
             dict(name="Voice", position=[0, 2.1, 0.1],
-                 components=[dict(source, minDistance=1.5, maxDistance=25)]),
-            dict(name="Steps", position=[0, 0.1, 0], components=[dict(source, minDistance=1, maxDistance=18)]),
+                 components=[dict(source, minDistance=5, maxDistance=25)]),
+            dict(name="Steps", position=[0, 0.1, 0], components=[dict(source, minDistance=5, maxDistance=18)]),
             dict(name="Breath", position=[0, 2.05, 0.1],
                  components=[dict(source, clip=sound("enemy", "breathing"), loop=True, playOnAwake=True,
-                                  volume=0.55, minDistance=0.8, maxDistance=7)]),
+                                  volume=1, minDistance=5, maxDistance=10,
+                                  outputAudioMixerGroup=breath_group)]),
             body,
         ],
     }

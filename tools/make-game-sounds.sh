@@ -62,13 +62,42 @@ loop() {
     sx -m -v 1 "$TMP/lh.wav" -v 1 "$TMP/lt.wav" "$TMP/lx.wav"
     sx "$TMP/lx.wav" "$TMP/lb.wav" "$(w "$n")"
 }
-# save GROUP/NAME SRC PEAK_DB [EFFECT...] : the committed file, mono OGG Vorbis.
+# dc NAME : the wave's mean taken off exactly (a filter would leave a step at a loop's seam).
+dc() {
+    local m
+    m=$(sx "$(w "$1")" -n stats 2>&1 | awk '/^DC offset/ { print -$3 }')
+    fx "$1" "$1" dcshift "$m"
+}
+# save GROUP/NAME SRC PEAK_DB [EFFECT...] : the committed file, mono OGG Vorbis, its peak at PEAK_DB.
+# One-shots are levelled by their peak: a knock or a step is as loud as its attack.
 save() {
     local p=$1 s=$2 pk=$3
     shift 3
     mkdir -p "$OUT/$(dirname "$p")"
-    sx "$(w "$s")" -r "$RATE" -c 1 -C 3 "$OUT/$p.ogg" "$@" norm "$pk"
+    dc "$s"
+    sx "$(w "$s")" -r "$RATE" -c 1 -C 3 "$OUT/$p.ogg" "$@" norm -1 "${TAME[@]}" norm "$pk"
     echo "  $p.ogg"
+}
+# bed GROUP/NAME SRC [LUFS] : a loop that lies under the game (drones, breathing, music), levelled
+# by its loudness instead: BED_LUFS integrated unless given, true peaks held under BED_PEAK. The
+# mixers and the sources then place every bed from the same starting point. Music is mastered
+# louder, MUSIC_LUFS, since the game plays it at a tenth: it lands near -37 LUFS, far under the
+# house's own sounds.
+BED_LUFS=-20
+MUSIC_LUFS=-15.5
+BED_PEAK=-1.5
+bed() {
+    local p=$1 s=$2 target=${3:-$BED_LUFS} i tp g
+    mkdir -p "$OUT/$(dirname "$p")"
+    dc "$s"
+    # Music is mastered: held together by a slow compressor, as a released track would be.
+    if [ "$target" = "$MUSIC_LUFS" ]; then fx "$s" "$s" compand 0.01,0.3 -80,-80,-36,-36,0,-14 0 -90 0.01; fi
+    fx "$s" "$s" norm -1 "${TAME[@]}" norm -1
+    read -r i tp < <(ffmpeg -nostdin -hide_banner -i "$(w "$s")" -af ebur128=peak=true:framelog=verbose \
+        -f null - 2>&1 | awk '/^ +I:/ { i = $2 } /^ +Peak:/ { tp = $2 } END { print i, tp }')
+    g=$(calc "($target - ($i)) < ($BED_PEAK - ($tp)) ? ($target - ($i)) : ($BED_PEAK - ($tp))")
+    sx "$(w "$s")" -r "$RATE" -c 1 -C 3 "$OUT/$p.ogg" vol "${g}dB"
+    echo "  $p.ogg ($(calc "$i + $g") LUFS)"
 }
 
 # --- building blocks -------------------------------------------------------------------------------
@@ -298,7 +327,7 @@ breath_pair breathA 30
 breath_pair breathB 33
 mix breath.d breathA@0.05 breathB@2.02@-1
 fx breath breath.d pad 0 4 trim 0 4
-save player/breath breath -4
+bed player/breath breath
 
 beat() {
     syn "$1.lub" 1 synth 0.16 sine 64/38 fade l 0.004 0.16 0.15
@@ -309,7 +338,7 @@ beat() {
 beat beat1 34
 mix heartbeat.d beat1 beat1@0.667@-1 beat1@1.333@-0.5
 fx heartbeat heartbeat.d overdrive 6 lowpass 500 pad 0 2 trim 0 2
-save player/heartbeat heartbeat -2
+bed player/heartbeat heartbeat
 
 rustle hidecloth 0.45 35
 creak hidecreak 0.35 45 20 2.0 600 1400 2700 380
@@ -383,7 +412,7 @@ growl ebrout 1.8 37 77
 noise ebroutair brownnoise 1.8 78 bandpass 380 1q fade q 0.1 1.8 1.2
 mix enemy_breathing.d ebrinair@0.05 ebrin@0.05@-4 ebroutair@1.6 ebrout@1.6@-2
 fx enemy_breathing enemy_breathing.d lowpass 1800 pad 0 4 trim 0 4
-save enemy/breathing enemy_breathing -3
+bed enemy/breathing enemy_breathing
 
 click springrel 2200 79
 ring trapring 0.7 410 1030 1690 2480 3310
@@ -421,7 +450,7 @@ noise dronewind brownnoise 7 85 lowpass 320 tremolo 0.5 50
 mix zone.d dronelow dronehigh@0@-4 dronewind@0@-6
 fx zone.d zone.d phaser 0.6 0.66 3 0.6 0.15 -t reverb 70 50 90
 loop zone_loop zone.d 6 1
-save fear/zone_loop zone_loop -4
+bed fear/zone_loop zone_loop
 
 speak wh1 en+whisper 120 30 "get out"
 speak wh2 en+whisper 100 20 "it can hear you"
@@ -432,7 +461,7 @@ fx wh3 wh3 pitch -500
 mix zone_whisper.d wh1@0.1 wh2r@0.5@-4 wh3@1.2@-1 wh2@1.9@-3
 fx zone_whisper.d zone_whisper.d highpass 250 chorus 0.6 0.8 40 0.4 0.3 2 -t
 verb zone_whisper zone_whisper.d 85 90 1.2
-save fear/zone_whisper zone_whisper -4
+bed fear/zone_whisper zone_whisper
 
 syn dsboom 1 synth 2.5 sine 60/22 fade l 0.003 2.5 2.49
 syn dscluster 4 synth 2.8 sawtooth 233 sawtooth 247 sawtooth 262 sawtooth 277 lowpass 3000 \
@@ -466,18 +495,43 @@ verb cockroach skitter 20 15 0.1
 save ghost/cockroach cockroach -6
 
 # --- music -------------------------------------------------------------------------------------------
-# Ambient: a D drone with its minor third, a wind, a sour Eb high above now and then, a far bell.
-# Frequencies are multiples of 1/20 Hz, so every wave meets itself at the seam.
-syn amb_pad 4 synth 22 triangle 73.4 triangle 73.55 sine 110 sine 87.3 lowpass 500 tremolo 0.1 30
-noise amb_wind brownnoise 22 88 lowpass 400 tremolo 0.05 60 tremolo 0.15 30
+# Game ambient, forty seconds: a D drone with its minor third, a wind, a sour Eb high above now and
+# then, two far bells. No tune: it is the house breathing, under everything else. Frequencies are
+# multiples of 1/20 Hz and every tremolo fits whole into forty seconds, so the waves meet at the seam.
+syn amb_pad 4 synth 42 triangle 73.4 triangle 73.55 sine 110 sine 87.3 lowpass 500 tremolo 0.1 30
+noise amb_wind brownnoise 42 88 lowpass 400 tremolo 0.05 60 tremolo 0.15 30
 syn amb_sour 2 synth 7 sine 622.25 sine 623.1 fade h 3 7 3 vol -14dB
+syn amb_low 2 synth 9 sine 55.05 sine 55.2 fade h 4 9 4 vol -6dB
 ring amb_bell 5 293.7 587.4 811.5 1586
-mix ambient.d amb_pad amb_wind@0@-6 amb_sour@5@-6 amb_bell@13.5@-16 amb_sour@15@-10
+ring amb_bell2 6 220.2 440.6 607.9 1188
+mix ambient.d amb_pad amb_wind@0@-6 amb_sour@5@-6 amb_bell@13.5@-16 amb_sour@15@-10 amb_low@21@-2 \
+    amb_sour@29@-8 amb_bell2@32.5@-18
 fx ambient.d ambient.d reverb 80 60 100
-loop ambient ambient.d 20 2
-save music/ambient ambient -10
+loop ambient ambient.d 40 2
+bed music/ambient ambient "$MUSIC_LUFS"
 
-# Chase at 120 bpm: twenty beats in ten seconds, one more bar so the reverb tail folds round.
+# Menu, thirty-two seconds: a music box left winding down in an empty room — one note every two
+# seconds of an A-minor line over a soft low A, each note a struck comb (its partials a little
+# sharp, so it sounds old), far away in reverb. A tune where the game has none.
+syn menu_pad 3 synth 34 triangle 55 triangle 55.1 sine 82.4 lowpass 350 tremolo 0.125 40
+noise menu_air pinknoise 34 93 lowpass 900 highpass 200 tremolo 0.0625 70
+comb() { ring "$1" 3.5 "$2" "$(calc "$2 * 2.01")" "$(calc "$2 * 3.03")" "$(calc "$2 * 5.1")"; }
+args=()
+i=0
+for f in 440 523.25 659.26 493.88 440 392 349.23 329.63 440 523.25 659.26 783.99 698.46 659.26 587.33 659.26; do
+    comb "mb$i" "$f"
+    args+=("mb$i@$(calc "$i * 2 + 0.3")@$(calc "-6 - ($i % 4) * 1.5")")
+    i=$((i + 1))
+done
+# The first bar again past the end, so the loop's fold lands on the same notes.
+args+=("mb0@32.3@-6" "menu_pad" "menu_air@0@-14")
+mix menu.d "${args[@]}"
+fx menu.d menu.d lowpass 3500 reverb 85 70 100 trim 0 34
+loop menu menu.d 32 2
+bed music/menu menu "$MUSIC_LUFS"
+
+# Chase at 120 bpm, thirty seconds: three ten-second phrases, the middle one a semitone up, so the
+# panic climbs and falls back.
 kick() {
     syn "$1.s" 1 synth 0.3 sine 90/38 fade l 0.002 0.3 0.29
     noise "$1.n" brownnoise 0.05 89 lowpass 1200 fade l 0 0.05 0.048
@@ -489,31 +543,38 @@ note() {
     syn "$1" 2 synth 0.22 sawtooth "$2" sawtooth "$(calc "$2 * 1.006")" overdrive 10 lowpass 1200 \
         fade l 0.005 0.22 0.2
 }
-note nD 73.42
-note nF 87.31
-note nEb 77.78
-note nC 65.41
-args=()
-pat=(nD nD nD nF nD nD nEb nC)
-for beat in $(seq 0 23); do
-    t=$(calc "$beat * 0.5")
-    args+=("chk@$t@-1")
-    if [ $((beat % 4)) -eq 3 ]; then args+=("chk@$(calc "$t + 0.25")@-6"); fi
-done
-for e in $(seq 0 47); do
-    args+=("${pat[$((e % 8))]}@$(calc "$e * 0.25")@-5")
-done
-syn chstr 2 synth 11.5 sawtooth 293.66 sawtooth 311.13 lowpass 2500 tremolo 16 90 vol -12dB
 noise chtick whitenoise 0.03 92 highpass 5000 fade l 0 0.03 0.028
-for e in $(seq 0 45); do
-    if [ $((e % 2)) -eq 1 ]; then args+=("chtick@$(calc "$e * 0.25")@-12"); else args+=("chtick@$(calc "$e * 0.25")@-20"); fi
-done
 ring chhit 2 174 282 461 690
-for bar in 0 4 8 12 16 20; do args+=("chhit@$(calc "$bar * 0.5")@-10"); done
-mix chase.d "${args[@]}" chstr
-fx chase.d chase.d trim 0 11.5 reverb 40 50 60
-loop chase chase.d 10 0.5
-save music/chase chase -3
+# phrase NAME ROOT_HZ : twenty beats and one more bar, the bass line on ROOT.
+phrase() {
+    local n=$1 r=$2 e t k
+    note "$n.1" "$r"
+    note "$n.m3" "$(calc "$r * 1.1892")"
+    note "$n.m2" "$(calc "$r * 1.0595")"
+    note "$n.d" "$(calc "$r * 0.8909")"
+    local pat=(1 1 1 m3 1 1 m2 d) args=()
+    for k in $(seq 0 23); do
+        t=$(calc "$k * 0.5")
+        args+=("chk@$t@-1")
+        if [ $((k % 4)) -eq 3 ]; then args+=("chk@$(calc "$t + 0.25")@-6"); fi
+    done
+    for e in $(seq 0 47); do args+=("$n.${pat[$((e % 8))]}@$(calc "$e * 0.25")@-5"); done
+    for e in $(seq 0 45); do
+        if [ $((e % 2)) -eq 1 ]; then args+=("chtick@$(calc "$e * 0.25")@-12"); else args+=("chtick@$(calc "$e * 0.25")@-20"); fi
+    done
+    for k in 0 4 8 12 16 20; do args+=("chhit@$(calc "$k * 0.5")@-10"); done
+    syn "$n.str" 2 synth 11.5 sawtooth "$(calc "$r * 4")" sawtooth "$(calc "$r * 4.2378")" lowpass 2500 \
+        tremolo 16 90 vol -12dB
+    mix "$n" "${args[@]}" "$n.str"
+    fx "$n" "$n" trim 0 10
+}
+phrase chA 73.42
+phrase chB 77.78
+fx chA.head chA trim 0 1.5
+sx "$(w chA)" "$(w chB)" "$(w chA)" "$(w chA.head)" "$(w chase.d)"
+fx chase.d chase.d reverb 40 50 60 trim 0 31.5
+loop chase chase.d 30 0.5
+bed music/chase chase "$MUSIC_LUFS"
 
 syn winchord 4 synth 3.5 triangle 293.66 triangle 369.99 triangle 440 triangle 659.26 lowpass 3000 \
     fade h 0.9 3.5 1.8

@@ -19,6 +19,8 @@ T = 0.2  # wall thickness
 DOOR_W, DOOR_H = 0.9, 2.1  # the frame mesh's opening
 
 SND = "sounds/world/"
+# Every sound of the house plays through the effects mixer's world group.
+WORLD = {"mixer": "Mixers/Effects", "group": "Master/World"}
 
 # Materials in the game room's look.
 WALLPAPER = {"texture": "textures/wallpaper.png", "color": [0.78, 0.74, 0.68], "specular": 0.05}
@@ -194,7 +196,7 @@ def door(name, pos, yaw, *, jam=False, lock=None, lock_point=None, sounds=True):
         involve["_lockSpawnPoint"] = f"Doors/{name}/Hinge/Leaf/LockPoint"
     comps = [
         {"type": "Animation", "clip": "animation/world/door_swing.json", "playAutomatically": False},
-        {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1, "maxDistance": 14},
+        {"type": "AudioSource", "outputAudioMixerGroup": WORLD, "playOnAwake": False, "spatialBlend": 1, "maxDistance": 14},
         involve,
     ]
     return obj(name, pos, [0, yaw, 0], comps, [
@@ -280,7 +282,7 @@ def ceiling_lamp(name, pos, intensity=0.9, rng=4.2, color=(1.0, 0.7, 0.42), flic
 def pickup(name, pos, item, mesh, collider, sound="pickup.ogg", extra_comps=(), children=()):
     comps = [
         {"type": "BoxCollider", "size": r3(collider)},
-        {"type": "AudioSource", "clip": SND + sound, "playOnAwake": False},
+        {"type": "AudioSource", "outputAudioMixerGroup": WORLD, "clip": SND + sound, "playOnAwake": False},
         {"type": "PickUpComponent", "_item": item},
     ] + list(extra_comps)
     return obj(name, pos, None, comps, list(mesh) + list(children))
@@ -310,7 +312,7 @@ def hint(name, icon):
 def audio_cue(name, clip):
     """An audio source other objects' scene events play by calling its "Play"."""
     return obj(name, None, None, [
-        {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1, "maxDistance": 10},
+        {"type": "AudioSource", "outputAudioMixerGroup": WORLD, "playOnAwake": False, "spatialBlend": 1, "maxDistance": 10},
         {"type": "AudioTrigger", "_audioClip": SND + clip}])
 
 
@@ -517,7 +519,7 @@ def build():
             {"type": "MeshFilter", "primitive": "Box", "size": [0.22, 0.04, 0.3]},
             renderer({"color": [0.32, 0.07, 0.06], "specular": 0.1}),
             {"type": "BoxCollider", "size": [0.24, 0.06, 0.32]},
-            {"type": "AudioSource", "clip": SND + "book_page.ogg", "playOnAwake": False},
+            {"type": "AudioSource", "outputAudioMixerGroup": WORLD, "clip": SND + "book_page.ogg", "playOnAwake": False},
             {"type": "InvolveBook", "_involveCallbackDelay": 0.4, "_book": {
                 "_leftPageEn": "The house keeps its own hours. At night the stairs count themselves.",
                 "_rightPageEn": "I wrote the door code on a note and tore it in two. One half stays by the fire.",
@@ -557,7 +559,7 @@ def build():
     furniture.append(obj("Locker", [7.45, U, 4.2], [0, -90, 0], [
         {"type": "BoxCollider", "center": [0, 1.0, 0], "size": [0.9, 2.0, 0.6], "navigationStatic": True},
         {"type": "Animator", "controller": "animation/world/Locker.json"},
-        {"type": "AudioSource", "clip": SND + "locker_open.ogg", "playOnAwake": False},
+        {"type": "AudioSource", "outputAudioMixerGroup": WORLD, "clip": SND + "locker_open.ogg", "playOnAwake": False},
         {"type": "HideComponent", "_hideInPoint": "Furniture/Locker/In",
          "_HideOutPoint": "Furniture/Locker/Out", "_hidenName": "Shelf"},
     ], [
@@ -596,18 +598,21 @@ def build():
     ]
     objects.append(obj("Lights", None, None, None, lights))
 
-    # Trigger volumes: the light-and-door scare in the bedroom, the bed's creak, and at the
-    # stairs' foot a theme that each walk-in swaps with the house's own music (the ambient
-    # track is the player's default already, so the stairwell gets the eerie loop).
+    # Trigger volumes: the living room starts the house's music, as a chapter's opening would;
+    # the light-and-door scare in the bedroom, the bed's creak, and at the stairs' foot a theme
+    # that each walk-in swaps with the house's own music (the ambient track is the player's
+    # default already, so the stairwell gets the eerie loop).
     objects.append(obj("Triggers", None, None, None, [
+        trigger("LivingRoomMusic", [2.5, G + 1.0, 3.5], [4.6, 2.0, 6.6], [
+            {"type": "MusicTrigger", "_music": "sounds/music/ambient.ogg"}]),
         trigger("BedroomScare", [10.8, U + 1.0, 5.6], [1.2, 2.0, 1.6], [
-            {"type": "AudioSource", "playOnAwake": False},
+            {"type": "AudioSource", "outputAudioMixerGroup": WORLD, "playOnAwake": False},
             {"type": "LightOffDorClose", "_audioClip": SND + "light_switch.ogg", "_light": "Lights/ScareLight",
              "_door": "Doors/BedroomDoor", "_playOnce": True}]),
         trigger("StairMusic", [12.8, G + 1.0, 0.7], [1.3, 2.0, 1.1], [
             {"type": "GlobalMusicTrigger", "_music": "sounds/fear/zone_loop.ogg"}]),
         trigger("BedCreak", [9.6, U + 1.0, 2.6], [1.6, 2.0, 0.8], [
-            {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1},
+            {"type": "AudioSource", "outputAudioMixerGroup": WORLD, "playOnAwake": False, "spatialBlend": 1},
             {"type": "AudioTrigger", "_audioClip": SND + "bed_creak.ogg", "_playOnce": True}]),
     ]))
 
@@ -658,13 +663,13 @@ def bear_trap(name, pos, yaw):
     # them every physics step for nothing.
     parts.append(obj("Volume", [0, 0.75, 0], None, [
         {"type": "BoxCollider", "size": [0.9, 1.2, 0.9], "isTrigger": True},
-        {"type": "AudioSource", "clip": "sounds/enemy/trap_snap.ogg", "playOnAwake": False, "spatialBlend": 1,
+        {"type": "AudioSource", "outputAudioMixerGroup": WORLD, "clip": "sounds/enemy/trap_snap.ogg", "playOnAwake": False, "spatialBlend": 1,
          "maxDistance": 18},
         {"type": "EventTrigger", "_trackName": "Enemy"}]))
     # Layer 2: the enemy's rays pass over it; the player's hand still finds it.
     return obj(name, pos, [0, yaw, 0], [
         {"type": "BoxCollider", "center": [0, 0.05, 0], "size": [0.6, 0.1, 0.55]},
-        {"type": "AudioSource", "clip": "sounds/enemy/trap_snap.ogg", "playOnAwake": False, "spatialBlend": 1},
+        {"type": "AudioSource", "outputAudioMixerGroup": WORLD, "clip": "sounds/enemy/trap_snap.ogg", "playOnAwake": False, "spatialBlend": 1},
         {"type": "InvolveTrap"},
     ], parts, layer=2)
 

@@ -17,8 +17,11 @@ speak() {
         silence 1 0.01 0.5% reverse silence 1 0.01 0.5% reverse pad 0.02 0.05
 }
 save() {
+    local m
     mkdir -p "$(dirname "$1")"
-    sx "$(w "$2")" -r "$RATE" -c 1 -C 3 "$1" norm "$3"
+    # The mean taken off, so a line starts and ends at rest.
+    m=$(sx "$(w "$2")" -n stats 2>&1 | awk '/^DC offset/ { print -$3 }')
+    sx "$(w "$2")" -r "$RATE" -c 1 -C 3 "$1" dcshift "$m" norm -1 "${TAME[@]}" norm "$3"
     echo "  ${1#"$ROOT"/}"
 }
 

@@ -8,6 +8,10 @@ w() { printf '%s/%s.wav' "$TMP" "$1"; }
 sx() { sox -R -V1 "$@"; }
 # Work files are float so layers can be stacked without clipping.
 F=(-e floating-point -b 32)
+# The last shaping of a committed sound: its few sharpest peaks (noise spikes, the edge of an
+# attack) pressed down 3:1 above -18 dB with a look-ahead, so the sound can sit louder in the mix
+# with the same headroom. Too fast and too rare to be heard.
+TAME=(compand 0.0002,0.03 -80,-80,-18,-18,0,-12 0 -90 0.0015)
 
 # mix NAME SRC[@AT[@DB]]... : layers, each starting AT seconds in, scaled by DB.
 mix() {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <thread>
 
 #include "App/PlayScreenKeys.h"
 #include "App/ScriptDriver.h"
@@ -88,6 +89,7 @@ bool DesktopHost::Start(std::string* error) {
     runtime.installHostSystems = [](mg::Engine& engine) {
         engine.AddSystem<mg::VideoSystem>(std::make_unique<mg::FFmpegVideoSystem>());
     };
+    _soundOpenedAt = mg::Window::Now();
     _runtime = std::make_unique<GameRuntime>(std::move(runtime));
 
     _input = std::make_unique<mg::DesktopInput>();
@@ -220,11 +222,21 @@ int DesktopHost::RunScript(std::istream& in, std::ostream& out) {
         driver.Result("screenshot", {{"file", file}, {"ok", ok}});
     });
     auto* input = _runtime->engine().GetSystem<mg::InputSystem>();
+    const double start = mg::Window::Now();
+    std::uint64_t paced = 0;
+    if (_options.realTime)
+        driver.Emit({{"type", "realtime"}, {"soundSecondsBeforeFirstFrame", start - _soundOpenedAt}});
     // Each frame the script runs shows in the window, and the window stays responsive.
-    _runtime->SetAfterFrame([this, input] {
+    _runtime->SetAfterFrame([this, input, start, &paced, &driver] {
         if (input) _input->Poll(*input);
         if (_quit) _runtime->engine().RequestQuit();
         ShowFrame();
+        if (!_options.realTime) return;
+        // Frame n+1 begins n frame lengths after the first, never sooner; a slow frame is not
+        // made up for by skipping, so a recording only ever stretches.
+        const double due = start + double(++paced) * driver.frameTime();
+        const double now = mg::Window::Now();
+        if (now < due) std::this_thread::sleep_for(std::chrono::duration<double>(due - now));
     });
     int code = driver.Run(in);
     _runtime->SetAfterFrame(nullptr);

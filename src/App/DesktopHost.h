@@ -38,6 +38,9 @@ struct DesktopOptions {
     /// Share of the window's resolution the 3D view is drawn at; 0 leaves the renderer's own
     /// choice (half on a software GL). [Limits: 0 or (0, 2]]
     float renderScale = 0.f;
+    /// A script's frames wait for the wall clock, so the sound a run plays lasts as long as the
+    /// game time it covers (loudness recordings).
+    bool realTime = false;
 
     /// Reads a render scale as the command line gives it: the whole text one finite number
     /// above 0 and at most the renderer's largest scale (2). False leaves `out` alone.
@@ -105,4 +108,6 @@ private:
     bool _quit = false;
     std::uint64_t _framesRun = 0;
     double _frameSeconds = 0.0;
+    // Just before the sound device opens: where a recording of the output starts.
+    double _soundOpenedAt = 0.0;
 };

@@ -4,8 +4,9 @@
 #include "Core/EnemyBehaviourController.h"
 #include "Core/Localization.h"
 #include "Enemy/EnemyComponents.h"
+#include "FearWards/FearWardsComponents.h"
 #include "Menu/LocalizationComponents.h"
-#include "Menu/StartGameButton.h"
+#include "Menu/MenuComponents.h"
 #include "Platform/PlatformComponents.h"
 #include "Platform/SceneData/ComponentRegistry.h"
 #include "Player/PlayerComponents.h"
@@ -23,11 +24,12 @@ void RegisterAllComponents() {
     RegisterStorageComponents(r);
     r.Register<Localization>();
     RegisterLocalizationComponents(r);
-    r.Register<StartGameButton>();
     r.Register<EnemyBehaviourController>();
     RegisterEnemyComponents(r);
     RegisterPlayerComponents(r);
     RegisterWorldComponents(r);
     RegisterUIComponents(r);
     RegisterQuestComponents(r);
+    RegisterFearWardsComponents(r);
+    RegisterMenuComponents(r);
 }

@@ -4,6 +4,7 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Random.h"
 #include "Platform/Core/Time.h"
+#include "Platform/Device/Device.h"
 #include "Platform/Files/Files.h"
 #include "Platform/PlatformSystems.h"
 #include "Platform/Preferences/Preferences.h"
@@ -23,6 +24,10 @@ GameRuntime::GameRuntime(RuntimeOptions options) : _options(std::move(options)) 
     _engine = std::make_unique<mg::Engine>();
     if (_options.installHostSystems) _options.installHostSystems(*_engine);
     mg::InstallPlatformSystems(*_engine, _options.headless);
+    // Without a window there is nobody to read a web page: the address goes to the log.
+    if (_options.headless)
+        mg::Device::SetUrlHandler(
+            [](const std::string& url) { mg::Log::Info("Web address not opened: " + url); });
     if (auto* ui = _engine->GetSystem<mg::UISystem>())
         ui->SetScreenSize({_options.screenWidth, _options.screenHeight});
     _engine->scenes().SetSource(std::make_unique<mg::SceneLoader>(mg::Files::ContentPath()));
@@ -30,6 +35,7 @@ GameRuntime::GameRuntime(RuntimeOptions options) : _options(std::move(options)) 
 
 GameRuntime::~GameRuntime() {
     _engine.reset();
+    if (_options.headless) mg::Device::SetUrlHandler(nullptr);
     mg::Preferences::SetCurrent(nullptr);
 }
 

@@ -66,6 +66,8 @@ ScriptCommandParser::ScriptCommandParser() {
     Define("drag", {{"dx", Kind::Float}, {"dy", Kind::Float}, {"frames", Kind::Int, false, 1, INT_MAX}});
     Define("analytics", {{"clear", Kind::Bool, false}});
     Define("screenshot", {{"file", Kind::String}});
+    Define("mixer", {{"mixer", Kind::String}, {"param", Kind::String}, {"db", Kind::Number, true, -80, 20}});
+    Define("distance", {{"path", Kind::String}});
 }
 
 void ScriptCommandParser::Define(const std::string& name, std::vector<Arg> args, Check check) {

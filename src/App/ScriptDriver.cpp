@@ -1,6 +1,7 @@
 #include "App/ScriptDriver.h"
 
 #include "App/AnalyticsCommands.h"
+#include "App/AudioCommands.h"
 #include "App/InputCommands.h"
 
 #include <algorithm>
@@ -36,6 +37,7 @@ ScriptDriver::ScriptDriver(GameRuntime& runtime, std::ostream& out, float frameT
     AddBuiltins();
     InstallAnalyticsOutput(*this);
     InstallInputCommands(*this);
+    InstallAudioCommands(*this);
 }
 
 ScriptDriver::~ScriptDriver() {

@@ -32,6 +32,10 @@ public:
     void Error(const std::string& message);
     void RunFrames(int n);
     bool failed() const;
+    GameRuntime& runtime() { return _runtime; }
+    float frameTime() const { return _frameTime; }
+    /// The object at "Scene:Object/Child" ("DontDestroyOnLoad:..." too), or null.
+    mg::GameObject* FindObject(const std::string& path) const { return FindObjectPath(path); }
 
 private:
     void AddBuiltins();

@@ -14,7 +14,7 @@ namespace {
 void Usage() {
     std::cerr << "usage: maulgrim [--headless] [--script FILE|-] [--seed N] [--frames N] [--scene NAME]\n"
                  "                [--windowed | --fullscreen] [--size WxH] [--screenshot FILE]\n"
-                 "                [--render-scale F]\n"
+                 "                [--render-scale F] [--real-time]\n"
                  "  --headless        run without a window or sound device\n"
                  "  --script FILE|-   read driver commands (JSON, one a line) from FILE or stdin;\n"
                  "                    with a window, {\"cmd\":\"screenshot\",\"file\":F} writes a PNG\n"
@@ -28,7 +28,9 @@ void Usage() {
                  "  --screenshot FILE with --frames N: write a PNG of frame N and stop; frames then\n"
                  "                    advance 1/60 s each, so the picture is reproducible\n"
                  "  --render-scale F  draw the 3D view at F times the window's resolution (0 < F <= 2;\n"
-                 "                    default 1, or 0.5 on a software renderer)\n";
+                 "                    default 1, or 0.5 on a software renderer)\n"
+                 "  --real-time       with a window and a script: frames wait for the clock, so the\n"
+                 "                    sound plays at the game's pace (for recordings of the output)\n";
 }
 
 bool ParseNumber(const char* text, unsigned long long& out) {
@@ -53,7 +55,11 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 // A headless start without a script plays the scene flow and prints its trace.
 const char* kWalkThrough = R"({"cmd":"seconds","s":6}
 {"cmd":"state"}
-{"cmd":"press","ref":"StartGameButton._button"}
+{"cmd":"press","ref":"PrivatePolicyPopup.gotIt"}
+{"cmd":"press","ref":"FearWardFirstPopup.gotItBtn"}
+{"cmd":"press","ref":"MainMenuUIController._startButton"}
+{"cmd":"frames","n":2}
+{"cmd":"press","path":"SC_MainMenu:ChapterSelect/Window/Chapters/One/Enabled"}
 {"cmd":"seconds","s":2}
 {"cmd":"state"}
 {"cmd":"press","ref":"LodingScreenUIController._continueBtn"}
@@ -108,6 +114,8 @@ int main(int argc, char** argv) {
                 return std::cerr << "maulgrim: --render-scale needs a number above 0 and at most 2, not '"
                                  << text << "'\n",
                        2;
+        } else if (a == "--real-time") {
+            desktop.realTime = true;
         } else if (a == "--screenshot") {
             screenshot = next("a file name");
         } else if (a == "--help" || a == "-h") {

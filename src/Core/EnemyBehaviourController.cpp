@@ -2,28 +2,37 @@
 
 #include "Platform/Core/Engine.h"
 #include "Platform/SceneData/FieldVisitor.h"
+#include "Platform/UI/Image.h"
 
 void EnemyBehaviourController::Visit(mg::FieldVisitor& v) {
-    v.State("Mode", Mode);
+    v.State("CurrentState", CurrentState);
+    v("ActiveButton", ActiveButton);
+    v("NotActiveButton", NotActiveButton);
+    v("CurrentImage", CurrentImage);
 }
 
 void EnemyBehaviourController::Awake() {
-    for (auto* other : mg::FindObjectsOfType<EnemyBehaviourController>()) {
-        if (other != this && !other->IsDestroyRequested()) {
-            mg::Destroy(&gameObject());
-            return;
-        }
+    if (auto* first = _instance.Get(); first && first != this && !first->IsDestroyRequested()) {
+        mg::Destroy(&gameObject());
+        return;
     }
+    _instance.Reset(this);
     mg::DontDestroyOnLoad(&gameObject());
+    CurrentState = MaulgrimBehaviourEnum::Normal;
 }
 
-EnemyBehaviourController* EnemyBehaviourController::Current() {
-    for (auto* c : mg::FindObjectsOfType<EnemyBehaviourController>())
-        if (!c->IsDestroyRequested()) return c;
-    return nullptr;
+void EnemyBehaviourController::SetState() {
+    const bool toGhost = CurrentState != MaulgrimBehaviourEnum::Ghost;
+    if (auto* image = CurrentImage.Get()) image->sprite = toGhost ? ActiveButton : NotActiveButton;
+    CurrentState = toGhost ? MaulgrimBehaviourEnum::Ghost : MaulgrimBehaviourEnum::Normal;
+}
+
+EnemyBehaviourController* EnemyBehaviourController::instance() {
+    auto* c = _instance.Get();
+    return c && !c->IsDestroyRequested() ? c : nullptr;
 }
 
 MaulgrimBehaviourEnum EnemyBehaviourController::CurrentMode() {
-    auto* c = Current();
-    return c ? c->Mode : MaulgrimBehaviourEnum::Normal;
+    auto* c = instance();
+    return c ? c->CurrentState : MaulgrimBehaviourEnum::Normal;
 }

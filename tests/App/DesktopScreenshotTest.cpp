@@ -116,26 +116,64 @@ protected:
         // The splash while the title rises, the menu after it settles.
         s_codes.push_back(std::system(
             (bin + " --screenshot " + (s_dir / "splash.png").string() + " --frames 90" + quiet).c_str()));
+        // A first start shows the privacy notice over the menu.
         s_codes.push_back(std::system((bin + " --scene SC_MainMenu --screenshot " +
-                                       (s_dir / "menu.png").string() + " --frames 30" + quiet)
+                                       (s_dir / "privacy.png").string() + " --frames 30" + quiet)
                                           .c_str()));
-        // Start, the loading screen filling its bar (it fades in for 20 frames, then the room loads
-        // over a few more) and then asking for a tap, continue into the room.
+        // From here on the notice is accepted and a ward used, so the menu shows bare.
+        auto prefs = [&](const char* english) {
+            fs::path file = data / "prefs.txt";
+            std::ofstream(file)
+                << "{\"cmd\":\"pref.set\",\"key\":\"PrivacyPolicyAccepted\",\"type\":\"int\",\"value\":1}\n"
+                   "{\"cmd\":\"pref.set\",\"key\":\"FearWardUsed\",\"type\":\"int\",\"value\":1}\n"
+                   "{\"cmd\":\"pref.set\",\"key\":\"EnglishLocalization\",\"type\":\"string\",\"value\":\""
+                << english << "\"}\n";
+            return std::system((bin + " --headless --script " + file.string() + quiet).c_str());
+        };
+        // The menu, then the chapter window over it, in one language.
+        auto menu = [&](const std::string& suffix) {
+            fs::path file = data / ("menu" + suffix + ".txt");
+            std::ofstream(file) << "{\"cmd\":\"frames\",\"n\":30}\n"
+                                   "{\"cmd\":\"screenshot\",\"file\":\""
+                                << (s_dir / ("menu" + suffix + ".png")).string()
+                                << "\"}\n"
+                                   "{\"cmd\":\"press\",\"ref\":\"MainMenuUIController._startButton\"}\n"
+                                   "{\"cmd\":\"frames\",\"n\":10}\n"
+                                   "{\"cmd\":\"screenshot\",\"file\":\""
+                                << (s_dir / ("chapters" + suffix + ".png")).string()
+                                << "\"}\n"
+                                   "{\"cmd\":\"press\",\"ref\":\"Progress._exitBtn\"}\n"
+                                   "{\"cmd\":\"press\",\"ref\":\"MainMenuUIController._optionsButton\"}\n"
+                                   "{\"cmd\":\"frames\",\"n\":5}\n"
+                                   "{\"cmd\":\"screenshot\",\"file\":\""
+                                << (s_dir / ("menu_options" + suffix + ".png")).string() << "\"}\n";
+            return std::system((bin + " --scene SC_MainMenu --script " + file.string() + quiet).c_str());
+        };
+        s_codes.push_back(prefs("No"));
+        s_codes.push_back(menu("_ru"));
+        s_codes.push_back(prefs("Yes"));
+        s_codes.push_back(menu(""));
+        // Start chapter One from the chapter window, the loading screen filling its bar (it fades
+        // in for 20 frames, then the room loads over a few more) and then asking for a tap,
+        // continue into the room.
         fs::path script = data / "walk.txt";
-        std::ofstream(script) << "{\"cmd\":\"frames\",\"n\":20}\n"
-                                 "{\"cmd\":\"press\",\"ref\":\"StartGameButton._button\"}\n"
-                                 "{\"cmd\":\"frames\",\"n\":23}\n"
-                                 "{\"cmd\":\"screenshot\",\"file\":\"" +
-                                     (s_dir / "loading_progress.png").string() +
-                                     "\"}\n"
-                                     "{\"cmd\":\"seconds\",\"s\":2}\n"
-                                     "{\"cmd\":\"screenshot\",\"file\":\"" +
-                                     (s_dir / "loading.png").string() +
-                                     "\"}\n"
-                                     "{\"cmd\":\"press\",\"ref\":\"LodingScreenUIController._continueBtn\"}\n"
-                                     "{\"cmd\":\"seconds\",\"s\":1.5}\n"
-                                     "{\"cmd\":\"screenshot\",\"file\":\"" +
-                                     (s_dir / "room.png").string() + "\"}\n";
+        std::ofstream(script)
+            << "{\"cmd\":\"frames\",\"n\":20}\n"
+               "{\"cmd\":\"press\",\"ref\":\"MainMenuUIController._startButton\"}\n"
+               "{\"cmd\":\"frames\",\"n\":2}\n"
+               "{\"cmd\":\"press\",\"path\":\"SC_MainMenu:ChapterSelect/Window/Chapters/One/Enabled\"}\n"
+               "{\"cmd\":\"frames\",\"n\":23}\n"
+               "{\"cmd\":\"screenshot\",\"file\":\"" +
+                   (s_dir / "loading_progress.png").string() +
+                   "\"}\n"
+                   "{\"cmd\":\"seconds\",\"s\":2}\n"
+                   "{\"cmd\":\"screenshot\",\"file\":\"" +
+                   (s_dir / "loading.png").string() +
+                   "\"}\n"
+                   "{\"cmd\":\"press\",\"ref\":\"LodingScreenUIController._continueBtn\"}\n"
+                   "{\"cmd\":\"seconds\",\"s\":1.5}\n"
+                   "{\"cmd\":\"screenshot\",\"file\":\"" +
+                   (s_dir / "room.png").string() + "\"}\n";
         s_codes.push_back(
             std::system((bin + " --scene SC_MainMenu --script " + script.string() + quiet).c_str()));
         // The test house: walk up to the table and look down at the key, so the context button
@@ -205,11 +243,52 @@ TEST_F(DesktopScreenshotTest, SplashShowsTheVideo) {
     EXPECT_GT(PixelsLike(p, 138, 16, 16, 50, 0.1, 0.3, 0.9, 0.7), 2000);
 }
 
-TEST_F(DesktopScreenshotTest, MenuShowsItsPictureTitleAndStartLabel) {
-    Picture p = Read(s_dir / "menu.png");
-    ExpectNotBlank(p, "menu");
-    EXPECT_GT(PixelsLike(p, 138, 16, 16, 30, 0.2, 0.6, 0.8, 0.95), 3000) << "title letters";
-    EXPECT_GT(PixelsLike(p, 216, 207, 196, 40, 0.35, 0.2, 0.65, 0.45), 300) << "START label";
+TEST_F(DesktopScreenshotTest, AFirstStartShowsThePrivacyNoticeOverTheMenu) {
+    Picture p = Read(s_dir / "privacy.png");
+    ExpectNotBlank(p, "privacy");
+    EXPECT_GT(PixelsLike(p, 138, 16, 16, 40, 0.35, 0.7, 0.65, 0.8), 1000) << "the notice's title";
+    EXPECT_GT(PixelsLike(p, 216, 207, 196, 40, 0.2, 0.45, 0.8, 0.65), 2000) << "the notice's text";
+}
+
+TEST_F(DesktopScreenshotTest, MenuShowsTitleButtonsAndTheChosenDifficultyInBothLanguages) {
+    for (const char* name : {"menu", "menu_ru"}) {
+        Picture p = Read(s_dir / (std::string(name) + ".png"));
+        ExpectNotBlank(p, name);
+        EXPECT_GT(PixelsLike(p, 138, 16, 16, 30, 0.2, 0.7, 0.8, 0.9), 3000) << name << ": title letters";
+        EXPECT_GT(PixelsLike(p, 216, 207, 196, 40, 0.4, 0.53, 0.6, 0.63), 300) << name << ": the play label";
+        for (double x : {0.27, 0.5, 0.73})
+            EXPECT_GT(PixelsLike(p, 216, 207, 196, 40, x - 0.08, 0.38, x + 0.08, 0.43), 150)
+                << name << ": a label of the row under the play button, at " << x;
+        for (double x : {0.27, 0.5, 0.76})
+            EXPECT_GT(PixelsLike(p, 216, 207, 196, 40, x - 0.08, 0.15, x + 0.08, 0.21), 150)
+                << name << ": a difficulty label, at " << x;
+        // Only the chosen difficulty, Normal on this profile, has the red rim.
+        EXPECT_GT(PixelsLike(p, 95, 30, 22, 25, 0.14, 0.13, 0.37, 0.23), 800) << name;
+        EXPECT_LT(PixelsLike(p, 95, 30, 22, 25, 0.39, 0.13, 0.61, 0.23), 300) << name;
+    }
+}
+
+TEST_F(DesktopScreenshotTest, ChapterWindowShowsEnabledAndLockedChaptersApartInBothLanguages) {
+    for (const char* name : {"chapters", "chapters_ru"}) {
+        Picture p = Read(s_dir / (std::string(name) + ".png"));
+        ExpectNotBlank(p, name);
+        // Chapter One (enabled) in bright bone, chapter Two (locked) in the dim grey beside a lock.
+        EXPECT_GT(PixelsLike(p, 216, 207, 196, 40, 0.06, 0.49, 0.3, 0.55), 300) << name << ": chapter One";
+        EXPECT_LT(PixelsLike(p, 216, 207, 196, 40, 0.39, 0.49, 0.63, 0.55), 30) << name << ": chapter Two";
+        EXPECT_GT(PixelsLike(p, 111, 104, 96, 25, 0.39, 0.49, 0.63, 0.55), 200) << name << ": chapter Two";
+        EXPECT_GT(PixelsLike(p, 150, 142, 130, 12, 0.36, 0.48, 0.42, 0.56), 100) << name << ": the padlock";
+        EXPECT_GT(PixelsLike(p, 216, 207, 196, 40, 0.7, 0.07, 0.95, 0.14), 300) << name << ": new game";
+        EXPECT_GT(PixelsLike(p, 216, 207, 196, 40, 0.04, 0.07, 0.25, 0.14), 200) << name << ": back";
+    }
+}
+
+TEST_F(DesktopScreenshotTest, TheMenusOptionsWindowHasNoMainMenuButton) {
+    for (const char* name : {"menu_options", "menu_options_ru"}) {
+        Picture p = Read(s_dir / (std::string(name) + ".png"));
+        ExpectNotBlank(p, name);
+        EXPECT_GT(PixelsLike(p, 216, 207, 196, 40, 0.3, 0.1, 0.5, 0.2), 200) << name << ": back";
+        EXPECT_LT(PixelsLike(p, 216, 207, 196, 40, 0.55, 0.1, 0.75, 0.2), 40) << name << ": main menu";
+    }
 }
 
 TEST_F(DesktopScreenshotTest, LoadingShowsThePictureAndBarThenTheTapText) {

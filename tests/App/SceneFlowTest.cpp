@@ -54,7 +54,13 @@ TEST(SceneFlow, SplashMenuLoadingContinueIntoTheGame) {
     EXPECT_EQ(mg::Preferences::GetString("SceneNumber"), "SC_EntryPoint");
     EXPECT_FALSE(mg::Preferences::HasKey("RateShown"));
 
-    EXPECT_TRUE(r.Do({{"cmd", "press"}, {"ref", "StartGameButton._button"}})["pressed"]);
+    // First start: the privacy notice, then the note on fear wards, then the chapter window.
+    EXPECT_TRUE(r.Do({{"cmd", "press"}, {"ref", "PrivatePolicyPopup.gotIt"}})["pressed"]);
+    EXPECT_TRUE(r.Do({{"cmd", "press"}, {"ref", "FearWardFirstPopup.gotItBtn"}})["pressed"]);
+    EXPECT_TRUE(r.Do({{"cmd", "press"}, {"ref", "MainMenuUIController._startButton"}})["pressed"]);
+    r.Do({{"cmd", "frames"}, {"n", 2}});
+    EXPECT_TRUE(r.Do(
+        {{"cmd", "press"}, {"path", "SC_MainMenu:ChapterSelect/Window/Chapters/One/Enabled"}})["pressed"]);
     r.Do({{"cmd", "frames"}, {"n", 1}});
     EXPECT_EQ(mg::Time::timeScale(), 0.f);
 

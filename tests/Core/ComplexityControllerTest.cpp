@@ -68,7 +68,7 @@ TEST(ComplexityController, UnlockingFollowsTheOrderAndSkipsGhostRuns) {
         Profile p;
         ComplexityController::SetHardUnlocked(c.hard);
         ComplexityController::SetInsaneUnlocked(c.insane);
-        EnemyBehaviourController::Current()->Mode = c.mode;
+        EnemyBehaviourController::instance()->CurrentState = c.mode;
         EXPECT_EQ(ComplexityController::UnlockComplexity(), c.result) << c.hard << c.insane;
         EXPECT_EQ(mg::Preferences::HasKey("Hard"), c.hardAfter) << c.hard << c.insane;
         EXPECT_EQ(mg::Preferences::HasKey("Insane"), c.insaneAfter) << c.hard << c.insane;

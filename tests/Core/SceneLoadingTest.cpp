@@ -115,7 +115,7 @@ TEST(LoadingScene, GhostModeTextStaysOnlyInGhostMode) {
     for (auto mode : {MaulgrimBehaviourEnum::Normal, MaulgrimBehaviourEnum::Ghost}) {
         GameRuntime r = Runtime("SC_MainMenu");
         ASSERT_TRUE(r.Start(nullptr));
-        EnemyBehaviourController::Current()->Mode = mode;
+        EnemyBehaviourController::instance()->CurrentState = mode;
         r.engine().scenes().LoadScene("SC_Loading");
         r.Frame(1.f / 60.f);
         mg::GameObject* text =

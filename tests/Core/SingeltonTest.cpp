@@ -107,14 +107,14 @@ TEST(EnemyBehaviourController, TheFirstOneAndItsModeSurviveReopeningItsScene) {
     mgtest::TestWorld w;
     const char* ebc = R"(,{"name":"EBC","components":[{"type":"EnemyBehaviourController"}]})";
     w.Load("SC_MainMenu", Scene(ebc));
-    EnemyBehaviourController* first = EnemyBehaviourController::Current();
+    EnemyBehaviourController* first = EnemyBehaviourController::instance();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->Mode, MaulgrimBehaviourEnum::Normal);
-    first->Mode = MaulgrimBehaviourEnum::Ghost;
+    EXPECT_EQ(first->CurrentState, MaulgrimBehaviourEnum::Normal);
+    first->CurrentState = MaulgrimBehaviourEnum::Ghost;
     w.Load("SC_Loading", Scene());
     w.Load("SC_MainMenu", Scene(ebc));
     w.Frames(1);
     EXPECT_EQ(w.engine().Count<EnemyBehaviourController>(), 1);
-    EXPECT_EQ(EnemyBehaviourController::Current(), first);
+    EXPECT_EQ(EnemyBehaviourController::instance(), first);
     EXPECT_EQ(EnemyBehaviourController::CurrentMode(), MaulgrimBehaviourEnum::Ghost);
 }

@@ -133,7 +133,7 @@ EnemyWorld::EnemyWorld(const EnemySetup& setup) {
         w.Load("Mode",
                mg::Json::parse(
                    R"({"objects":[{"name":"Mode","components":[{"type":"EnemyBehaviourController"}]}]})"));
-        EnemyBehaviourController::Current()->Mode = MaulgrimBehaviourEnum::Ghost;
+        EnemyBehaviourController::instance()->CurrentState = MaulgrimBehaviourEnum::Ghost;
     }
     analytics = mg::AnalyticsClient::OnEventSent().Subscribe([this](const mg::AnalyticsEvent& e) {
         const std::string prefix = "EnemyCaught:";

@@ -213,7 +213,7 @@ protected:
         scene["objects"].push_back(
             {{"name", "PlayMode"}, {"components", {{{"type", "EnemyBehaviourController"}}}}});
         world->Load("SC_Game", scene);
-        EnemyBehaviourController::Current()->Mode =
+        EnemyBehaviourController::instance()->CurrentState =
             std::string(mode) == "Ghost" ? MaulgrimBehaviourEnum::Ghost : MaulgrimBehaviourEnum::Normal;
         world->Frames(2);
         mg::Time::SetTimeScale(1.f);
@@ -502,7 +502,12 @@ TEST(QuestFixtureRun, TheTitleWaitsForTheLoadingScreenAndTheChaptersRunThroughTh
     };
 
     run({{"cmd", "seconds"}, {"s", 4}});
-    ASSERT_TRUE(run({{"cmd", "press"}, {"ref", "StartGameButton._button"}})["pressed"]);
+    ASSERT_TRUE(run({{"cmd", "press"}, {"ref", "PrivatePolicyPopup.gotIt"}})["pressed"]);
+    ASSERT_TRUE(run({{"cmd", "press"}, {"ref", "FearWardFirstPopup.gotItBtn"}})["pressed"]);
+    ASSERT_TRUE(run({{"cmd", "press"}, {"ref", "MainMenuUIController._startButton"}})["pressed"]);
+    run({{"cmd", "frames"}, {"n", 2}});
+    ASSERT_TRUE(run(
+        {{"cmd", "press"}, {"path", "SC_MainMenu:ChapterSelect/Window/Chapters/One/Enabled"}})["pressed"]);
     // Ten seconds on the loading screen: the game waits, and so does the chapter's title.
     run({{"cmd", "seconds"}, {"s", 10}});
     ASSERT_NE(runtime.engine().scenes().GetSceneByName("SC_Game"), nullptr);

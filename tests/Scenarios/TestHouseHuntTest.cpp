@@ -50,7 +50,7 @@ protected:
                 "Mode",
                 mg::Json::parse(
                     R"({"objects":[{"name":"Mode","components":[{"type":"EnemyBehaviourController"}]}]})"));
-            EnemyBehaviourController::Current()->Mode = MaulgrimBehaviourEnum::Ghost;
+            EnemyBehaviourController::instance()->CurrentState = MaulgrimBehaviourEnum::Ghost;
         }
         mg::LogCapture log;
         ASSERT_NE(w.LoadNamed("TestHouse"), nullptr) << w.engine().failure();

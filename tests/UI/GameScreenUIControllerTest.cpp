@@ -84,7 +84,7 @@ TEST_F(PlayScreen, ASaveIndicatorShownTwiceHidesThreeSecondsAfterTheSecond) {
     EXPECT_FALSE(Active(saved));
 
     // Ghost mode has its own indicator.
-    w.engine().CreateGameObject("Mode")->AddComponent<EnemyBehaviourController>()->Mode =
+    w.engine().CreateGameObject("Mode")->AddComponent<EnemyBehaviourController>()->CurrentState =
         MaulgrimBehaviourEnum::Ghost;
     hub->ShownSaveIndecator(false, 0.f);
     EXPECT_FALSE(Active(saved));

@@ -17,6 +17,8 @@ struct State {
     std::string languageOverride;
     int vibrations = 0;
     std::function<void()> vibrationHandler;
+    std::function<void(const std::string&)> urlHandler;
+    std::string platformOverride;
     bool quit = false;
 };
 State& S() {
@@ -69,6 +71,10 @@ bool Device::OpenURL(const std::string& url) {
             Log::Error("Refusing to open an address with control characters or spaces");
             return false;
         }
+    if (S().urlHandler) {
+        S().urlHandler(url);
+        return true;
+    }
     pid_t pid = 0;
     const char* argv[] = {"xdg-open", url.c_str(), nullptr};
     int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ);
@@ -88,7 +94,16 @@ bool Device::quitRequested() {
     return S().quit;
 }
 
+void Device::SetUrlHandler(std::function<void(const std::string&)> handler) {
+    S().urlHandler = std::move(handler);
+}
+
+void Device::OverridePlatform(const std::string& name) {
+    S().platformOverride = name;
+}
+
 std::string Device::Platform() {
+    if (!S().platformOverride.empty()) return S().platformOverride;
 #if defined(__ANDROID__)
     return "Android";
 #elif defined(__APPLE__)

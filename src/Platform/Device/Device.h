@@ -20,10 +20,15 @@ public:
 
     /// Opens an http(s) address in the system browser without a shell. False when refused.
     static bool OpenURL(const std::string& url);
+    /// For tests and headless runs: checked addresses go to `handler` instead of the browser
+    /// (null restores the browser).
+    static void SetUrlHandler(std::function<void(const std::string&)> handler);
     static void Quit();
     static bool quitRequested();
     /// "Linux", "Android", "IPhonePlayer"...
     static std::string Platform();
+    /// For tests: the platform Platform() reports ("" clears it).
+    static void OverridePlatform(const std::string& name);
     static void ResetForTests();
 };
 
