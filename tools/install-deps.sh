@@ -5,7 +5,7 @@ set -e
 PACKAGES="build-essential cmake pkg-config git clang-format python3
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev nlohmann-json3-dev libglm-dev libstb-dev
-  libbullet-dev librecast-dev libopenal-dev
+  libbullet-dev librecast-dev libopenal-dev libopenal1
   libsdl2-dev libgles-dev libegl-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   fonts-dejavu-core xvfb xauth libgl1-mesa-dri libegl-mesa0 libglx-mesa0

@@ -412,6 +412,8 @@ growl ebrout 1.8 37 77
 noise ebroutair brownnoise 1.8 78 bandpass 380 1q fade q 0.1 1.8 1.2
 mix enemy_breathing.d ebrinair@0.05 ebrin@0.05@-4 ebroutair@1.6 ebrout@1.6@-2
 fx enemy_breathing enemy_breathing.d lowpass 1800 pad 0 4 trim 0 4
+# Held together hard, so it rasps on steadily and stays close however far through the wall it is.
+fx enemy_breathing enemy_breathing compand 0.005,0.1 -80,-80,-30,-30,0,-10 0 -90 0.005
 bed enemy/breathing enemy_breathing
 
 click springrel 2200 79

@@ -37,8 +37,8 @@ declare -A MUTES=(
 PARTS=(full music effects enemy ambience)
 
 # The minute: the player creeps about the south end of the living room (clear of the statue's
-# corner), stopping now and then to listen, while the Maulgrim walks its round beyond the wall; how far it is
-# gets asked every half second.
+# corner), stopping now and then to listen, while the Maulgrim walks its round beyond the wall;
+# how far it is gets asked every half second.
 script() {
     python3 - "$SECONDS_PLAYED" "$@" <<'EOF'
 import json, sys
@@ -126,6 +126,15 @@ def timeline(part):
         sys.exit(f"measure-loudness: {part}: the run gave no start time (was --real-time taken?)")
     return start, near_at
 
+def keep_up(part, start):
+    # A machine too slow for the clock stretches the minute, and a stretched minute is quieter.
+    r = subprocess.run(["ffprobe", "-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0",
+                        f"{out}/{part}.wav"], capture_output=True, text=True)
+    length = float(r.stdout.strip() or 0)
+    if not played - 0.5 <= length - start <= played + 3:
+        sys.exit(f"measure-loudness: {part}: {length - start:.1f} s recorded for {played:g} s played; "
+                 "the run did not keep to the clock")
+
 def loudness(part, start, windows=None):
     if windows is None:
         select = f"atrim=start={start:.3f}:end={start + played:.3f}"
@@ -145,6 +154,7 @@ start = {}
 near_at = []
 for part in ("full", "music", "effects", "enemy", "ambience"):
     start[part], n = timeline(part)
+    keep_up(part, start[part])
     if part == "enemy":
         near_at = n
 windows = []
