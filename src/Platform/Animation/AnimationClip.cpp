@@ -188,6 +188,23 @@ void AnimationClip::Sample(Transform& root, float time, float weight, AnimationP
     }
 }
 
+void AnimationClip::Sample(Binding& binding, Transform& root, float time, float weight,
+                           AnimationPose& pose) const {
+    const std::uint64_t hierarchy = Transform::hierarchyVersion();
+    if (binding.clip != this || binding.root != &root || binding.hierarchy != hierarchy ||
+        binding.targets.size() != _curves.size()) {
+        binding.clip = this;
+        binding.root = &root;
+        binding.hierarchy = hierarchy;
+        binding.targets.clear();
+        for (const Curve& c : _curves)
+            binding.targets.push_back(c.path.empty() ? &root : root.Find(c.path));
+    }
+    for (std::size_t i = 0; i < _curves.size(); ++i)
+        if (Transform* target = binding.targets[i])
+            pose.Add(*target, _curves[i].property, _curves[i].Evaluate(time), weight);
+}
+
 void AnimationClip::CollectEvents(double from, double to, bool includeFrom, bool loop,
                                   std::vector<const AnimationEvent*>& out) const {
     if (_events.empty() || (from == to && !includeFrom)) return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,8 +66,19 @@ public:
     /// Clip seconds at an unbounded normalised position: wrapped when looping, else clamped.
     float TimeAt(double normalized, bool loop) const;
 
+    /// The transforms a clip's curves animate under one root, found by path once and looked up
+    /// again only when the hierarchy has changed since.
+    struct Binding {
+        const AnimationClip* clip = nullptr;
+        const Transform* root = nullptr;
+        std::uint64_t hierarchy = 0;
+        std::vector<Transform*> targets;  // one per curve; null where the path leads nowhere
+    };
+
     /// Adds this clip's values at `time` for the transforms under `root` to `pose`.
     void Sample(Transform& root, float time, float weight, AnimationPose& pose) const;
+    /// The same through a binding kept by the caller between frames.
+    void Sample(Binding& binding, Transform& root, float time, float weight, AnimationPose& pose) const;
     /// Events whose pass positions lie between two unbounded normalised positions, in play
     /// order: (from, to] going forwards, [to, from) backwards; `includeFrom` also takes an
     /// event exactly at `from` going forwards (a state that has just been entered). Looping clips repeat

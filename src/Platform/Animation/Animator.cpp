@@ -65,6 +65,7 @@ void Animator::Reset() {
     _next = Playback{};
     _transition = -1;
     _transitionTime = 0.f;
+    _bindings.clear();
 }
 
 int Animator::Parameter(std::string_view name, Type type, bool quiet) const {
@@ -279,11 +280,18 @@ void Animator::StartTransition(int index) {
     }
 }
 
+AnimationClip::Binding& Animator::BindingFor(const AnimationClip& clip) {
+    for (auto& b : _bindings)
+        if (b.clip == &clip) return b;
+    return _bindings.emplace_back();
+}
+
 void Animator::ApplyPose() {
     AnimationPose& pose = _pose;
     auto sample = [&](const Playback& p, float weight) {
         const auto& s = controller->states()[p.state];
-        if (s.clip) s.clip->Sample(transform(), s.clip->TimeAt(p.time, s.loop), weight, pose);
+        if (s.clip)
+            s.clip->Sample(BindingFor(*s.clip), transform(), s.clip->TimeAt(p.time, s.loop), weight, pose);
     };
     if (_transition >= 0) {
         float w = Math::Clamp01(_transitionTime / controller->transitions()[_transition].duration);

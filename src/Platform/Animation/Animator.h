@@ -89,6 +89,7 @@ private:
     int ChooseTransition(double from, double to, bool fresh) const;
     void StartTransition(int index);
     void ApplyPose();
+    AnimationClip::Binding& BindingFor(const AnimationClip& clip);
 
     const AnimatorController* _boundTo = nullptr;
     std::vector<Value> _values;
@@ -101,6 +102,8 @@ private:
     mutable std::set<std::string> _reported;
     std::set<std::string> _reportedEvents;
     AnimationPose _pose;  // kept between frames so sampling reuses its storage
+    // Where each of the bound controller's clips met so far finds its curves' transforms.
+    std::vector<AnimationClip::Binding> _bindings;
 };
 
 }  // namespace mg

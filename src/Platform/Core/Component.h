@@ -67,11 +67,14 @@ public:
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
     virtual void OnTriggerEnter(Collider&) {}
-    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerStay(Collider&) { _skips |= kSkipsTriggerStay; }
     virtual void OnTriggerExit(Collider&) {}
 
     template <class T>
     T* GetComponent() const;
+
+    /// False once the plain OnTriggerStay has run: the collision world stops calling it.
+    bool HandlesTriggerStay() const { return (_skips & kSkipsTriggerStay) == 0; }
 
 protected:
     Component() = default;
@@ -88,7 +91,8 @@ private:
 
     void TickRoutines();
 
-    static constexpr unsigned char kSkipsUpdate = 1, kSkipsFixedUpdate = 2, kSkipsLateUpdate = 4;
+    static constexpr unsigned char kSkipsUpdate = 1, kSkipsFixedUpdate = 2, kSkipsLateUpdate = 4,
+                                   kSkipsTriggerStay = 8;
 
     GameObject* _owner = nullptr;
     // Place in the engine's attach order, and whether it is in the engine's list of routine owners.

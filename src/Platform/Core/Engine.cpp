@@ -110,21 +110,24 @@ void Engine::OnComponentAttached(Component& c) {
     c._sequence = ++_nextSequence;
     _components.push_back(&c);
     _unstarted.push_back(&c);
-    _fixedUpdaters.push_back(&c);
-    _updaters.push_back(&c);
-    _lateUpdaters.push_back(&c);
+    _startsPending = true;
+}
+
+void Engine::InsertInAttachOrder(std::vector<Component*>& list, Component& c) {
+    // Components mostly start in the order they came, so this is nearly always the end.
+    auto it = list.end();
+    while (it != list.begin()) {
+        Component* o = *(it - 1);
+        if (o && o->_sequence < c._sequence) break;
+        --it;
+    }
+    list.insert(it, &c);
 }
 
 void Engine::OnRoutineStarted(Component& c) {
     c._inRoutineOwners = true;
     // In attach order, as the walk over all components would have met them; owners are few.
-    auto it = _routineOwners.end();
-    while (it != _routineOwners.begin()) {
-        Component* o = *(it - 1);
-        if (o && o->_sequence < c._sequence) break;
-        --it;
-    }
-    _routineOwners.insert(it, &c);
+    InsertInAttachOrder(_routineOwners, c);
 }
 
 void Engine::ApplyLifecycle(Component& c) {
@@ -141,6 +144,7 @@ void Engine::ApplyLifecycle(Component& c) {
     bool wantEnabled = active && c._enabled;
     if (wantEnabled && !c._enableCalled) {
         c._enableCalled = true;
+        if (!c._startCalled) _startsPending = true;
         c.OnEnable();
     } else if (!wantEnabled && c._enableCalled) {
         c._enableCalled = false;
@@ -291,6 +295,9 @@ void Engine::ProcessDestroyQueue() {
 }
 
 void Engine::RunStarts() {
+    // The disabled and inactive ones wait here until they are enabled, which sets the flag again.
+    if (!_startsPending) return;
+    _startsPending = false;
     std::size_t n = _unstarted.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = _unstarted[i];
@@ -304,6 +311,11 @@ void Engine::RunStarts() {
         c->_startCalled = true;
         _unstarted[i] = nullptr;
         _listGaps = true;
+        // The walks call only started components, so they take them in from here; no walk runs
+        // now, and each list keeps the attach order the walks go in.
+        InsertInAttachOrder(_fixedUpdaters, *c);
+        InsertInAttachOrder(_updaters, *c);
+        InsertInAttachOrder(_lateUpdaters, *c);
         c->Start();
     }
 }

@@ -104,6 +104,7 @@ public:
 private:
     bool Findable(const Component& c, bool includeInactive) const;
     void RunStarts();
+    static void InsertInAttachOrder(std::vector<Component*>& list, Component& c);
     void ProcessDestroyQueue();
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& c);
@@ -121,6 +122,8 @@ private:
     std::vector<Component*> _unstarted, _fixedUpdaters, _updaters, _lateUpdaters, _routineOwners;
     std::uint64_t _nextSequence = 0;
     bool _listGaps = false;
+    // Set by every attach and every enable: only then can a walk over _unstarted start anything.
+    bool _startsPending = false;
     std::vector<Ref<Object>> _destroyQueue;
     std::vector<std::unique_ptr<EngineSystem>> _systems;
     // Indexed by a number each system type draws once: looked up many times a frame.

@@ -9,6 +9,11 @@ GameObject::GameObject(std::string name, Scene* scene)
     SetName(std::move(name));
 }
 
+void GameObject::SetName(std::string name) {
+    Object::SetName(std::move(name));
+    Transform::NoteHierarchyChange();
+}
+
 GameObject::~GameObject() {
     // Components go first: their destructors may still look at the object.
     _components.clear();

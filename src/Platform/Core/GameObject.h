@@ -18,6 +18,9 @@ public:
     GameObject(std::string name, Scene* scene);
     ~GameObject() override;
 
+    /// Renaming changes what paths find, so lookups by path start over.
+    void SetName(std::string name) override;
+
     Transform& transform() { return *_transform; }
     const Transform& transform() const { return *_transform; }
     Scene* scene() const { return _scene; }

@@ -13,6 +13,7 @@ constexpr std::size_t kMaxChangeLog = 4096;
 }  // namespace
 
 Transform::~Transform() {
+    NoteHierarchyChange();
     if (_logged != kNotLogged) s_log[_logged - s_logBase] = nullptr;
 }
 
@@ -97,6 +98,7 @@ void Transform::DetachFromParent() {
     if (!_parent) return;
     std::erase(_parent->_children, this);
     _parent = nullptr;
+    NoteHierarchyChange();
     Touch();
 }
 
@@ -109,6 +111,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     DetachFromParent();
     _parent = parent;
     if (parent) parent->_children.push_back(this);
+    NoteHierarchyChange();
     if (worldPositionStays) {
         SetPosition(p);
         SetRotation(r);
@@ -170,6 +173,7 @@ void Transform::SetSiblingIndex(int index) {
     std::erase(c, this);
     index = std::clamp(index, 0, static_cast<int>(c.size()));
     c.insert(c.begin() + index, this);
+    NoteHierarchyChange();
 }
 
 void Transform::SetAsLastSibling() {

@@ -99,6 +99,10 @@ public:
     static bool TakeChanges(std::uint64_t& cursor, std::vector<Transform*>& out);
     /// The change log's end: a new reader starts here.
     static std::uint64_t changeLogEnd() { return s_logBase + s_log.size(); }
+    /// Counts every change that can alter what Find returns: a parent, a sibling order, a name,
+    /// a transform gone. Lookups by path stay valid while it stands still.
+    static std::uint64_t hierarchyVersion() { return s_hierarchyVersion; }
+    static void NoteHierarchyChange() { ++s_hierarchyVersion; }
 
 private:
     friend class GameObject;
@@ -126,6 +130,7 @@ private:
     inline static std::vector<Transform*> s_log;  // destroyed or re-logged entries are null
     inline static std::uint64_t s_logBase = 0;    // absolute position of s_log[0]
     inline static std::uint64_t s_readMark = 0;   // farthest any reader has taken
+    inline static std::uint64_t s_hierarchyVersion = 0;
 };
 
 }  // namespace mg

@@ -73,6 +73,8 @@ struct PhysicsBody {
     bool shapeDirty = true;
     std::vector<Link> chain;
     std::uint64_t syncStamp = 0;
+    // When its pose was last set, on the world's pose clock.
+    std::uint64_t poseStamp = 0;
 };
 
 namespace {
@@ -230,6 +232,7 @@ struct PhysicsWorld::Impl {
     std::unordered_map<const Transform*, std::vector<PhysicsBody*>> watchers;
     std::uint64_t changeCursor = Transform::changeLogEnd();
     std::uint64_t syncStamp = 0;
+    std::uint64_t poseClock = 0;
     std::vector<Transform*> changed;
     std::vector<PhysicsBody*> moved;
     std::vector<Pair> pairs;  // sorted by (a, b)
@@ -392,6 +395,7 @@ struct PhysicsWorld::Impl {
         Vector3 origin = t.TransformPoint(s.center);
         b.object.setWorldTransform(btTransform(ToBt(q), ToBt(origin)));
         UpdatePrimitive(b, s, q, origin);
+        b.poseStamp = ++poseClock;
         if (b.object.getBroadphaseHandle()) world.updateSingleAabb(&b.object);
         RecordChain(b);
     }
@@ -468,6 +472,18 @@ struct PhysicsWorld::Impl {
         return false;
     }
 
+    // A pair keeps its last answer, and the pose clock's time of it, in the slot Bullet leaves to
+    // its users: most trigger pairs are two things standing still, and need no test again.
+    bool TouchingNow(btBroadphasePair& pair, const PhysicsBody& b0, const PhysicsBody& b1) {
+        const auto memo = reinterpret_cast<std::uintptr_t>(pair.m_internalInfo1);
+        const std::uint64_t testedAt = memo >> 1;
+        if (memo != 0 && b0.poseStamp <= testedAt && b1.poseStamp <= testedAt) return (memo & 1) != 0;
+        const bool touching = Touching(pair);
+        pair.m_internalInfo1 =
+            reinterpret_cast<void*>(static_cast<std::uintptr_t>(poseClock << 1 | touching));
+        return touching;
+    }
+
     Pair* FindPair(std::uint64_t a, std::uint64_t b) {
         auto it = std::lower_bound(pairs.begin(), pairs.end(), std::make_pair(a, b),
                                    [](const Pair& p, const std::pair<std::uint64_t, std::uint64_t>& k) {
@@ -483,7 +499,7 @@ struct PhysicsWorld::Impl {
         const auto& components = g.components();
         for (std::size_t i = 0; i < components.size(); ++i) {
             Component* c = components[i].get();
-            if (c->IsDestroyRequested()) continue;
+            if (c->IsDestroyRequested() || (kind == EventKind::Stay && !c->HandlesTriggerStay())) continue;
             switch (kind) {
                 case EventKind::Enter:
                     c->OnTriggerEnter(other);
@@ -519,7 +535,7 @@ struct PhysicsWorld::Impl {
             if (!b0 || !b1 || !(b0->trigger || b1->trigger)) continue;
             // Doomed colliders leave now, while both sides are still whole.
             if (b0->collider->IsDestroyRequested() || b1->collider->IsDestroyRequested()) continue;
-            if (!Touching(p)) continue;
+            if (!TouchingNow(p, *b0, *b1)) continue;
             if (b0->id > b1->id) std::swap(b0, b1);
             current.push_back({b0->id, b1->id, b0->collider, b1->collider, false});
         }

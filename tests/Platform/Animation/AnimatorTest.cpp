@@ -283,3 +283,67 @@ TEST(AnimatorController, MissingControllerInSceneDataStopsTheLoadNamingThePath) 
     EXPECT_EQ(log.CountLevel(mg::LogLevel::Error), 1);
     EXPECT_TRUE(log.Contains("no_such_controller.json"));
 }
+
+TEST(AnimatorPlayback, CurvesFollowTheirPathThroughRenamesReparentsReordersAndDestroys) {
+    mgtest::TestWorld w;
+    w.Load("S", EnemyScene());
+    mg::GameObject* rig = w.Find("Enemy");
+    auto* a = rig->GetComponent<mg::Animator>();
+    a->SetController(Controller(R"({"states": [{"name": "Hold", "clip": {"loop": true, "length": 1,
+        "curves": [{"path": "Arm/Hand", "property": "position", "keys": [{"time": 0, "value": [0, 2, 0]}]}]}}]})"));
+    auto make = [&](const char* name, mg::GameObject* parent) {
+        mg::GameObject* g = w.engine().CreateGameObject(name);
+        g->transform().SetParent(&parent->transform(), false);
+        return g;
+    };
+    mg::GameObject* arm = make("Arm", rig);
+    mg::GameObject* hand = make("Hand", arm);
+    mg::GameObject* spare = make("Spare", rig);
+    mg::GameObject* spareHand = make("Hand", spare);
+    mg::GameObject* twinHand = make("Hand", arm);
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        mg::GameObject* animated;
+    };
+    const std::vector<Step> steps = {
+        {"the first match of the path", [] {}, hand},
+        {"a rename makes another object the match",
+         [&] {
+             arm->SetName("Old");
+             spare->SetName("Arm");
+         },
+         spareHand},
+        {"a rename back",
+         [&] {
+             spare->SetName("Spare");
+             arm->SetName("Arm");
+         },
+         hand},
+        {"a new sibling order", [&] { twinHand->transform().SetSiblingIndex(0); }, twinHand},
+        {"a reparented target is left behind", [&] { twinHand->transform().SetParent(&spare->transform()); },
+         hand},
+        {"a moved parent takes the path along",
+         [&] {
+             arm->transform().SetParent(nullptr);
+             spare->SetName("Arm");
+         },
+         spareHand},
+        {"a destroyed target gives way to the next match", [&] { w.engine().Destroy(spareHand); }, twinHand},
+    };
+    const std::vector<mg::Ref<mg::GameObject>> hands = {
+        mg::Ref<mg::GameObject>(hand), mg::Ref<mg::GameObject>(spareHand), mg::Ref<mg::GameObject>(twinHand)};
+    for (const auto& s : steps) {
+        for (const auto& r : hands)
+            if (mg::GameObject* g = r.Get()) g->transform().SetLocalPosition(mg::Vector3(0.f));
+        s.change();
+        w.Frames(2);
+        for (const auto& r : hands) {
+            if (mg::GameObject* g = r.Get()) {
+                EXPECT_EQ(g->transform().localPosition().y, g == s.animated ? 2.f : 0.f) << s.what;
+            }
+        }
+    }
+    EXPECT_FALSE(hands[1].Get());
+}

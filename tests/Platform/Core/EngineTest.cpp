@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -217,4 +218,70 @@ TEST(EngineScenes, TemplateObjectsMergeTheInstanceOverTheTemplateFile) {
     EXPECT_EQ(bad.scenes().LoadSceneImmediate("Broken"), nullptr);
     EXPECT_NE(bad.engine().failure().find("must name a file in content/templates"), std::string::npos)
         << bad.engine().failure();
+}
+
+namespace {
+
+std::vector<std::string>& Updates() {
+    static std::vector<std::string> order;
+    return order;
+}
+
+// Writes its object's name on every Update; a Waker also wakes its target in its own Update.
+class UpdateOrder : public mg::Component {
+    MG_COMPONENT(UpdateOrder)
+public:
+    mg::GameObject* wakes = nullptr;
+    void Update() override {
+        Updates().push_back(gameObject().name());
+        if (wakes) wakes->SetActive(true);
+        wakes = nullptr;
+    }
+};
+
+}  // namespace
+
+TEST(EngineLifecycle, UpdatesGoInAttachOrderWhenComponentsStartLateOrComeBack) {
+    mgtest::TestWorld w;
+    w.Load("S", mg::Json::parse(R"({"objects":[]})"));
+    auto make = [&](const char* name, bool active) {
+        mg::GameObject* g = w.engine().CreateGameObject(name);
+        g->SetActive(active);
+        g->AddComponent<UpdateOrder>();
+        return g;
+    };
+    mg::GameObject* a = make("A", true);
+    mg::GameObject* b = make("B", false);
+    mg::GameObject* c = make("C", true);
+    mg::GameObject* d = make("D", false);
+    mg::GameObject* e = make("E", true);
+    using Order = std::vector<std::string>;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Order order;
+    };
+    const std::vector<Step> steps = {
+        {"the active ones", [] {}, {"A", "C", "E"}},
+        {"one that wakes late takes its place", [&] { b->SetActive(true); }, {"A", "B", "C", "E"}},
+        {"one switched off is left out", [&] { a->SetActive(false); }, {"B", "C", "E"}},
+        {"and back in its place", [&] { a->SetActive(true); }, {"A", "B", "C", "E"}},
+        {"woken during the walk, it starts the next frame",
+         [&] { e->GetComponent<UpdateOrder>()->wakes = d; },
+         {"A", "B", "C", "E"}},
+        {"and then walks in its place", [] {}, {"A", "B", "C", "D", "E"}},
+        {"woken behind the walk, at once: already started",
+         [&] {
+             c->SetActive(false);
+             e->GetComponent<UpdateOrder>()->wakes = c;
+         },
+         {"A", "B", "D", "E"}},
+        {"so in its place the next frame", [] {}, {"A", "B", "C", "D", "E"}},
+    };
+    for (const auto& s : steps) {
+        s.change();
+        Updates().clear();
+        w.Frames(1);
+        EXPECT_EQ(Updates(), s.order) << s.what;
+    }
 }

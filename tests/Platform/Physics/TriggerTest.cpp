@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,46 @@ TEST_F(Triggers, ASolidSwitchedToATriggerStartsReportingAndBackStops) {
     a->GetComponent<mg::BoxCollider>()->SetIsTrigger(false);
     Steps(2);
     EXPECT_EQ(Take(), (Lines{"A exit B", "B exit A"}));
+}
+
+TEST_F(Triggers, APairInsideEachOthersBoundsIsTestedAgainWhenEitherSideMovesOrChanges) {
+    // A volume turned a quarter round its corner: its bounds reach past its faces, so the
+    // ball can share the bounds without touching the volume.
+    mg::GameObject* rig = w.engine().CreateGameObject("Rig");
+    mg::GameObject* volume = Box("Volume", {0, 0, 0}, true);
+    volume->transform().SetParent(&rig->transform());
+    volume->transform().SetLocalRotation(mg::Math::Euler({0, 0, 45}));
+    mg::GameObject* ball = Ball("Ball", {1.2f, 1.2f, 0});
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Lines expected;
+    };
+    const std::vector<Step> steps = {
+        {"bounds shared, shapes apart", [] {}, {}},
+        {"still apart while nothing moves", [] {}, {}},
+        {"the ball moves in",
+         [&] {
+             ball->transform().SetPosition({0.9f, 0.9f, 0});
+         },
+         {"Volume enter Ball", "Ball enter Volume"}},
+        {"the volume's parent moves it off",
+         [&] {
+             rig->transform().SetPosition({-0.3f, -0.3f, 0});
+         },
+         {"Volume exit Ball", "Ball exit Volume"}},
+        {"the volume grows over the ball",
+         [&] { volume->GetComponent<mg::BoxCollider>()->SetSize(mg::Vector3(3.f)); },
+         {"Volume enter Ball", "Ball enter Volume"}},
+        {"and shrinks back",
+         [&] { volume->GetComponent<mg::BoxCollider>()->SetSize(mg::Vector3(2.f)); },
+         {"Volume exit Ball", "Ball exit Volume"}},
+    };
+    for (const auto& s : steps) {
+        s.change();
+        Steps(1);
+        EXPECT_EQ(Take(), s.expected) << s.what;
+    }
 }
 
 enum class Removal { DisableCollider, DeactivateObject, DestroyObject };
