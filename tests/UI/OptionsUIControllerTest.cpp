@@ -341,7 +341,7 @@ TEST(GameOverWindow, RestartingTheGameWithProgressAsksFirstAndRestartsOnlyOnYes)
     GameRun g;
     auto& quests = mgtest::AddStandIn<mgtest::StandInQuests>(g.w.engine(), "Quests");
     mg::Preferences::SetString("ChapterOne", "Done");
-    g.hub().GameOver(DeathType::Maulgrim);
+    g.hub().GameOver(DeathCause{});
     g.w.Seconds(2.1f);
     const std::string restart = "EndWindows/GameOver/Panel/Window/RestartGame";
     ASSERT_TRUE(g.Press(restart));
