@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Enums/GameEnums.h"
+#include "Platform/SceneData/EnumTraits.h"
 
 /// What set the Maulgrim on the player's trail, as it stood when it struck.
 enum class HuntClue {
@@ -23,3 +24,8 @@ struct DeathCause {
     DeathType type = DeathType::Maulgrim;
     HuntClue clue = HuntClue::None;
 };
+
+MG_ENUM_NAMES(HuntClue, {"None", HuntClue::None}, {"SeenAhead", HuntClue::SeenAhead},
+              {"SeenBehind", HuntClue::SeenBehind}, {"HeardNoise", HuntClue::HeardNoise},
+              {"SearchedHiding", HuntClue::SearchedHiding},
+              {"CaughtLeavingHiding", HuntClue::CaughtLeavingHiding});

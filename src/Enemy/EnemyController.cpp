@@ -93,6 +93,7 @@ void EnemyController::Visit(mg::FieldVisitor& v) {
     v.State("_isFreezed", _isFreezed);
     v.State("_isInRotate", _isInRotate);
     v.State("_isWatchHiding", _isWatchHiding);
+    v.State("_huntClue", _huntClue);
     v.State("_watchingDistance", _watchingDistance);
     v.State("_shelterKillChanceDone", _shelterKillChanceDone);
     v.State("stopMove", stopMove);
