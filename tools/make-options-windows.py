@@ -85,16 +85,22 @@ def options():
     win = root + "/Panel/Window/"
     left, right = -400, 380
     rows = [190, 20, -150]
+    # The switches stand closer than the sliders, so a fourth fits above the buttons.
+    switches = [250, 110, -30, -170]
     window = {"name": "Window", "components": [rect((0, 0), (1560, 940)),
                                                {"type": "Image", "sprite": "sprites/ui/window_panel.png"}],
               "children": [
                   label("Title", (0, 380), (900, 100), "Options", "Настройки", 64, "MiddleCenter", bold=True),
-                  label("MusicLabel", (left - 50, rows[0]), (540, 110), "Music", "Музыка", 44),
-                  toggle("Music", (left + 290, rows[0])),
-                  label("EffectsLabel", (left - 50, rows[1]), (540, 110), "Sound effects", "Звуковые эффекты", 44),
-                  toggle("Effects", (left + 290, rows[1])),
-                  label("VibrateLabel", (left - 50, rows[2]), (540, 110), "Vibration", "Вибрация", 44),
-                  toggle("Vibrate", (left + 290, rows[2])),
+                  label("MusicLabel", (left - 50, switches[0]), (540, 110), "Music", "Музыка", 44),
+                  toggle("Music", (left + 290, switches[0])),
+                  label("EffectsLabel", (left - 50, switches[1]), (540, 110), "Sound effects", "Звуковые эффекты",
+                        44),
+                  toggle("Effects", (left + 290, switches[1])),
+                  label("VibrateLabel", (left - 50, switches[2]), (540, 110), "Vibration", "Вибрация", 44),
+                  toggle("Vibrate", (left + 290, switches[2])),
+                  label("DeathReasonLabel", (left - 50, switches[3]), (540, 110), "Why you died", "Причина смерти",
+                        44),
+                  toggle("DeathReason", (left + 290, switches[3])),
                   label("BrightnessLabel", (right, rows[0] + 45), (600, 70), "Brightness", "Яркость", 42),
                   slider("Brightness", (right, rows[0] - 30), 0.5, 2.5, 1.5),
                   label("SensitivityLabel", (right, rows[1] + 45), (600, 70), "Sensitivity", "Чувствительность", 42),
@@ -118,6 +124,7 @@ def options():
         "_musicVolume": win + "Music",
         "_effectsVolume": win + "Effects",
         "_vibrateEnable": win + "Vibrate",
+        "_deathReasonEnable": win + "DeathReason",
         "_brightnnesVolume": win + "Brightness",
         "_sensitivityVolume": win + "Sensitivity",
         "_languageVolume": win + "Language",

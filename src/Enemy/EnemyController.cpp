@@ -93,6 +93,7 @@ void EnemyController::Visit(mg::FieldVisitor& v) {
     v.State("_isFreezed", _isFreezed);
     v.State("_isInRotate", _isInRotate);
     v.State("_isWatchHiding", _isWatchHiding);
+    v.State("_huntClue", _huntClue);
     v.State("_watchingDistance", _watchingDistance);
     v.State("_shelterKillChanceDone", _shelterKillChanceDone);
     v.State("stopMove", stopMove);
@@ -132,8 +133,8 @@ void EnemyController::Start() {
     InitFromConfig();
     if (!_player) _player.Reset(PlayerController::Instance());
     // The player dies of the blow; it sits below the enemy and cannot see it, so the enemy hooks it.
-    _playerDeath = OnHitPlayer.Subscribe([player = _player](DeathType type) {
-        if (auto* p = player.Get()) p->Death(type);
+    _playerDeath = OnHitPlayer.Subscribe([this, player = _player](DeathType type) {
+        if (auto* p = player.Get()) p->Death(type, _killClue);
     });
 }
 
@@ -248,6 +249,7 @@ void EnemyController::Update() {
 
     _delayDetecting = false;
     _firstDetect = true;
+    _huntClue = HuntClue::None;
     BackToPatroling();
 }
 
@@ -308,6 +310,9 @@ void EnemyController::SightCheck() {
         const bool seen =
             angle <= _detectAngle ? distance <= _distanceDetect : distance < _distanceDetectWhenPlayerBack;
         if (seen) {
+            // Where the player stood, not which range caught it: an all-round sight still has a back.
+            if (_huntClue == HuntClue::None)
+                _huntClue = angle <= 90.f ? HuntClue::SeenAhead : HuntClue::SeenBehind;
             _isDetectPlayer = true;
             _havePassiveDestination = false;
         }
@@ -336,6 +341,7 @@ void EnemyController::OnMakeNoize() {
     if (mg::Math::Distance(playerPosition, _rayPosition) >= _distanceDetectNoize) return;
     if (IdleStance) BreakLookAround();
     mg::Log::Info("Generated noize!");
+    if (_huntClue == HuntClue::None) _huntClue = HuntClue::HeardNoise;
     _lastPlayerPosition = playerPosition;
     _havePassiveDestination = true;
     _isDetectPlayer = false;
@@ -530,6 +536,7 @@ void EnemyController::ChangePosition(mg::Transform& point) {
     transform().SetPosition(point.position());
     if (agent) agent->SetEnabled(true);
     _isDetectPlayer = false;
+    _huntClue = HuntClue::None;
 }
 
 void EnemyController::MoveToPoint(mg::Transform& point) {
@@ -602,6 +609,7 @@ void EnemyController::KillCheck() {
     const mg::Vector3 position = transform().position();
     const int kill = ++_killCount;
     _attackStarted = false;
+    _killClue = _huntClue;
     // Without its look component the player could never finish turning: strike at once then.
     if (angle < kFacingAngle && player->Rotate()) {
         const mg::Ref<EnemyController> self(this);
@@ -668,19 +676,25 @@ void EnemyController::HiddenPlayerCheck() {
     const float chance = _getOutChance - 0.5f * _watchingDistance;
     if (roll <= chance) {
         stopMove = true;
-        MaulgrimKillOnShelter();
+        KillOnShelter(HuntClue::SearchedHiding);
     } else {
         _shelterKillChanceDone = true;
     }
 }
 
 void EnemyController::MaulgrimKillOnShelter() {
+    // From outside, only the player coming out beside the enemy asks for this.
+    KillOnShelter(HuntClue::CaughtLeavingHiding);
+}
+
+void EnemyController::KillOnShelter(HuntClue clue) {
     auto* player = _player.Get();
     auto* hide = player ? player->HidenObject() : nullptr;
     if (!hide) {
         mg::Log::Error("MaulgrimKillOnShelter: the player is not hidden");
         return;
     }
+    _killClue = clue;
     _isWatchHiding = false;
     _shelterKillChanceDone = false;
     if (hide->HidenName() == HidenObjectName::Shelf)
@@ -705,15 +719,16 @@ void EnemyController::GetOutOfLocker() {
     const mg::Ref<HideComponent> place(hide);
     const mg::Ref<PlayerController> victim = _player;
     const mg::Ref<EnemyAudioController> audio = _audioController;
+    const HuntClue clue = _killClue;
     StartRoutine(MonoHelper::Delay(
         [place] {
             if (auto* h = place.Get()) h->DoorAnim(false, 2.6f);
         },
         0.1f));
     StartRoutine(MonoHelper::Delay(
-        [victim, audio] {
+        [victim, audio, clue] {
             if (auto* a = audio.Get()) a->HitSound();
-            if (auto* p = victim.Get()) p->Death(DeathType::Maulgrim_Locker);
+            if (auto* p = victim.Get()) p->Death(DeathType::Maulgrim_Locker, clue);
         },
         1.2f));
 }
@@ -732,6 +747,7 @@ void EnemyController::GetOutOfBad() {
     const mg::Ref<PlayerController> victim = _player;
     const mg::Ref<EnemyAudioController> audio = _audioController;
     const mg::Ref<EnemyController> self(this);
+    const HuntClue clue = _killClue;
     StartRoutine(MonoHelper::Delay(
         [victim, self] {
             auto* p = victim.Get();
@@ -746,8 +762,8 @@ void EnemyController::GetOutOfBad() {
         },
         0.2f));
     StartRoutine(MonoHelper::Delay(
-        [victim] {
-            if (auto* p = victim.Get()) p->Death(DeathType::Maulgrim_Bed);
+        [victim, clue] {
+            if (auto* p = victim.Get()) p->Death(DeathType::Maulgrim_Bed, clue);
         },
         0.6f));
     StartRoutine(MonoHelper::Delay(

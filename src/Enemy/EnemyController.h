@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Core/DeathCause.h"
 #include "Core/IEnemyService.h"
 #include "Core/SceneSingelton.h"
 #include "Enums/GameEnums.h"
@@ -97,6 +98,10 @@ public:
     bool IsWatchHiding() const { return _isWatchHiding; }
     bool ShelterKillChanceDone() const { return _shelterKillChanceDone; }
     bool IsBlind() const { return _isBlind; }
+    /// What started the current hunt; None while it patrols.
+    HuntClue Clue() const { return _huntClue; }
+    /// What the last kill was told: the hunt's clue, or how it came upon the hiding player.
+    HuntClue KillClue() const { return _killClue; }
     bool NoizeDetecting() const { return _noizeDetecting; }
     float WatchingDistance() const { return _watchingDistance; }
     mg::Vector3 LastPlayerPosition() const { return _lastPlayerPosition; }
@@ -142,6 +147,7 @@ private:
     void StartAttack(int kill);
     void Attack();
     void HiddenPlayerCheck();
+    void KillOnShelter(HuntClue clue);
     void RaiseHitPlayer();
 
     mg::Routine LookAroundTimer(float time);
@@ -205,6 +211,9 @@ private:
     // Which kill the pending blow belongs to, so a late turn callback never strikes twice.
     int _killCount = 0;
     bool _attackStarted = false;
+    // The hunt's first clue stays until the enemy goes back to its patrol; the kill keeps its own.
+    HuntClue _huntClue = HuntClue::None;
+    HuntClue _killClue = HuntClue::None;
 
     // Reused every chase frame, so the chase allocates nothing once warmed up.
     mg::NavMeshPath _path;

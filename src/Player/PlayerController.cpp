@@ -403,7 +403,7 @@ void PlayerController::OnSensitivityChanged(float value) {
     if (auto* rotate = _playerRotate.Get()) rotate->ChangeRotateSpeed(value * 10.f);
 }
 
-void PlayerController::Death(DeathType deathType) {
+void PlayerController::Death(DeathType deathType, HuntClue clue) {
     // The enemy's blow and a fear zone's timer can land in the same second; one death is enough.
     if (_isDead) return;
     _isDead = true;
@@ -429,6 +429,6 @@ void PlayerController::Death(DeathType deathType) {
     Vibrate();
     if (auto* ui = UI()) {
         ui->EyeAnimation(true, 1.f, fear ? 1.25f : 0.25f);
-        ui->GameOver(deathType);
+        ui->GameOver(DeathCause{deathType, clue});
     }
 }

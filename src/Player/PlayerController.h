@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "Core/DeathCause.h"
 #include "Core/INoiseService.h"
 #include "Core/IPlayerService.h"
 #include "Core/SceneSingelton.h"
@@ -57,7 +58,8 @@ public:
     mg::Event<EventTrigger*> OnEventTriggerEnter;
     mg::Event<EventTrigger*> OnEventTriggerExit;
 
-    void Death(DeathType deathType);
+    /// `clue` is how the Maulgrim found the player, for the game-over window.
+    void Death(DeathType deathType, HuntClue clue = HuntClue::None);
 
     void FindLamp();
     void LoseLamp();

@@ -1,6 +1,7 @@
 #include "UI/GameOverScreenUIController.h"
 
 #include "Analytics/AnalyticSaver.h"
+#include "Core/DeathReasonSetting.h"
 #include "Core/GameData.h"
 #include "Core/UIClickAudio.h"
 #include "Effects/SpriteAnimationController.h"
@@ -10,6 +11,8 @@
 #include "Platform/SceneData/FieldVisitor.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Image.h"
+#include "Platform/UI/Text.h"
+#include "UI/DeathReason.h"
 
 void GameOverScreenUIController::Visit(mg::FieldVisitor& v) {
     v("_restartGameButton", _restartGameButton);
@@ -19,6 +22,9 @@ void GameOverScreenUIController::Visit(mg::FieldVisitor& v) {
     v("_dieImg", _dieImg);
     v("_die", _die);
     v("_bloodAnim", _bloodAnim);
+    v("_reason", _reason);
+    v("_reasonLine", _reasonLine);
+    v("_reasonTip", _reasonTip);
     v("_buttonClick", _buttonClick);
 }
 
@@ -39,7 +45,8 @@ void GameOverScreenUIController::Hide() {
     if (_screen) _screen->SetActive(false);
 }
 
-void GameOverScreenUIController::ShowWithBlood() {
+void GameOverScreenUIController::ShowWithBlood(std::optional<DeathCause> cause) {
+    _cause = cause;
     // A second death call must not show the window twice over.
     if (_showRoutine) StopRoutine(_showRoutine);
     _showRoutine = StartRoutine(ShowWithBloodRoutine());
@@ -53,6 +60,9 @@ mg::Routine GameOverScreenUIController::ShowWithBloodRoutine() {
         if (blood->State() == ::AnimationState::Wait) blood->Play();
     }
     co_await mg::Wait(kScreenDelay);
+    // Read now, so a setting changed while the blood runs still counts.
+    if (_reason) _reason->SetActive(_cause && DeathReasonSetting::Enabled());
+    LocalizationUpdate();
     if (_screen) _screen->SetActive(true);
     _showRoutine = 0;
 }
@@ -77,4 +87,7 @@ void GameOverScreenUIController::BackToMenu() {
 
 void GameOverScreenUIController::LocalizationUpdate() {
     if (_dieImg) _dieImg->sprite = _die.Sprite();
+    if (!_cause) return;
+    if (_reasonLine) _reasonLine->text = DeathReason::Line(*_cause).ToString();
+    if (_reasonTip) _reasonTip->text = DeathReason::Tip(*_cause).ToString();
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+
+#include "Core/DeathCause.h"
 #include "Core/LocalizatedSprite.h"
 #include "Platform/Audio/AudioClip.h"
 #include "Platform/Core/Component.h"
@@ -11,12 +14,14 @@ namespace mg {
 class Button;
 class GameObject;
 class Image;
+class Text;
 }  // namespace mg
 
 class SpriteAnimationController;
 
 /// The window after a death: blood first, then the choice of restarting the chapter, the whole
 /// game or going back to the menu. The restarts go to the hub; none of them returns to play.
+/// With the "why you died" setting on, the window also says what caught the player and gives a tip.
 class GameOverScreenUIController : public mg::Component {
     MG_COMPONENT(GameOverScreenUIController)
 public:
@@ -31,8 +36,8 @@ public:
     void Awake() override;
 
     void Hide();
-    /// Blood after one second, the window one second later.
-    void ShowWithBlood();
+    /// Blood after one second, the window one second later; the cause, when known, is told in it.
+    void ShowWithBlood(std::optional<DeathCause> cause = std::nullopt);
     void RestartGame();
     void RestartChapter();
     /// Straight to the menu scene, without a loading screen.
@@ -40,6 +45,7 @@ public:
     void LocalizationUpdate();
 
     mg::GameObject* Screen() const { return _screen.Get(); }
+    mg::GameObject* Reason() const { return _reason.Get(); }
 
 private:
     mg::Routine ShowWithBloodRoutine();
@@ -51,6 +57,10 @@ private:
     mg::Ref<mg::Image> _dieImg;
     LocalizatedSprite _die;
     mg::Ref<SpriteAnimationController> _bloodAnim;
+    mg::Ref<mg::GameObject> _reason;
+    mg::Ref<mg::Text> _reasonLine;
+    mg::Ref<mg::Text> _reasonTip;
+    std::optional<DeathCause> _cause;
     mg::AudioClipHandle _buttonClick;
     mg::RoutineId _showRoutine = 0;
 

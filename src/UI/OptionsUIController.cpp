@@ -5,6 +5,7 @@
 #include "Analytics/AnalyticSaver.h"
 #include "Core/AudioController.h"
 #include "Core/BrightnessSingelton.h"
+#include "Core/DeathReasonSetting.h"
 #include "Core/Localization.h"
 #include "Core/SceneNameSaver.h"
 #include "Core/SensitivityController.h"
@@ -26,6 +27,7 @@ void OptionsUIController::Visit(mg::FieldVisitor& v) {
     v("_musicVolume", _musicVolume);
     v("_effectsVolume", _effectsVolume);
     v("_vibrateEnable", _vibrateEnable);
+    v("_deathReasonEnable", _deathReasonEnable);
     v("_brightnnesVolume", _brightnnesVolume);
     v("_sensitivityVolume", _sensitivityVolume);
     v("_languageVolume", _languageVolume);
@@ -55,6 +57,7 @@ void OptionsUIController::Awake() {
     UIClickAudio::Attach(_effectsVolume.Get(), _buttonClick);
     UIClickAudio::Attach(_languageVolume.Get(), _buttonClick);
     UIClickAudio::Attach(_vibrateEnable.Get(), _buttonClick);
+    UIClickAudio::Attach(_deathReasonEnable.Get(), _buttonClick);
 
     if (_backBtn) _backClick = _backBtn->onClick.Subscribe([this] { BackButton(); });
     if (_backBtnFull) _backFullClick = _backBtnFull->onClick.Subscribe([this] { BackButton(); });
@@ -76,6 +79,9 @@ void OptionsUIController::Awake() {
     if (_vibrateEnable)
         _vibrateChanged =
             _vibrateEnable->onValueChanged.Subscribe([this](bool on) { ChangeVibrateEnable(on); });
+    if (_deathReasonEnable)
+        _deathReasonChanged =
+            _deathReasonEnable->onValueChanged.Subscribe([this](bool on) { ChangeDeathReasonEnable(on); });
     if (_screen) _screen->SetActive(false);
 }
 
@@ -88,6 +94,8 @@ void OptionsUIController::Start() {
     if (_effectsVolume) _effectsVolume->SetIsOn(_effectSaveValueSettings);
     _vibrateSaveValueSettings = VibrateController::VibrateEnable();
     if (_vibrateEnable) _vibrateEnable->SetIsOn(_vibrateSaveValueSettings);
+    // Only shown: the switch stores nothing until the player flips it.
+    if (_deathReasonEnable) _deathReasonEnable->SetIsOnWithoutNotify(DeathReasonSetting::Enabled());
 
     BrightnessSingelton* brightness = BrightnessSingelton::Instance();
     _brightnessSaveValueSettings = brightness ? brightness->BrightnessVolume() : 0.f;
@@ -173,6 +181,10 @@ void OptionsUIController::ChangeVibrateEnable(bool on) {
     if (_vibrateEnable) _vibrateEnable->SetIsOnWithoutNotify(on);
     VibrateController::SetVibrateEnable(on);
     _vibrateSaveValueSettings = on;
+}
+
+void OptionsUIController::ChangeDeathReasonEnable(bool on) {
+    DeathReasonSetting::SetEnabled(on);
 }
 
 void OptionsUIController::ChangeBrightnnes(float value) {

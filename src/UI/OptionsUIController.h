@@ -16,9 +16,9 @@ class Slider;
 class Toggle;
 }  // namespace mg
 
-/// The settings window: music and effects on/off, vibration, brightness, look sensitivity and
-/// language. One lives in the main menu and one in the game scene; whoever holds it hides it on
-/// OnBackButton. What the player chose is reported once, when the window is left.
+/// The settings window: music and effects on/off, vibration, why-you-died, brightness, look
+/// sensitivity and language. One lives in the main menu and one in the game scene; whoever holds it hides it
+/// on OnBackButton. What the player chose is reported once, when the window is left.
 class OptionsUIController : public mg::Component {
     MG_COMPONENT(OptionsUIController)
 public:
@@ -42,6 +42,7 @@ public:
     void ChangeMusicEnable(bool on);
     void ChangeEffectEnable(bool on);
     void ChangeVibrateEnable(bool on);
+    void ChangeDeathReasonEnable(bool on);
     void ChangeBrightnnes(float value);
     /// Kept to two decimals, cut toward zero: 0.456 is stored as 0.45.
     void ChangeSensitivity(float value);
@@ -58,6 +59,7 @@ private:
     mg::Ref<mg::Toggle> _musicVolume;
     mg::Ref<mg::Toggle> _effectsVolume;
     mg::Ref<mg::Toggle> _vibrateEnable;
+    mg::Ref<mg::Toggle> _deathReasonEnable;
     mg::Ref<mg::Slider> _brightnnesVolume;
     mg::Ref<mg::Slider> _sensitivityVolume;
     mg::Ref<mg::Slider> _languageVolume;
@@ -93,6 +95,7 @@ private:
     mg::Subscription _musicChanged;
     mg::Subscription _effectsChanged;
     mg::Subscription _vibrateChanged;
+    mg::Subscription _deathReasonChanged;
     mg::Subscription _brightnessChanged;
     mg::Subscription _sensitivityChanged;
     mg::Subscription _languageChanged;

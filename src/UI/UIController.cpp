@@ -174,9 +174,8 @@ void UIController::ShownGameWin() {
     if (auto* w = winWindow()) w->Show();
 }
 
-void UIController::GameOver(DeathType) {
-    // Every death gets the same window; the killer only matters to the analytics.
-    if (auto* g = gameOverWindow()) g->ShowWithBlood();
+void UIController::GameOver(const DeathCause& cause) {
+    if (auto* g = gameOverWindow()) g->ShowWithBlood(cause);
     HideGamePlay();
     if (auto* progress = SaveGameProgress::Instance()) progress->OnGameOver();
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "Core/DeathCause.h"
 #include "Core/SceneSingelton.h"
 #include "Enums/GameEnums.h"
 #include "Platform/Core/AsyncOperation.h"
@@ -73,7 +74,8 @@ public:
     void ShownInventory();
 
     void AnimateNoizeIndecator();
-    void GameOver(DeathType deathType);
+    /// The game-over window, telling `cause` when the setting asks for it.
+    void GameOver(const DeathCause& cause);
 
     // Screen effects.
     void EyeAnimation(bool sleep, float speed, float delay);

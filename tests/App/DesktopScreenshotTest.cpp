@@ -62,8 +62,9 @@ double LumaDeviation(const Picture& p) {
     return std::sqrt(std::max(0.0, sq / n - mean * mean));
 }
 
-// The shipped content with one more scene: the test house with the player in the study facing the
-// Maulgrim, which stands without a route (and so does nothing) where the house puts it.
+// The shipped content with two more scenes: the test house with the player in the study facing the
+// Maulgrim, which stands without a route (and so does nothing) where the house puts it; and the same
+// meeting with the Maulgrim on its route, so it sees the player ahead of it and kills.
 fs::path ContentWithEnemyView(const fs::path& root) {
     const fs::path shipped = MAULGRIM_SOURCE_CONTENT;
     fs::create_directories(root / "scenes");
@@ -73,6 +74,13 @@ fs::path ContentWithEnemyView(const fs::path& root) {
     for (const auto& entry : fs::directory_iterator(shipped / "scenes"))
         fs::create_symlink(entry.path(), root / "scenes" / entry.path().filename());
     nlohmann::json house = nlohmann::json::parse(std::ifstream(shipped / "scenes" / "TestHouse.json"));
+    nlohmann::json caught = house;
+    for (auto& o : caught["objects"])
+        if (o.value("template", "") == "Player") {
+            o["position"] = {7.4, 1.2, 2.2};
+            o["rotation"] = {0, 90, 0};
+        }
+    std::ofstream(root / "scenes" / "TestHouseCaught.json") << caught.dump(1);
     for (auto& o : house["objects"]) {
         if (o.value("template", "") == "Player") {
             o["position"] = {7.4, 1.2, 2.2};
@@ -212,6 +220,18 @@ protected:
                                << (s_dir / "options_ru.png").string() << "\"}\n";
         s_codes.push_back(
             std::system((bin + " --scene TestHouse --script " + options.string() + quiet).c_str()));
+        // Caught by the Maulgrim in the study: the game-over window with why, in Russian (still
+        // stored from the settings) and then in English. The kill lands about 1.2 s in, the
+        // window two seconds after it.
+        auto caught = [&](const std::string& suffix) {
+            return std::system(("MAULGRIM_CONTENT_DIR=" + content.string() + " " + bin +
+                                " --scene TestHouseCaught --screenshot " +
+                                (s_dir / ("game_over" + suffix + ".png")).string() + " --frames 270" + quiet)
+                                   .c_str());
+        };
+        s_codes.push_back(caught("_ru"));
+        s_codes.push_back(prefs("Yes"));
+        s_codes.push_back(caught(""));
         fs::remove_all(data);
     }
 
@@ -382,6 +402,29 @@ TEST_F(DesktopScreenshotTest, OptionsWindowShowsItsControlsInEnglishAndInRussian
     EXPECT_GT(PixelsLike(ru, 126, 16, 16, 40, 0.7, 0.3, 0.85, 0.36),
               2 * PixelsLike(en, 126, 16, 16, 40, 0.7, 0.3, 0.85, 0.36) + 500)
         << "the language slider is not at Russian";
+}
+
+TEST_F(DesktopScreenshotTest, GameOverWindowTellsWhatCaughtThePlayerBetweenTheTitleAndTheButtons) {
+    Picture en = Read(s_dir / "game_over.png");
+    Picture ru = Read(s_dir / "game_over_ru.png");
+    ExpectNotBlank(en, "game_over");
+    ExpectNotBlank(ru, "game_over_ru");
+    for (const Picture* p : {&en, &ru}) {
+        const char* name = p == &en ? "game_over" : "game_over_ru";
+        // The title's blood red on top, the bone-coloured line and the dimmer tip under it.
+        EXPECT_GT(PixelsLike(*p, 190, 20, 15, 45, 0.3, 0.72, 0.7, 0.84), 3000) << name << ": title";
+        EXPECT_GT(PixelsLike(*p, 235, 219, 194, 35, 0.2, 0.67, 0.8, 0.73), 800) << name << ": line";
+        EXPECT_GT(PixelsLike(*p, 179, 161, 135, 30, 0.2, 0.61, 0.8, 0.67), 800) << name << ": tip";
+        // Nothing of the words reaches down to the first button's top edge.
+        EXPECT_LT(PixelsLike(*p, 179, 161, 135, 30, 0.2, 0.52, 0.38, 0.6), 50)
+            << name << ": left of the buttons";
+    }
+    // The other language says it in other words.
+    int changed = 0;
+    for (int y = int(0.61 * en.height); y < int(0.73 * en.height); ++y)
+        for (int x = int(0.2 * en.width); x < int(0.8 * en.width); ++x)
+            changed += std::abs(en.At(x, y)[0] - ru.At(x, y)[0]) > 60;
+    EXPECT_GT(changed, 1000) << "the reason did not change language";
 }
 
 }  // namespace

@@ -112,8 +112,10 @@ TEST(EnemyControllerTest, SeesInFrontWithinItsRangeAndBehindOnlyCloserThanItsBac
             world.Frames(5);
             EXPECT_FALSE(e.IsDetectPlayer());
             EXPECT_FALSE(e.IsNoticing());
+            EXPECT_EQ(e.Clue(), HuntClue::None);
             continue;
         }
+        EXPECT_EQ(e.Clue(), c.along > 0.f ? HuntClue::SeenAhead : HuntClue::SeenBehind);
         EXPECT_TRUE(e.IsNoticing());
         EXPECT_EQ(mg::Preferences::GetInt("DetectPlayer"), 1);
         world.Frames(57);
@@ -156,6 +158,7 @@ TEST(EnemyControllerTest, HearsNoiseOnlyInsideTheHearingRange) {
         world.PlacePlayer({0.f, eye.y, -distance});
         world.player().MakeNoize(false);
         EXPECT_EQ(e.IsSearching(), c.heard);
+        EXPECT_EQ(e.Clue(), c.heard ? HuntClue::HeardNoise : HuntClue::None);
         if (!c.heard) continue;
         EXPECT_EQ(e.LastPlayerPosition(), world.player().transform().position());
         // Woken up, it goes to where the noise was.
@@ -224,6 +227,7 @@ TEST(EnemyControllerTest, ChaseEndsInTheBlowThatKillsThePlayer) {
         EXPECT_EQ(hits[0], DeathType::Maulgrim);
         ASSERT_EQ(world.deaths.size(), 1u);
         EXPECT_EQ(world.deaths[0].killer, "Maulgrim");
+        EXPECT_EQ(e.KillClue(), HuntClue::SeenAhead) << "the window is told what started the chase";
         const double blow = world.deaths[0].time - killed;
         if (c.playerYaw == 180.f)
             EXPECT_NEAR(blow, 0.65, 2 * kFrame) << "no turn needed: the blow lands 0.65 s after the kill";
@@ -312,6 +316,7 @@ TEST(EnemyControllerTest, PullsAWatchedPlayerOutOfABedOrALockerButNeverSearchesA
                 world, [&] { return !world.deaths.empty(); }, 2.f));
             EXPECT_EQ(world.deaths[0].killer, "Maulgrim take out bed");
             EXPECT_NEAR(world.deaths[0].time - start, 0.6, 2 * kFrame);
+            EXPECT_EQ(e.KillClue(), HuntClue::CaughtLeavingHiding);
             continue;
         }
         ASSERT_TRUE(rolled);
@@ -345,6 +350,7 @@ TEST(EnemyControllerTest, PullsAWatchedPlayerOutOfABedOrALockerButNeverSearchesA
             world, [&] { return !world.deaths.empty(); }, 2.f));
         EXPECT_EQ(world.deaths[0].killer, c.killer);
         EXPECT_NEAR(world.deaths[0].time - start, c.deathAt, 2 * kFrame);
+        EXPECT_EQ(e.KillClue(), HuntClue::SearchedHiding) << "it watched the player hide";
         world.Seconds(1.f);
         EXPECT_EQ(world.deaths.size(), 1u);
         EXPECT_TRUE(e.IsFreezed());

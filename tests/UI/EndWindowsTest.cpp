@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Core/ComplexityController.h"
+#include "Core/DeathReasonSetting.h"
 #include "Core/Localization.h"
 #include "Core/LodingScreenUIController.h"
 #include "Enemy/EnemyController.h"
@@ -17,11 +18,13 @@
 #include "Platform/Preferences/Preferences.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Image.h"
+#include "Platform/UI/Text.h"
 #include "Platform/UI/UISystem.h"
 #include "Player/PlayerController.h"
 #include "Player/PlayerFixture.h"
 #include "Storage/PlayerData.h"
 #include "Storage/SaveGameProgress.h"
+#include "UI/DeathReason.h"
 #include "UI/GameOverScreenUIController.h"
 #include "UI/GameUIFixture.h"
 #include "UI/ResumePopup.h"
@@ -401,4 +404,60 @@ TEST(GameOverWindow, ASecondDeathBeforeTheWindowIsIgnored) {
     g.w.Seconds(2.5f);
     EXPECT_TRUE(mg::AnalyticsClient::SentEvents().empty());
     EXPECT_TRUE(g.Active(kDeathPanel));
+}
+
+TEST(GameOverWindow, TellsWhatCaughtThePlayerInTheirLanguageUnlessTheSettingIsOff) {
+    struct Row {
+        const char* label;
+        bool english;
+        int stored;  // -1: nothing stored
+        bool shown;
+    };
+    const Row rows[] = {
+        {"nothing stored, English", true, -1, true},
+        {"on, Russian", false, 1, true},
+        {"off", true, 0, false},
+    };
+    const DeathCause cause{DeathType::Maulgrim_Locker, HuntClue::SearchedHiding};
+    const std::string reason = std::string(kGameOverButtons) + "Reason";
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.label);
+        GameScene g;
+        if (r.stored >= 0) DeathReasonSetting::SetEnabled(r.stored == 1);
+        Localization::Instance()->ChangeLanguage(r.english);
+        g.w.Find("Player")->GetComponent<PlayerController>()->Death(cause.type, cause.clue);
+        g.w.Seconds(2.1f);
+        ASSERT_TRUE(g.Active(kDeathPanel));
+        EXPECT_EQ(g.Active(reason), r.shown);
+        if (!r.shown) continue;
+        auto text = [&](const char* child) {
+            return g.w.Find(reason + "/" + child)->GetComponent<mg::Text>()->text;
+        };
+        const LocalizatedText line = DeathReason::Line(cause), tip = DeathReason::Tip(cause);
+        EXPECT_EQ(text("Line"), r.english ? line.EngText() : line.RusText());
+        EXPECT_EQ(text("Tip"), r.english ? tip.EngText() : tip.RusText());
+        // A language change while the window is up reaches the words too.
+        Localization::Instance()->ChangeLanguage(!r.english);
+        EXPECT_EQ(text("Line"), r.english ? line.RusText() : line.EngText());
+        // The words sit between the title and the buttons, clear of both.
+        const mg::UISystem& ui = *mg::UISystem::Current();
+        const mg::Rect words = ui.ScreenRect(*g.w.Find(reason));
+        for (const char* other : {"Title", "RestartChapter", "RestartGame", "BackToMenu"}) {
+            SCOPED_TRACE(other);
+            const mg::Rect o = ui.ScreenRect(*g.w.Find(std::string(kGameOverButtons) + other));
+            EXPECT_TRUE(words.y >= o.y + o.height || o.y >= words.y + words.height);
+        }
+        const mg::Rect window = ui.ScreenRect(*g.w.Find(kDieImage));
+        EXPECT_GE(words.x, window.x);
+        EXPECT_LE(words.x + words.width, window.x + window.width);
+        Localization::Instance()->ChangeLanguage(true);
+    }
+}
+
+TEST(GameOverWindow, ADeathWithoutACauseShowsNoReason) {
+    GameScene g;
+    g.hub->gameOverWindow()->ShowWithBlood();
+    g.w.Seconds(2.1f);
+    ASSERT_TRUE(g.Active(kDeathPanel));
+    EXPECT_FALSE(g.Active(std::string(kGameOverButtons) + "Reason"));
 }

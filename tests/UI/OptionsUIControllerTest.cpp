@@ -152,6 +152,21 @@ TEST(OptionsWindow, EachControlChangesWhatItNamesAndTheChoiceOutlivesARestart) {
              EXPECT_EQ(mg::Preferences::GetString("Vibrate"), "OFF");
              EXPECT_EQ(g.Buzzes(), 0);
          }},
+        {"why you died off: the game-over window keeps the reason to itself",
+         [](GameRun& g) {
+             EXPECT_TRUE(g.toggle("DeathReason").isOn());
+             EXPECT_FALSE(mg::Preferences::HasKey("WhyYouDied")) << "showing the window stores nothing";
+             ASSERT_TRUE(g.Press(kWindow + "DeathReason"));
+         },
+         [](GameRun& g, bool) {
+             EXPECT_FALSE(g.toggle("DeathReason").isOn());
+             EXPECT_EQ(mg::Preferences::GetInt("WhyYouDied", 1), 0);
+             g.options().Hide();  // the window stops time while it is up
+             g.hub().GameOver(DeathCause{DeathType::Maulgrim, HuntClue::HeardNoise});
+             g.w.Seconds(2.1f);
+             EXPECT_TRUE(g.Active("EndWindows/GameOver/Panel"));
+             EXPECT_FALSE(g.Active("EndWindows/GameOver/Panel/Window/Reason"));
+         }},
         {"brightness up", [](GameRun& g) { g.slider("Brightness").SetValue(2.2f); },
          [](GameRun& g, bool) {
              EXPECT_FLOAT_EQ(g.slider("Brightness").value(), 2.2f);
@@ -178,6 +193,7 @@ TEST(OptionsWindow, EachControlChangesWhatItNamesAndTheChoiceOutlivesARestart) {
              EXPECT_EQ(mg::Preferences::GetString("EnglishLocalization"), "No");
              EXPECT_EQ(g.Label("MusicLabel"), "Музыка");
              EXPECT_EQ(g.Label("EffectsLabel"), "Звуковые эффекты");
+             EXPECT_EQ(g.Label("DeathReasonLabel"), "Причина смерти");
              EXPECT_EQ(g.w.Find(kWindow + "MainMenu/Label")->GetComponent<mg::Text>()->text, "Главное меню");
          }},
     };
@@ -341,7 +357,7 @@ TEST(GameOverWindow, RestartingTheGameWithProgressAsksFirstAndRestartsOnlyOnYes)
     GameRun g;
     auto& quests = mgtest::AddStandIn<mgtest::StandInQuests>(g.w.engine(), "Quests");
     mg::Preferences::SetString("ChapterOne", "Done");
-    g.hub().GameOver(DeathType::Maulgrim);
+    g.hub().GameOver(DeathCause{});
     g.w.Seconds(2.1f);
     const std::string restart = "EndWindows/GameOver/Panel/Window/RestartGame";
     ASSERT_TRUE(g.Press(restart));
