@@ -124,8 +124,8 @@ def looks(part):
             P("Hood", "Capsule", leather, (0, 0.15, -0.04), (-14, 0, 0), (1.05, 1, 1.1), radius=0.11, height=0.4),
             P("Mask", "Sphere", beak, (0, 0.13, 0.04), None, (0.85, 1.2, 0.7), radius=0.11),
             # The long bird beak, bent down at the tip.
-            P("Beak", "Capsule", beak, (0, 0.07, 0.2), (80, 0, 0), (1, 1, 0.8), radius=0.045, height=0.3),
-            P("BeakTip", "Capsule", beak, (0, 0.035, 0.35), (65, 0, 0), radius=0.022, height=0.12),
+            P("Beak", "Capsule", beak, (0, 0.08, 0.22), (100, 0, 0), (1, 0.8, 1), radius=0.05, height=0.34),
+            P("BeakTip", "Capsule", beak, (0, 0.035, 0.38), (120, 0, 0), radius=0.024, height=0.12),
             P("Strap", "Box", leather, (0, 0.1, 0.1), (-10, 0, 0), size=(0.2, 0.02, 0.1)),
             # A black wide-brimmed hat.
             P("Brim", "Cylinder", hat, (0, 0.29, -0.03), (-6, 0, 0), radius=0.21, height=0.018),
