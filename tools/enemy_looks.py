@@ -11,14 +11,14 @@ dark room, so every one has its own silhouette on the head and its own colour on
 def looks(part):
     P = part
 
-    def fur(color, spec=0.05):
-        return {"texture": "textures/fabric.png", "textureScale": [3, 3], "color": color, "specular": spec}
+    def fur(color, shine=0.05):
+        return {"texture": "textures/fabric.png", "textureScale": [3, 3], "color": color, "specular": shine}
 
-    def glow(color, emission, spec=0.4):
-        return {"color": color, "emission": emission, "specular": spec}
+    def glow(color, emission, shine=0.4):
+        return {"color": color, "emission": emission, "specular": shine}
 
-    def flat(color, spec=0.2, **more):
-        return dict({"color": color, "specular": spec}, **more)
+    def flat(color, shine=0.2, **more):
+        return dict({"color": color, "specular": shine}, **more)
 
     face_parts = ["Skull", "Mask", "Brow", "SocketL", "SocketR", "EyeL", "EyeR", "TearL", "TearR", "Mouth",
                   "Stitches"]
