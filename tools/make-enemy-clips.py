@@ -273,11 +273,12 @@ def template(previous):
     body = {
         "name": "Body",
         "components": [
+            # The look's bones and body hang here, chosen in the shop; put on first, so the
+            # animator finds them from its own first moment.
+            {"type": "SkinController", "_skins": [skin_template(i) for i in LOOK_ORDER]},
             {"type": "Animator", "controller": "animation/enemy/Enemy.json"},
             {"type": "EnemyAnimations"},
             {"type": "EnemyAnimationEvent"},
-            # The look's bones and body hang here, chosen in the shop.
-            {"type": "SkinController", "_skins": [skin_template(i) for i in LOOK_ORDER]},
         ],
         "children": [],
     }

@@ -39,8 +39,8 @@ mg::Json Body() {
     return {{"objects",
              {{{"name", "Body"},
                {"components",
-                {{{"type", "Animator"}, {"controller", "animation/enemy/Enemy.json"}},
-                 {{"type", "SkinController"}, {"_skins", skins}}}}}}}};
+                {{{"type", "SkinController"}, {"_skins", skins}},
+                 {{"type", "Animator"}, {"controller", "animation/enemy/Enemy.json"}}}}}}}};
 }
 }  // namespace
 
