@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """The Maulgrim's body and its animation clips.
 
-Writes content/templates/Enemy.json (the enemy object: collider, agent, audio and the primitive
-body on a bone hierarchy) and content/animation/enemy/clips/*.json. The bones and their rest
-pose live here once, so the clips and the body cannot drift apart. Root components of the
+Writes content/templates/Enemy.json (the enemy object: collider, agent, audio, and the animated
+Body that wears a look), content/templates/EnemySkin<Look>.json (one look each: the bone
+hierarchy with its primitive body; the looks themselves are in enemy_looks.py) and
+content/animation/enemy/clips/*.json. The bones and their rest pose live here once, so the clips
+and every look cannot drift apart. Root components of the
 template that this script does not make (the brain, added by hand) are kept as they are.
 
 Pure Python 3, deterministic. Usage: tools/make-enemy-clips.py [content-dir]
@@ -14,6 +16,14 @@ import os
 import sys
 
 from animation_json import write
+import enemy_looks
+
+# The looks in the shop's order; the first is worn when none was chosen.
+LOOK_ORDER = ["Main", "EvilClown", "JackOLantern", "PlagueDoctor", "EvilSanta", "Krampus", "Scrooge"]
+
+
+def skin_template(item):
+    return "EnemySkin" + item
 
 # ---------------------------------------------------------------------------------------------
 # Skeleton: name, parent, local position, rest rotation (Euler degrees; Z, then X, then Y).
@@ -78,6 +88,10 @@ MATERIALS = {
 }
 
 
+# The materials of the look being written; a look overrides some of the base ones.
+_materials = dict(MATERIALS)
+
+
 def part(name, primitive, material, position, rotation=None, scale=None, **shape):
     obj = {"name": name, "position": list(position)}
     if rotation:
@@ -90,7 +104,7 @@ def part(name, primitive, material, position, rotation=None, scale=None, **shape
     if primitive in ("Capsule", "Sphere", "Cylinder"):
         mesh.setdefault("segments", 16)
     renderer = {"type": "MeshRenderer"}
-    renderer.update(MATERIALS[material])
+    renderer.update(material if isinstance(material, dict) else _materials.get(material, MATERIALS.get(material)))
     obj["components"] = [mesh, renderer]
     return obj
 
@@ -201,13 +215,23 @@ def coat_tails():
     return tails
 
 
-def bone_object(name):
+def bone_object(name, look=None):
     _, _, position, rotation = BONE[name]
     obj = {"name": name, "position": list(position)}
     if any(rotation):
         obj["rotation"] = list(rotation)
-    children = [bone_object(b[0]) for b in BONES if b[1] == name]
-    obj["children"] = children + body_parts(name)
+    # The clips key only the bones' turns (and the hips' place), so a look may stretch a bone.
+    if look and name in look.get("scale", {}):
+        obj["scale"] = list(look["scale"][name])
+    children = [bone_object(b[0], look) for b in BONES if b[1] == name]
+    parts = body_parts(name)
+    if look:
+        drop = set(look.get("drop", {}).get(name, ()))
+        if "*" in drop:
+            parts = []
+        parts = [q for q in parts if q["name"] not in drop]
+        parts += look.get("add", {}).get(name, lambda: [])()
+    obj["children"] = children + parts
     return obj
 
 
@@ -249,11 +273,14 @@ def template(previous):
     body = {
         "name": "Body",
         "components": [
+            # The look's bones and body hang here, chosen in the shop; put on first, so the
+            # animator finds them from its own first moment.
+            {"type": "SkinController", "_skins": [skin_template(i) for i in LOOK_ORDER]},
             {"type": "Animator", "controller": "animation/enemy/Enemy.json"},
             {"type": "EnemyAnimations"},
             {"type": "EnemyAnimationEvent"},
         ],
-        "children": [bone_object("Hips")],
+        "children": [],
     }
     return {
         "name": "Enemy",
@@ -633,6 +660,14 @@ def main():
             previous = json.load(f)
     write(template_path, template(previous))
     write(os.path.join(content, "animation", "enemy", "Enemy.json"), CONTROLLER)
+    global _materials
+    for item in LOOK_ORDER:
+        look = enemy_looks.looks(part)[item]
+        _materials = dict(MATERIALS, **look.get("materials", {}))
+        hips = bone_object("Hips", look)
+        hips["components"] = [{"type": "SkinObject", "_itemId": item}]
+        write(os.path.join(content, "templates", skin_template(item) + ".json"), hips)
+    _materials = dict(MATERIALS)
     for name, clip in clips().items():
         write(os.path.join(content, "animation", "enemy", "clips", name + ".json"), clip, compact_lists=True)
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the main menu's windows as templates: the main screen, the chapter window, the privacy
-notice, the rate-us window and the note on fear wards (content/templates/*.json). SC_MainMenu
+notice, the rate-us window, the note on fear wards and the shop (content/templates/*.json). SC_MainMenu
 places them and joins their references; it is edited by hand, not written here. Layout is in the
 1920x1080 reference of the menu's canvases; texts come in English and Russian."""
 import json
@@ -234,3 +234,44 @@ first = {
         ])])]}
 save("FearWardFirst", first)
 
+
+# ---------------------------------------------------------------- shop
+S = "Shop/Window/"
+LOOKS = [("Main", "Maulgrim", "Маулгрим"), ("EvilClown", "Evil Clown", "Злой клоун"),
+         ("JackOLantern", "Jack-o'-lantern", "Джек-фонарь"), ("PlagueDoctor", "Plague Doctor", "Чумной доктор"),
+         ("EvilSanta", "Evil Santa", "Злой Санта"), ("Krampus", "Krampus", "Крампус"),
+         ("Scrooge", "Scrooge", "Скрудж")]
+
+def shop_item(i, key, en, ru):
+    path = S + "Items/" + key
+    # The pictures are rendered from the looks themselves by tools/make-shop-pictures.sh.
+    return {"name": key, "components": [rt(((i - 3) * 262, -10), (250, 640)),
+                                         {"type": "Image", "color": [0.09, 0.07, 0.065, 1]},
+                                         {"type": "ShopItem", "_modelImg": path + "/Picture",
+                                          "_selectBtn": path + "/Select", "_usedBtn": path + "/Used",
+                                          "_info": {"_id": key, "_isAvailableToUse": False, "_isUse": False},
+                                          "_defaultUsedItem": "Main"}],
+            "children": [
+                {"name": "Picture", "components": [rt((0, 95), (234, 312)),
+                                                   {"type": "Image", "sprite": "sprites/shop/%s.png" % key,
+                                                    "raycastTarget": False}]},
+                text("Name", en, ru, 32, BONE, rt((0, -110), (246, 90))),
+                button("Select", (0, -240), (230, 96), "Select", "Выбрать", fsize=36),
+                button("Used", (0, -240), (230, 96), "In use", "Выбран", fsize=36, color=[1.0, 0.38, 0.32, 1],
+                       active=False),
+            ]}
+
+shop = {
+    "name": "Shop", "components": [canvas(30)],
+    "children": [shade("Window", 0.97, comps=[{
+        "type": "ShopMenuUIController", "_exitButton": S + "Back",
+        "_items": [S + "Items/" + k for k, _, _ in LOOKS]}], children=[
+        text("Title", "SHOP", "МАГАЗИН", 72, TITLE, rt((0, -50), (1400, 110), (0.5, 1), pivot=(0.5, 1)), bold=True),
+        text("Hint", "Choose how the Maulgrim looks when it hunts you.",
+             "Выберите облик, в котором Маулгрим выйдет на охоту.", 36, DIM,
+             rt((0, -150), (1600, 60), (0.5, 1), pivot=(0.5, 1))),
+        {"name": "Items", "components": [rt((0, -20), (1880, 660))],
+         "children": [shop_item(i, *look) for i, look in enumerate(LOOKS)]},
+        button("Back", (60, 60), (440, 120), "Back", "Назад", amin=(0, 0), pivot=(0, 0)),
+    ])]}
+save("Shop", shop)

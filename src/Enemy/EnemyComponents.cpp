@@ -13,6 +13,8 @@
 #include "Enemy/Random2DMovement.h"
 #include "Enemy/SecondSight.h"
 #include "Enemy/SecondSightHelper.h"
+#include "Enemy/SkinController.h"
+#include "Enemy/SkinObject.h"
 #include "Enemy/Tarakan.h"
 #include "Platform/SceneData/ComponentRegistry.h"
 
@@ -31,4 +33,6 @@ void RegisterEnemyComponents(mg::ComponentRegistry& registry) {
     registry.Register<Random2DMovement>();
     registry.Register<SecondSight>();
     registry.Register<SecondSightHelper>();
+    registry.Register<SkinController>();
+    registry.Register<SkinObject>();
 }

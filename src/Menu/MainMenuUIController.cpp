@@ -13,6 +13,7 @@
 #include "Menu/PrivatePolicyPopup.h"
 #include "Menu/Progress.h"
 #include "Menu/QualitySelector.h"
+#include "Menu/ShopMenuUIController.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Time.h"
 #include "Platform/Device/Device.h"
@@ -212,7 +213,7 @@ void MainMenuUIController::PlayBtnClick() {
 
 void MainMenuUIController::OpenShop() {
     AnalyticSaver::SetClickOnMainMenuEvent("ShopButton");
-    if (auto* shop = _shopMenuUiController.Get()) shop->SetActive(true);
+    if (auto* shop = _shopMenuUiController.Get()) shop->Show();
 }
 
 void MainMenuUIController::OpenOptions() {

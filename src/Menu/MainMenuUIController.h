@@ -19,6 +19,7 @@ class OptionsUIController;
 class PrivatePolicyPopup;
 class Progress;
 class QualitySelector;
+class ShopMenuUIController;
 class ResumePopup;
 class StoryController;
 
@@ -96,7 +97,7 @@ private:
     mg::Ref<OptionsUIController> _optionsUiController;
     mg::Ref<StoryController> _storyController;
     /// The shop and the fear-ward windows (may be empty: their buttons then open nothing).
-    mg::Ref<mg::GameObject> _shopMenuUiController;
+    mg::Ref<ShopMenuUIController> _shopMenuUiController;
     mg::Ref<Progress> _progress;
     mg::Ref<QualitySelector> _quality;
     mg::Ref<PrivatePolicyPopup> privatePolicyPopup;

@@ -8,6 +8,8 @@
 #include "Menu/QualitySelector.h"
 #include "Menu/RateUsPopup.h"
 #include "Menu/RestartChapterBtn.h"
+#include "Menu/ShopItem.h"
+#include "Menu/ShopMenuUIController.h"
 #include "Menu/UrlButton.h"
 #include "Platform/SceneData/ComponentRegistry.h"
 
@@ -19,6 +21,8 @@ void RegisterMenuComponents(mg::ComponentRegistry& registry) {
     registry.Register<QualityBtn>();
     registry.Register<RateUsPopup>();
     registry.Register<PrivatePolicyPopup>();
+    registry.Register<ShopItem>();
+    registry.Register<ShopMenuUIController>();
     registry.Register<UrlButton>();
     registry.Register<PolicyBtn>();
 }

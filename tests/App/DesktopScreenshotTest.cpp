@@ -205,6 +205,27 @@ protected:
                                        " --scene TestHouseEnemyView --screenshot " +
                                        (s_dir / "house_enemy.png").string() + " --frames 30" + quiet)
                                           .c_str()));
+        // The shop over the menu, then a look chosen in it, and the Maulgrim wearing it across the
+        // study; twice, for two looks.
+        auto wear = [&](const std::string& look, bool shot) {
+            fs::path file = data / ("shop_" + look + ".txt");
+            std::ofstream(file) << "{\"cmd\":\"frames\",\"n\":20}\n"
+                                   "{\"cmd\":\"press\",\"ref\":\"MainMenuUIController._shopBtn\"}\n"
+                                   "{\"cmd\":\"frames\",\"n\":3}\n"
+                                   "{\"cmd\":\"press\",\"path\":\"SC_MainMenu:Shop/Window/Items/"
+                                << look << "/Select\"}\n{\"cmd\":\"frames\",\"n\":2}\n";
+            if (shot)
+                std::ofstream(file, std::ios::app)
+                    << "{\"cmd\":\"screenshot\",\"file\":\"" << (s_dir / "shop.png").string() << "\"}\n";
+            int code = std::system((bin + " --scene SC_MainMenu --script " + file.string() + quiet).c_str());
+            if (code != 0) return code;
+            return std::system(("MAULGRIM_CONTENT_DIR=" + content.string() + " " + bin +
+                                " --scene TestHouseEnemyView --screenshot " +
+                                (s_dir / ("house_" + look + ".png")).string() + " --frames 30" + quiet)
+                                   .c_str());
+        };
+        s_codes.push_back(wear("JackOLantern", true));
+        s_codes.push_back(wear("EvilSanta", false));
         // The settings window over the test house, in English, then in Russian after a tap on the
         // language slider's right end (1085, 240 at 1280 x 720). Last: the language stays stored.
         fs::path options = data / "options.txt";
@@ -425,6 +446,65 @@ TEST_F(DesktopScreenshotTest, GameOverWindowTellsWhatCaughtThePlayerBetweenTheTi
         for (int x = int(0.2 * en.width); x < int(0.8 * en.width); ++x)
             changed += std::abs(en.At(x, y)[0] - ru.At(x, y)[0]) > 60;
     EXPECT_GT(changed, 1000) << "the reason did not change language";
+}
+
+// Pixels in a box given in fractions of the screen that pass `like`.
+template <class Like>
+int Count(const Picture& p, double x0, double y0, double x1, double y1, Like like) {
+    int n = 0;
+    for (int y = int(y0 * p.height); y < int(y1 * p.height); ++y)
+        for (int x = int(x0 * p.width); x < int(x1 * p.width); ++x)
+            n += like(p.At(x, y));
+    return n;
+}
+
+bool Reddish(const std::uint8_t* c) {
+    return c[0] > 60 && c[0] > 2 * c[1] && c[0] > 2 * c[2];
+}
+
+bool Orange(const std::uint8_t* c) {
+    return c[0] > 150 && c[1] > 60 && c[1] < 170 && c[2] < 70 && c[0] > c[1] + 50;
+}
+
+bool White(const std::uint8_t* c) {
+    return c[0] > 165 && c[1] > 160 && c[2] > 150;
+}
+
+TEST_F(DesktopScreenshotTest, TheShopShowsEveryLooksPictureAndTheChosenOneInUse) {
+    Picture p = Read(s_dir / "shop.png");
+    ExpectNotBlank(p, "shop");
+    EXPECT_GT(PixelsLike(p, 138, 16, 16, 40, 0.4, 0.85, 0.6, 0.97), 1000) << "the title";
+    std::vector<int> rims;
+    for (int i = 0; i < 7; ++i) {
+        double x = 0.5 + (i - 3) * 262.0 / 1920.0;
+        // The rendered portrait: the look before its dark red wall.
+        EXPECT_GT(Count(p, x - 0.05, 0.45, x + 0.05, 0.7, Reddish), 3000) << "no picture in entry " << i;
+        EXPECT_GT(PixelsLike(p, 216, 207, 196, 40, x - 0.05, 0.22, x + 0.05, 0.29), 80)
+            << "no label in entry " << i;
+        rims.push_back(Count(p, x - 0.06, 0.2, x + 0.06, 0.31, Reddish));
+    }
+    // Jack-o'-lantern, the third, was just chosen: only its button glows red.
+    for (int i = 0; i < 7; ++i)
+        if (i != 2) {
+            EXPECT_GT(rims[2], 2 * rims[i] + 200) << "entry " << i << " looks in use too";
+        }
+}
+
+TEST_F(DesktopScreenshotTest, TheLookChosenInTheShopIsTheOneThatStandsInTheHouse) {
+    Picture plain = Read(s_dir / "house_enemy.png");
+    Picture jack = Read(s_dir / "house_JackOLantern.png");
+    Picture santa = Read(s_dir / "house_EvilSanta.png");
+    ExpectNotBlank(jack, "house_JackOLantern");
+    ExpectNotBlank(santa, "house_EvilSanta");
+    // The glowing pumpkin where the white mask was; none of it on the others.
+    const double head[] = {0.42, 0.5, 0.58, 0.72};
+    EXPECT_GT(Count(jack, head[0], head[1], head[2], head[3], Orange), 1500) << "no pumpkin head";
+    EXPECT_LT(Count(plain, head[0], head[1], head[2], head[3], Orange), 400);
+    EXPECT_LT(Count(santa, head[0], head[1], head[2], head[3], Orange), 400);
+    // Santa: a red coat down the body and a white beard under the cap.
+    EXPECT_GT(Count(santa, 0.42, 0.2, 0.58, 0.55, Reddish), 8000) << "no red coat";
+    EXPECT_LT(Count(jack, 0.42, 0.2, 0.58, 0.55, Reddish), 1000);
+    EXPECT_GT(Count(santa, head[0], head[1], head[2], head[3], White), 1500) << "no white beard";
 }
 
 }  // namespace

@@ -208,12 +208,10 @@ TEST(MainMenu, StartGameTellsTheStoryOrOffersToResumeOrEntersTheGameOnce) {
     }
 }
 
-TEST(MainMenu, ShopAndFearWardButtonsWithoutTheirWindowsOpenNothingAndSayNothing) {
+TEST(MainMenu, TheFearWardButtonWithoutItsWindowOpensNothingAndSaysNothing) {
     MenuRun r(Seasoned());
     mg::LogCapture log;
-    ASSERT_TRUE(r.Press("MainMenu/Screen/Shop"));
     ASSERT_TRUE(r.Press("MainMenu/Screen/FearWard"));
-    EXPECT_EQ(r.Count("TapButton:MainMenu:ShopButton"), 1);
     EXPECT_EQ(r.Count("TapButton:MainMenu:FearWardButton"), 1) << "only the one sent as the menu opened";
     EXPECT_EQ(log.CountLevel(mg::LogLevel::Warning) + log.CountLevel(mg::LogLevel::Error), 0);
     EXPECT_TRUE(r.Shown("MainMenu/Screen"));
