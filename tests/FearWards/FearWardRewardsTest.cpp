@@ -10,15 +10,19 @@
 #include <memory>
 #include <string>
 
+#include "Core/GameServices.h"
 #include "Enums/GameEnums.h"
 #include "FearWards/FearWardItemView.h"
 #include "FearWards/FearWardPopup.h"
 #include "FearWards/FearWardPopupController.h"
 #include "FearWards/FearWardPopupModel.h"
 #include "FearWards/FearWardTime.h"
+#include "Platform/Ads/Adverts.h"
+#include "Platform/Ads/ManualAdProvider.h"
 #include "Platform/AnalyticsClient/AnalyticsClient.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/Time.h"
 #include "Platform/Core/WallClock.h"
 #include "Platform/Preferences/Preferences.h"
 #include "Platform/Preferences/PreferencesStore.h"
@@ -26,6 +30,7 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Text.h"
 #include "Storage/PlayerData.h"
+#include "Support/MenuRun.h"
 #include "Support/TempDir.h"
 #include "Support/TestWorld.h"
 
@@ -87,6 +92,15 @@ struct Windows {
         return true;
     }
     int Wards() { return PlayerData::Instance()->FearWardCount(); }
+    bool Shown(const std::string& path) {
+        return world->Find("FearWardWindow/FearWard/" + path)->activeInHierarchy();
+    }
+    mg::Button& HopeButton() {
+        return *world->Find("FearWardWindow/FearWard/Panel/Window/Hope")->GetComponent<mg::Button>();
+    }
+    std::string HopeText(const std::string& path) {
+        return world->Find("FearWardWindow/FearWard/Panel/Window/" + path)->GetComponent<mg::Text>()->text;
+    }
     std::int64_t StoredEnd(Type type) {
         return FearWardTime::ParseDigits(mg::Preferences::GetString(Model::StoredKey(type))).value_or(-1);
     }
@@ -282,4 +296,153 @@ TEST(FearWardRewards, AKillRightAfterARewardNeitherGivesItAgainNorStopsItsCountd
         EXPECT_EQ(w.model().RemainingMilliseconds(type), (Seconds(type) - 60) * 1000);
         EXPECT_EQ(w.Wards(), Model::RewardWards(type));
     }
+}
+
+namespace {
+const std::string kHope = "Panel/Window/";
+
+void GrantedAgo(std::int64_t ms) {
+    mg::Preferences::SetString(
+        FearWardPopup::kLastHopeAdKey,
+        std::to_string(FearWardPopup::NowTicks() - static_cast<std::uint64_t>(ms) * 10000ull));
+}
+}  // namespace
+
+TEST(FearWardPopup, TheHopeRewardFollowsItsWaitAndThePurse) {
+    struct Case {
+        int wards;
+        std::int64_t grantedMsAgo;  // -1: never granted
+        bool ready;
+        const char* timer;  // "" when the countdown is hidden
+        bool max;
+    };
+    const Case cases[] = {
+        {0, -1, true, "", false},            // a first launch is ready at once
+        {0, 900000, false, "00:00", false},  // exactly the wait: not yet
+        {0, 900001, true, "", false},        // one millisecond more: ready
+        {2, 300000, false, "10:00", false},
+        {1, 839400, false, "01:01", false},  // 60.6 s left rounds to a whole second
+        {3, 60000, false, "", true},         // a full purse shows no countdown, whatever the time
+        {7, -1, true, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.wards) + " wards, granted " + std::to_string(c.grantedMsAgo) +
+                     " ms ago");
+        PinnedClock clock;
+        Windows w;
+        if (c.grantedMsAgo >= 0) GrantedAgo(c.grantedMsAgo);
+        w.Start();
+        PlayerData::Instance()->SetFearWardCount(c.wards);
+        w.hope().ShowFearWardPopup();
+        w.world->Frames(1);
+        EXPECT_EQ(w.hope().Ready(), c.ready);
+        EXPECT_EQ(w.Shown(kHope + "Timer"), *c.timer != 0);
+        if (*c.timer) {
+            EXPECT_EQ(w.HopeText("Timer"), c.timer);
+        }
+        EXPECT_EQ(w.Shown(kHope + "Hope/Max"), c.max);
+        EXPECT_EQ(w.Shown(kHope + "Hope/Advert"), !c.max);
+        if (c.max) {
+            EXPECT_EQ(w.HopeText("Hope/Max"), "MAX");
+        }
+        EXPECT_EQ(w.HopeText("Hope/Count"), "2");
+    }
+}
+
+TEST(FearWardPopup, TheHopeRewardWaitsForItsAdvertAndComesOnlyWhenItWasWatched) {
+    PinnedClock clock;
+    Windows w;
+    w.Start();
+    auto owned = std::make_unique<mg::ManualAdProvider>();
+    mg::ManualAdProvider& ads = *owned;
+    mg::Adverts::SetCurrent(std::move(owned));
+
+    w.hope().ShowFearWardPopup();
+    w.world->Frames(1);
+    EXPECT_TRUE(ads.LoadPending());
+    EXPECT_TRUE(w.Shown(kHope + "Loading"));
+    EXPECT_FALSE(w.HopeButton().IsInteractable());
+
+    ads.FinishLoading();
+    w.world->Frames(1);
+    EXPECT_FALSE(w.Shown(kHope + "Loading"));
+    ASSERT_TRUE(w.HopeButton().IsInteractable());
+    w.HopeButton().Press();
+    EXPECT_TRUE(ads.Showing());
+    ads.CloseEarly();
+    EXPECT_EQ(w.Wards(), 0) << "an advert cut short earns nothing";
+    EXPECT_TRUE(ads.LoadPending()) << "and the next one is asked for";
+    EXPECT_TRUE(w.Shown("Panel"));
+
+    ads.FinishLoading();
+    w.world->Frames(1);
+    w.HopeButton().Press();
+    clock.Move(std::chrono::seconds(3));
+    ads.FinishWatching();
+    EXPECT_EQ(w.Wards(), 2);
+    EXPECT_EQ(mg::Preferences::GetString(FearWardPopup::kLastHopeAdKey),
+              std::to_string(FearWardPopup::NowTicks()));
+    EXPECT_FALSE(w.Shown("Panel"));
+
+    w.hope().ShowFearWardPopup();
+    w.world->Frames(1);
+    EXPECT_EQ(w.HopeText("Timer"), "15:00");
+    EXPECT_FALSE(w.HopeButton().IsInteractable());
+}
+
+TEST(FearWardPopup, OnTheDesktopTheHopeButtonGrantsAtOnceAndAFullPurseOpensTheNote) {
+    PinnedClock clock;
+    Windows w;
+    w.Start();
+    w.hope().ShowFearWardPopup();
+    w.world->Frames(1);
+    ASSERT_TRUE(w.HopeButton().IsInteractable());
+    w.HopeButton().Press();
+    EXPECT_EQ(w.Wards(), 2);
+    EXPECT_FALSE(w.Shown("Panel"));
+
+    PlayerData::Instance()->SetFearWardCount(3);
+    GrantedAgo(900001);
+    w.hope().ShowFearWardPopup();
+    w.world->Frames(1);
+    w.HopeButton().Press();
+    EXPECT_EQ(w.Wards(), 3);
+    EXPECT_TRUE(w.Shown("Panel/Popup"));
+    w.world->Find("FearWardWindow/FearWard/Panel/Popup/Window/Ok")->GetComponent<mg::Button>()->Press();
+    EXPECT_FALSE(w.Shown("Panel/Popup"));
+    EXPECT_TRUE(w.Shown("Panel"));
+}
+
+TEST(FearWardPopup, OpenedFromTheGameItPausesTheGameUntilItIsHidden) {
+    PinnedClock clock;
+    Windows w;
+    w.world = std::make_unique<mgtest::TestWorld>();
+    w.world->Load("Game",
+                  mg::Json::parse(R"({"objects":[{"template":"FearWardWindow","children":[{"name":"FearWard",
+        "components":[{"type":"FearWardPopup","inGame":true}]}]}]})"));
+    w.world->Frames(1);
+    PlayerData::Instance()->SetFearWardCount(0);
+    GrantedAgo(60000);
+    ASSERT_NE(GameServices::FearWard().Get(), nullptr);
+    GameServices::FearWard().Get()->ShowFearWardPopup();
+    EXPECT_EQ(mg::Time::timeScale(), 0.f);
+    w.world->Frames(3);
+    EXPECT_EQ(w.HopeText("Timer"), "14:00");
+    w.world->Find("FearWardWindow/FearWard/Panel/Window/Cancel")->GetComponent<mg::Button>()->Press();
+    EXPECT_EQ(mg::Time::timeScale(), 1.f);
+    EXPECT_FALSE(w.Shown("Panel"));
+}
+
+TEST(FearWardRewards, TheMenusFearWardButtonOpensTheRewardWindowAndItsCloseButtonShutsIt) {
+    mgtest::MenuRun run(mgtest::Seasoned());
+    auto* rewards =
+        run.Object("SC_MainMenu", "RewardWindow/Rewards")->GetComponent<FearWardPopupController>();
+    ASSERT_NE(rewards, nullptr);
+    EXPECT_FALSE(rewards->Shown());
+    ASSERT_TRUE(run.Press("MainMenu/Screen/FearWard"));
+    EXPECT_TRUE(rewards->Shown());
+    EXPECT_TRUE(run.Shown("RewardWindow/Rewards/Window/Items/Immortal/Timer"));
+    ASSERT_TRUE(run.Press("RewardWindow/Rewards/Window/Close"));
+    EXPECT_FALSE(rewards->Shown());
+    EXPECT_TRUE(run.Press("MainMenu/Screen/Play")) << "a hidden window lets presses through";
 }
