@@ -446,3 +446,21 @@ TEST(FearWardRewards, TheMenusFearWardButtonOpensTheRewardWindowAndItsCloseButto
     EXPECT_FALSE(rewards->Shown());
     EXPECT_TRUE(run.Press("MainMenu/Screen/Play")) << "a hidden window lets presses through";
 }
+
+TEST(FearWardPopup, AnUnreadableLastHopeTimeRestartsTheWaitWithOneLogLine) {
+    for (const char* text : {"25.12.2026 10:00:00", "-1", "abc"}) {
+        SCOPED_TRACE(text);
+        PinnedClock clock;
+        Windows w;
+        mg::Preferences::SetString(FearWardPopup::kLastHopeAdKey, text);
+        w.Start();
+        mg::LogCapture log;
+        w.hope().ShowFearWardPopup();
+        w.world->Frames(1);
+        EXPECT_EQ(log.CountLevel(mg::LogLevel::Warning), 1);
+        EXPECT_FALSE(w.hope().Ready());
+        EXPECT_EQ(w.HopeText("Timer"), "15:00");
+        EXPECT_EQ(mg::Preferences::GetString(FearWardPopup::kLastHopeAdKey),
+                  std::to_string(FearWardPopup::NowTicks()));
+    }
+}
