@@ -698,6 +698,8 @@ def hunt(objects, wayPoints):
             "_textEn": "Start over from the first chapter? The progress of this run will be lost.",
             "_textRu": "Начать заново с первой главы? Прогресс этой игры будет потерян."}}]}]}]}]})
     objects.append({"template": "EffectsOverlay"})
+    objects.append({"template": "FearWardWindow", "children": [{"name": "FearWard", "components": [
+        {"type": "FearWardPopup", "inGame": True}]}]})
 
 
 def dumps(value, indent=0):

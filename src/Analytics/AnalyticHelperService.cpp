@@ -1,11 +1,12 @@
 #include "Analytics/AnalyticHelperService.h"
 
+#include "Platform/Core/WallClock.h"
+
 namespace {
 struct HelperState {
     std::string currentQuestId;
     AnalyticHelperService::TimePoint startTimeQuest{};
     AnalyticHelperService::TimePoint startTimeChapter{};
-    std::optional<AnalyticHelperService::TimePoint> pinnedNow;
 };
 
 HelperState& S() {
@@ -38,11 +39,14 @@ int AnalyticHelperService::GetConvertedDateTimeToSeconds(TimePoint startTime, Ti
 }
 
 AnalyticHelperService::TimePoint AnalyticHelperService::Now() {
-    return S().pinnedNow ? *S().pinnedNow : Clock::now();
+    return mg::WallClock::Now();
 }
 
 void AnalyticHelperService::SetNowForTests(std::optional<TimePoint> now) {
-    S().pinnedNow = now;
+    if (now)
+        mg::WallClock::SetForTests(*now);
+    else
+        mg::WallClock::ResetForTests();
 }
 
 int AnalyticHelperService::SecondsSinceQuestStart() {
@@ -54,4 +58,5 @@ int AnalyticHelperService::SecondsSinceChapterStart() {
 
 void AnalyticHelperService::ResetForTests() {
     S() = HelperState{};
+    mg::WallClock::ResetForTests();
 }

@@ -4,11 +4,13 @@
 #include <optional>
 #include <string>
 
+#include "Platform/Core/WallClock.h"
+
 /// The current analytics step and the moments the step and the chapter began; the chapter
 /// scripts set them, the death report reads them.
 class AnalyticHelperService {
 public:
-    using Clock = std::chrono::system_clock;
+    using Clock = mg::WallClock::Clock;
     using TimePoint = Clock::time_point;
 
     /// The current step id ("01", "02"...).
@@ -22,7 +24,7 @@ public:
     /// Whole seconds of end - start, cut toward zero (59.9 s gives 59, -0.5 s gives 0).
     static int GetConvertedDateTimeToSeconds(TimePoint startTime, TimePoint endTime);
 
-    /// The wall clock; tests may pin it.
+    /// The engine's wall clock; tests pin it there.
     static TimePoint Now();
     static void SetNowForTests(std::optional<TimePoint> now);
 

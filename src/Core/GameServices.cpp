@@ -11,6 +11,7 @@ struct Slots {
     ServiceSlot<IPlayerService> player;
     ServiceSlot<ISecondSightService> secondSight;
     ServiceSlot<ITutorialService> tutorial;
+    ServiceSlot<IFearWardService> fearWard;
 };
 
 Slots& S() {
@@ -50,6 +51,10 @@ ServiceSlot<ITutorialService>& GameServices::Tutorial() {
     return S().tutorial;
 }
 
+ServiceSlot<IFearWardService>& GameServices::FearWard() {
+    return S().fearWard;
+}
+
 void GameServices::Reset() {
     auto& s = S();
     s.enemy.Reset();
@@ -58,4 +63,5 @@ void GameServices::Reset() {
     s.player.Reset();
     s.secondSight.Reset();
     s.tutorial.Reset();
+    s.fearWard.Reset();
 }

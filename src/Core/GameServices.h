@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/IEnemyService.h"
+#include "Core/IFearWardService.h"
 #include "Core/INoiseService.h"
 #include "Core/IPlayerService.h"
 #include "Core/IQuestService.h"
@@ -25,6 +26,8 @@ public:
     static ServiceSlot<ISecondSightService>& SecondSight();
     /// Provided by `TutorialController`; the game scene may have none.
     static ServiceSlot<ITutorialService>& Tutorial();
+    /// Provided by `FearWardPopup`.
+    static ServiceSlot<IFearWardService>& FearWard();
 
     /// Empties every slot.
     static void Reset();

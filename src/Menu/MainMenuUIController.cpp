@@ -10,6 +10,7 @@
 #include "Core/Localization.h"
 #include "Core/ScenesService.h"
 #include "Core/UIClickAudio.h"
+#include "FearWards/FearWardPopupController.h"
 #include "Menu/PrivatePolicyPopup.h"
 #include "Menu/Progress.h"
 #include "Menu/QualitySelector.h"
@@ -236,7 +237,10 @@ void MainMenuUIController::ExitGame() {
 }
 
 void MainMenuUIController::ShowFearWardPopup() {
-    if (auto* window = _fearWardPopupController.Get()) window->SetActive(true);
+    mg::GameObject* window = _fearWardPopupController.Get();
+    if (!window) return;
+    window->SetActive(true);
+    if (auto* rewards = window->GetComponent<FearWardPopupController>()) rewards->Show();
 }
 
 void MainMenuUIController::CheckFearWardFirstPopup() {

@@ -270,7 +270,7 @@ void GameScreenUIController::UseFearWard() {
         return;
     }
     if (count <= 0) {
-        // LATER(FearWards): the fear-ward window opens here.
+        if (auto* window = GameServices::FearWard().Get()) window->ShowFearWardPopup();
         return;
     }
     AnalyticSaver::SetSpendingFearWardsEvent();

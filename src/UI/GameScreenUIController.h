@@ -119,7 +119,8 @@ private:
     mg::Ref<mg::GameObject> _screen;
     mg::AudioClipHandle _buttonClick;
     mg::RoutineId _saveIndecatorRoutine = 0;
-    // LATER(FearWards): the fear-ward window; an empty purse opens nothing meanwhile.
+    // Scene data only: the window sits above this folder, so an empty purse opens it through
+    // its service.
     mg::Ref<mg::GameObject> fearWardPopup;
     mg::Ref<mg::Text> noEnemyText;
     mg::RoutineId _massageRoutine = 0;

@@ -151,6 +151,12 @@ protected:
                                 << (s_dir / ("chapters" + suffix + ".png")).string()
                                 << "\"}\n"
                                    "{\"cmd\":\"press\",\"ref\":\"Progress._exitBtn\"}\n"
+                                   "{\"cmd\":\"press\",\"ref\":\"MainMenuUIController._fearWardButton\"}\n"
+                                   "{\"cmd\":\"frames\",\"n\":3}\n"
+                                   "{\"cmd\":\"screenshot\",\"file\":\""
+                                << (s_dir / ("rewards" + suffix + ".png")).string()
+                                << "\"}\n"
+                                   "{\"cmd\":\"press\",\"ref\":\"FearWardPopupController._closeButton\"}\n"
                                    "{\"cmd\":\"press\",\"ref\":\"MainMenuUIController._optionsButton\"}\n"
                                    "{\"cmd\":\"frames\",\"n\":5}\n"
                                    "{\"cmd\":\"screenshot\",\"file\":\""
@@ -226,6 +232,15 @@ protected:
         };
         s_codes.push_back(wear("JackOLantern", true));
         s_codes.push_back(wear("EvilSanta", false));
+        // The play screen's fear-ward button with an empty purse opens the Hope window.
+        fs::path wards = data / "wards.txt";
+        std::ofstream(wards) << "{\"cmd\":\"frames\",\"n\":10}\n"
+                                "{\"cmd\":\"press\",\"ref\":\"GameScreenUIController.fearWardButton\"}\n"
+                                "{\"cmd\":\"frames\",\"n\":3}\n"
+                                "{\"cmd\":\"screenshot\",\"file\":\""
+                             << (s_dir / "fear_ward.png").string() << "\"}\n";
+        s_codes.push_back(
+            std::system((bin + " --scene TestHouse --script " + wards.string() + quiet).c_str()));
         // The settings window over the test house, in English, then in Russian after a tap on the
         // language slider's right end (1085, 240 at 1280 x 720). Last: the language stays stored.
         fs::path options = data / "options.txt";
@@ -505,6 +520,28 @@ TEST_F(DesktopScreenshotTest, TheLookChosenInTheShopIsTheOneThatStandsInTheHouse
     EXPECT_GT(Count(santa, 0.42, 0.2, 0.58, 0.55, Reddish), 8000) << "no red coat";
     EXPECT_LT(Count(jack, 0.42, 0.2, 0.58, 0.55, Reddish), 1000);
     EXPECT_GT(Count(santa, head[0], head[1], head[2], head[3], White), 1500) << "no white beard";
+}
+
+TEST_F(DesktopScreenshotTest, AnEmptyPurseOpensTheHopeWindowOverTheHouse) {
+    Picture p = Read(s_dir / "fear_ward.png");
+    ExpectNotBlank(p, "fear_ward");
+    // The blood-red title across the top of the window, the bone-coloured words below it.
+    EXPECT_GT(PixelsLike(p, 138, 16, 16, 40, 0.3, 0.7, 0.7, 0.8), 2000) << "no title";
+    EXPECT_GT(PixelsLike(p, 216, 207, 196, 40, 0.2, 0.58, 0.8, 0.7), 1500) << "no explanation";
+}
+
+TEST_F(DesktopScreenshotTest, TheRewardWindowShowsFourCountdownsInBothLanguages) {
+    for (const char* name : {"rewards", "rewards_ru"}) {
+        Picture p = Read(s_dir / (std::string(name) + ".png"));
+        ExpectNotBlank(p, name);
+        // Each of the four columns: its gold name at the top and its grey countdown at the foot.
+        for (double x0 : {0.09, 0.3, 0.51, 0.72}) {
+            EXPECT_GT(PixelsLike(p, 224, 176, 80, 40, x0, 0.6, x0 + 0.19, 0.68), 400)
+                << name << " name at " << x0;
+            EXPECT_GT(PixelsLike(p, 143, 135, 125, 40, x0, 0.26, x0 + 0.19, 0.33), 400)
+                << name << " countdown at " << x0;
+        }
+    }
 }
 
 }  // namespace

@@ -41,6 +41,18 @@ public:
     int floor = 0;
 };
 
+/// A fear-ward window that only counts how often it was opened; registers like the real one.
+class StandInFearWard : public mg::Component, public IFearWardService {
+    MG_COMPONENT(StandInFearWard)
+public:
+    void Awake() override { GameServices::FearWard().Register(*this); }
+    void OnDestroy() override { GameServices::FearWard().Clear(*this); }
+
+    void ShowFearWardPopup() override { ++shows; }
+
+    int shows = 0;
+};
+
 /// A quest sequencer that answers the current quest and hands second sight a list of its own.
 class StandInQuests : public mg::Component, public IQuestService {
     MG_COMPONENT(StandInQuests)

@@ -101,6 +101,7 @@ TEST_F(PlayScreen, AMissingItemHintWithoutAnimationShowsNothing) {
 
 TEST_F(PlayScreen, AFearWardIsSpentOnlyWhenThereIsAnEnemyToWardOff) {
     Hooks hooks(w.engine());
+    auto& window = mgtest::AddStandIn<mgtest::StandInFearWard>(w.engine(), "FearWardWindow");
     auto* data = PlayerData::Instance();
     auto* button = Obj(kFearWard)->GetComponent<mg::Button>();
     hub->ShowFearWard();
@@ -110,12 +111,13 @@ TEST_F(PlayScreen, AFearWardIsSpentOnlyWhenThereIsAnEnemyToWardOff) {
         int left;
         bool noEnemyMessage;
         bool stuns;
+        bool opensWindow;
     };
     const Row rows[] = {
-        {0, "ChapterOne", 0, false, false},  // LATER(FearWards): the fear-ward window's turn
-        {0, "ChapterTwo", 0, false, false},
-        {3, "ChapterOne", 3, true, false},
-        {3, "ChapterTwo", 2, false, true},
+        {0, "ChapterOne", 0, false, false, true},
+        {0, "ChapterTwo", 0, false, false, true},
+        {3, "ChapterOne", 3, true, false, false},
+        {3, "ChapterTwo", 2, false, true, false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::to_string(r.owned) + " " + r.quest);
@@ -124,8 +126,10 @@ TEST_F(PlayScreen, AFearWardIsSpentOnlyWhenThereIsAnEnemyToWardOff) {
         hub->UpdateFearWardCount();
         hooks.quest = r.quest;
         hooks.stuns = hooks.releases = 0;
+        window.shows = 0;
         w.Frames(1);
         ASSERT_TRUE(Press(kFearWard));
+        EXPECT_EQ(window.shows, r.opensWindow ? 1 : 0);
         EXPECT_TRUE(data->FearWardUsed());
         EXPECT_EQ(data->FearWardCount(), r.left);
         EXPECT_EQ(TextOf("Canvas/Screen/Play/FearWard/Count"), std::to_string(r.left));

@@ -1,9 +1,9 @@
 #include "Platform/AnalyticsClient/AnalyticsClient.h"
 
-#include <chrono>
 #include <system_error>
 
 #include "Platform/Core/Log.h"
+#include "Platform/Core/WallClock.h"
 #include "Platform/Files/Files.h"
 
 namespace mg {
@@ -54,9 +54,7 @@ void TrimLog(const std::filesystem::path& path) {
 
 void Queue(const AnalyticsEvent& event) {
     nlohmann::json line = event.ToJson();
-    line["ts"] = std::chrono::duration_cast<std::chrono::milliseconds>(
-                     std::chrono::system_clock::now().time_since_epoch())
-                     .count();
+    line["ts"] = WallClock::NowEpochMilliseconds();
     // Texts come from content and callers; a broken UTF-8 byte must not stop the game.
     std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     std::filesystem::path path = AnalyticsClient::LogPath();

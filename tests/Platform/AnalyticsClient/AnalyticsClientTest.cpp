@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "Platform/AnalyticsClient/AnalyticsClient.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/WallClock.h"
 #include "Platform/Files/Files.h"
 #include "Support/BadFile.h"
 
@@ -140,4 +142,16 @@ TEST_F(AnalyticsClientTest, ABadFileInPlaceOfTheLogGivesOneErrorAndEventsStillAr
         std::error_code ec;
         std::filesystem::remove_all(path, ec);
     }
+}
+
+TEST_F(AnalyticsClientTest, EachLineIsStampedByTheWallClockEvenWhenItGoesBack) {
+    mg::WallClock::SetEpochSecondsForTests(1798149600);
+    mg::AnalyticsClient::NewDesignEvent("First");
+    mg::WallClock::AdvanceForTests(-std::chrono::hours(1));
+    mg::AnalyticsClient::NewDesignEvent("Second");
+    mg::WallClock::ResetForTests();
+    auto lines = LogLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["ts"], 1798149600000LL);
+    EXPECT_EQ(lines[1]["ts"], 1798146000000LL);
 }
