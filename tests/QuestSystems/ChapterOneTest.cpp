@@ -345,6 +345,32 @@ TEST_F(ChapterOneRun, TheBronzeKeyBeforeTheCodeLeavesOutItsLineAndTheMarksOfStep
     EXPECT_EQ(Hint(), std::vector<std::string>{"Padlock"}) << "not moved to the key already taken";
 }
 
+// The keyed doors are used through their own leaves: the lock hanging on them takes no aim.
+TEST_F(ChapterOneRun, TheLockedDoorsAreAimedAtAsDoors) {
+    Start();
+    struct Case {
+        const char* door;
+        mg::Vector3 feet, target;
+    };
+    const Case cases[] = {
+        {"Doors/OfficeDoor", {7.0f, 0.f, 11.0f}, {8.f, 1.2f, 11.2f}},
+        {"Doors/StoreroomDoor", {7.0f, 0.f, 5.0f}, {7.2f, 1.2f, 4.f}},
+    };
+    auto* cc = player->GetComponent<mg::CharacterController>();
+    mg::Transform& camera = Find("Player/Camera")->transform();
+    for (const Case& c : cases) {
+        cc->SetEnabled(false);
+        player->transform().SetPosition(c.feet);
+        const mg::Vector3 d = c.target - (c.feet + mg::Vector3(0.f, camera.localPosition().y, 0.f));
+        player->transform().SetLocalEulerAngles({0.f, glm::degrees(std::atan2(d.x, d.z)), 0.f});
+        camera.SetLocalEulerAngles({-glm::degrees(std::atan2(d.y, std::hypot(d.x, d.z))), 0.f, 0.f});
+        cc->SetEnabled(true);
+        world->Frames(2);
+        EXPECT_EQ(player->Interaction()->GetInvolveComponent(), Find(c.door)->GetComponent<InvolveDoor>())
+            << c.door;
+    }
+}
+
 TEST_F(ChapterOneRun, TheOfficeExitTriggerGoesOnItsFirstEntry) {
     Start();
     auto* trigger = Find("Triggers/LeaveOffice")->GetComponent<EventTrigger>();
