@@ -15,6 +15,8 @@
 #include "Enemy/EnemyController.h"
 #include "Enemy/SecondSight.h"
 #include "Platform/AnalyticsClient/AnalyticsClient.h"
+#include "Platform/Audio/AudioClip.h"
+#include "Platform/Audio/AudioSource.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Time.h"
@@ -26,6 +28,7 @@
 #include "Platform/UI/Text.h"
 #include "Platform/UI/UISystem.h"
 #include "Player/EventTrigger.h"
+#include "Player/PlayerAudioController.h"
 #include "Player/PlayerController.h"
 #include "Player/PlayerInteraction.h"
 #include "QuestSystems/ChapterOne.h"
@@ -37,7 +40,6 @@
 #include "UI/InventoryUIController.h"
 #include "UI/Item.h"
 #include "UI/TaskUIController.h"
-#include "World/CodeLock.h"
 #include "World/InvolveComponent.h"
 #include "World/InvolveDoor.h"
 #include "World/PickUpComponent.h"
@@ -351,10 +353,17 @@ TEST_F(ChapterOneRun, TheLockedDoorsAreAimedAtAsDoors) {
     struct Case {
         const char* door;
         mg::Vector3 feet, target;
+        const char* voice;
     };
     const Case cases[] = {
-        {"Doors/OfficeDoor", {7.0f, 0.f, 11.0f}, {8.f, 1.2f, 11.2f}},
-        {"Doors/StoreroomDoor", {7.0f, 0.f, 5.0f}, {7.2f, 1.2f, 4.f}},
+        {"Doors/OfficeDoor",
+         {7.0f, 0.f, 11.0f},
+         {8.f, 1.2f, 11.2f},
+         "sounds/voices/en/player_office_locked.ogg"},
+        {"Doors/StoreroomDoor",
+         {7.0f, 0.f, 5.0f},
+         {7.2f, 1.2f, 4.f},
+         "sounds/voices/en/player_padlock_locked.ogg"},
     };
     auto* cc = player->GetComponent<mg::CharacterController>();
     mg::Transform& camera = Find("Player/Camera")->transform();
@@ -368,6 +377,17 @@ TEST_F(ChapterOneRun, TheLockedDoorsAreAimedAtAsDoors) {
         world->Frames(2);
         EXPECT_EQ(player->Interaction()->GetInvolveComponent(), Find(c.door)->GetComponent<InvolveDoor>())
             << c.door;
+        // Without its key the player says which key the door wants.
+        mg::GameObject* button = Find("PlayScreen/Screen/Play/Interact");
+        ASSERT_TRUE(button && button->activeInHierarchy()) << c.door;
+        ASSERT_NE(mg::UISystem::Current()->PressWidget(*button), nullptr) << c.door;
+        world->Frames(1);
+        mg::AudioSource* voice = player->AudioController()->VoiceSource();
+        ASSERT_TRUE(voice->clip) << c.door;
+        EXPECT_EQ(voice->clip->path(), c.voice) << c.door;
+        EXPECT_TRUE(voice->isPlaying()) << c.door;
+        EXPECT_FALSE(Find(c.door)->GetComponent<InvolveDoor>()->IsOpened()) << c.door;
+        world->Seconds(4.f);  // the line is said to its end
     }
 }
 
