@@ -37,6 +37,7 @@
 #include "Support/MemoryPreferences.h"
 #include "Support/TempDir.h"
 #include "Support/TestWorld.h"
+#include "UI/GameScreenUIController.h"
 #include "UI/InventoryUIController.h"
 #include "UI/Item.h"
 #include "UI/TaskUIController.h"
@@ -389,6 +390,16 @@ TEST_F(ChapterOneRun, TheLockedDoorsAreAimedAtAsDoors) {
         EXPECT_FALSE(Find(c.door)->GetComponent<InvolveDoor>()->IsOpened()) << c.door;
         world->Seconds(4.f);  // the line is said to its end
     }
+}
+
+TEST_F(ChapterOneRun, ARussianProfileReadsTheTitleAndTheLinesInRussian) {
+    mg::Preferences::SetString("EnglishLocalization", "No");
+    Start();
+    world->Seconds(0.5f);  // the title comes six seconds after the chapter starts
+    auto* screen = world->engine().FindFirst<GameScreenUIController>();
+    ASSERT_TRUE(screen && screen->MassageText());
+    EXPECT_EQ(screen->MassageText()->text, "Глава первая. Бронзовый замок");
+    EXPECT_EQ(TaskLines(), (std::vector<std::string>{"Выбраться из дома", "Найти ключ от кабинета"}));
 }
 
 TEST_F(ChapterOneRun, TheOfficeExitTriggerGoesOnItsFirstEntry) {
