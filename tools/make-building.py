@@ -309,6 +309,13 @@ def door(level, dr, path):
                 {"type": "InvolveLock", "requiredItem": f"Items/{it}", "_necessarySpriteAnimation": f"Hints/{it}",
                  "_involveButtonSprite": "sprites/items/key.png",
                  "OnInvolve": {"_calls": [{"_target": path, "_method": "OuterInvolve"}]}}]}
+        if lock.get("withDoor"):
+            # A chapter locks the door itself to the key: the player uses the door, and the lock
+            # only opens with it, so it takes no aim and needs nothing of its own.
+            collider, lk = tpl["components"]
+            collider["enabled"] = False
+            tpl["components"] = [collider, {"type": "InvolveLock"}]
+            involve["_lock"] = f"{path}/Hinge/Leaf/LockPoint/{tpl['template'].replace('LockPadlock', 'Padlock')}"
         leaf_kids.append(obj("LockPoint", lp, None, None, [tpl]))
         involve["_lockSpawnPoint"] = f"{path}/Hinge/Leaf/LockPoint"
     leaf = obj("Leaf", [-lw / 2 - 0.01, lh / 2 + 0.01, 0], None, [
@@ -427,8 +434,9 @@ def keypad(level, kp):
                 keys.append(obj(f"Key{label}", p, None, mesh + [{
                     "type": "InvolveCodeLockButton", "buttonText": {"_textEn": label, "_textRu": label},
                     "OnClick": {"_calls": [{"_target": path, "_method": "OnButtonClick"}]}}]))
+    note = {"_FullNote": f"Items/{kp['fullNote']}"} if "fullNote" in kp else {}
     return obj(kp["name"], pos, [0, yaw, 0], [
-        {"type": "CodeLock", "maxCharacters": 6,
+        {"type": "CodeLock", "maxCharacters": 6, **note,
          "OnInput": {"_calls": [{"_target": f"{path}/Beep", "_method": "Play"}]},
          "OnFailure": {"_calls": [{"_target": f"{path}/Wrong", "_method": "Play"}]},
          "OnSuccess": {"_calls": [{"_target": f"{path}/Right", "_method": "Play"},
@@ -888,8 +896,58 @@ def templates(level, player_at, player_yaw, templates_dir):
         entry = {k: v for k, v in t.items() if k not in ("optional", "note")}
         if name == "Player":
             entry["position"], entry["rotation"] = r3(player_at), [0, player_yaw, 0]
+        else:
+            entry = wire_chapters(level, entry, templates_dir)
         out.append(entry)
     return out
+
+
+def part_of(target):
+    """A chapter field naming pick-ups becomes quest pick-up parts; other targets stay references."""
+    if isinstance(target, list):
+        return [part_of(t) for t in target] if all(t.startswith("Items/") for t in target) else target
+    return {"SceneObject": target} if target.startswith("Items/") else target
+
+
+def chapter_fields(level, comp):
+    """The building's objects for one chapter component: door-and-key fields ("X" with "X.key")
+    become door-key parts with the key's hint, pick-ups become pick-up parts; what the template
+    says of a part (voices, button pictures) stays."""
+    fields = level.d["chapterFields"].get(comp["type"], {})
+    out = {}
+    for name, target in fields.items():
+        if "." in name:
+            continue
+        key = fields.get(name + ".key")
+        if key:
+            part = dict(comp.get(name, {}))
+            part.update({"SceneInvolve": target, "KeyObject": key,
+                         "NecessarySprites": "Hints/" + key.split("/")[-1]})
+            out[name] = part
+        else:
+            out[name] = part_of(target)
+    return out
+
+
+def wire_chapters(level, entry, templates_dir):
+    """Lays the chapterFields over the chapters and systems of a template placed in the scene."""
+    with open(os.path.join(templates_dir, entry["template"] + ".json"), encoding="utf-8") as f:
+        tpl = json.load(f)
+
+    def walk(node, over):
+        for comp in node.get("components", []):
+            if comp["type"] in level.d["chapterFields"]:
+                over.setdefault("components", []).append({"type": comp["type"], **chapter_fields(level, comp)})
+        for child in node.get("children", []):
+            if "name" not in child:
+                continue
+            sub = {"name": child["name"]}
+            walk(child, sub)
+            if len(sub) > 1:
+                over.setdefault("children", []).append(sub)
+
+    walk(tpl, entry)
+    return entry
 
 
 def build(level, templates_dir):

@@ -612,4 +612,11 @@ fx ward.d ward.d flanger 2 2 0 50 0.25 sin
 verb ward ward.d 85 80 1.0
 save ui/ward ward -4
 
+# A chapter done: a low bronze bell and its fifth, struck one after the other, left to ring out.
+ring doneA 3.0 220 602 1188 1964
+ring doneB 2.6 330 903 1782
+mix done.bells doneA doneB@0.45@-2
+verb chapter_done done.bells 70 70 1.2
+save ui/chapter_done chapter_done -5
+
 echo "make-game-sounds: done"

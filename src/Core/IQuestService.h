@@ -2,6 +2,10 @@
 
 #include <string>
 
+namespace mg {
+class GameObject;
+}
+
 /// What the subsystems below the quests ask of them. Provided by the quest sequencer.
 class IQuestService {
 public:
@@ -13,4 +17,6 @@ public:
     virtual void UseSecondSight() = 0;
     /// A restart of the whole game: every chapter's done-mark goes.
     virtual void ResetQuestsProgress() = 0;
+    /// Second sight let go of one of chapter One's note halves.
+    virtual void RemoveNote(mg::GameObject* /*note*/) {}
 };

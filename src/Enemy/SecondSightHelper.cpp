@@ -1,5 +1,6 @@
 #include "Enemy/SecondSightHelper.h"
 
+#include "Core/GameServices.h"
 #include "Enemy/SecondSight.h"
 #include "Platform/Core/GameObject.h"
 #include "UI/Pointer.h"
@@ -33,7 +34,10 @@ void SecondSightHelper::DestroyPointer() {
 }
 
 void SecondSightHelper::UnOutline() {
-    // LATER(QuestSystems): Chapter One's RemoveNote for "Note1Lock1" and "Note2Lock1" goes here.
+    // The code note's halves also leave chapter One's own hint list.
+    const std::string& name = gameObject().name();
+    if (name == "Note1Lock1" || name == "Note2Lock1")
+        if (auto* quests = GameServices::Quests().Get()) quests->RemoveNote(&gameObject());
     if (auto* sight = SecondSight::Instance()) sight->UnOutline(&gameObject());
     DestroyPointer();
 }

@@ -14,6 +14,7 @@
 #include "Platform/SceneData/FieldVisitor.h"
 #include "Player/EventTrigger.h"
 #include "Player/PlayerController.h"
+#include "QuestSystems/ChapterOne.h"
 #include "QuestSystems/GameActions.h"
 #include "QuestSystems/Quest.h"
 #include "Storage/MidChapterSaveStorage.h"
@@ -228,6 +229,11 @@ void QuestSystem::UseSecondSight() {
     for (auto& ref : *quest->CurrentFindingObjs())
         if (auto* go = ref.Get()) objects.push_back(go);
     sight->AddOutlineObj(objects);
+}
+
+void QuestSystem::RemoveNote(mg::GameObject* note) {
+    // Only the current chapter may move the hint; chapter One's list means nothing later.
+    if (auto* one = dynamic_cast<ChapterOne*>(_currentQuest.Get())) one->RemoveNote(note);
 }
 
 void QuestSystem::AddTaskText(const LocalizatedText* text) {

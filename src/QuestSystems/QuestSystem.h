@@ -48,6 +48,8 @@ public:
     /// The hint button: second sight points at the current chapter's live targets.
     void UseSecondSight() override;
     std::string CurrentQuestId() const override;
+    /// Hands the note to chapter One while it is the current chapter.
+    void RemoveNote(mg::GameObject* note) override;
 
     void AddTaskText(const LocalizatedText* text);
     void DeleteTaskText(const LocalizatedText* text);

@@ -185,9 +185,16 @@ protected:
                    (s_dir / "loading.png").string() +
                    "\"}\n"
                    "{\"cmd\":\"press\",\"ref\":\"LodingScreenUIController._continueBtn\"}\n"
-                   "{\"cmd\":\"seconds\",\"s\":1.5}\n"
+                   // The wake-up walks the player from the sofa to the desk, then hands over.
+                   "{\"cmd\":\"seconds\",\"s\":7}\n"
                    "{\"cmd\":\"screenshot\",\"file\":\"" +
-                   (s_dir / "room.png").string() + "\"}\n";
+                   (s_dir / "room.png").string() +
+                   "\"}\n"
+                   // The task list a new player opens first: where to go.
+                   "{\"cmd\":\"press\",\"ref\":\"GameScreenUIController._openTaskMangerButton\"}\n"
+                   "{\"cmd\":\"frames\",\"n\":3}\n"
+                   "{\"cmd\":\"screenshot\",\"file\":\"" +
+                   (s_dir / "office_tasks.png").string() + "\"}\n";
         s_codes.push_back(
             std::system((bin + " --scene SC_MainMenu --script " + script.string() + quiet).c_str()));
         // The test house: walk up to the table and look down at the key, so the context button
@@ -374,6 +381,14 @@ TEST_F(DesktopScreenshotTest, RoomIsDrawnWithThePlayScreenOverIt) {
             dot += c[0] > 110 && c[1] > 100 && c[2] > 90;
         }
     EXPECT_GE(dot, 4) << "centre dot";
+}
+
+TEST_F(DesktopScreenshotTest, TheOfficeAtTheStartListsWhereToGoInTheTaskWindow) {
+    Picture p = Read(s_dir / "office_tasks.png");
+    ExpectNotBlank(p, "office_tasks");
+    // The standing line and chapter One's first, one under the other, in the bone colour.
+    EXPECT_GT(PixelsLike(p, 216, 207, 196, 40, 0.19, 0.65, 0.46, 0.71), 300) << "get out of the house";
+    EXPECT_GT(PixelsLike(p, 216, 207, 196, 40, 0.19, 0.58, 0.44, 0.64), 300) << "find the office key";
 }
 
 TEST_F(DesktopScreenshotTest, HouseShowsThePickUpButtonWhileAimingAtTheKey) {

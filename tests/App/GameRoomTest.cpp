@@ -3,6 +3,7 @@
 #include "App/GameRuntime.h"
 #include "Platform/Input/InputSystem.h"
 #include "Player/PlayerController.h"
+#include "QuestSystems/GameActions.h"
 
 // The shipped building: the player stands on the office floor and its walls hold them in.
 TEST(GameRoom, ThePlayerWalksOnTheFloorAndTheWallStopsThem) {
@@ -13,6 +14,9 @@ TEST(GameRoom, ThePlayerWalksOnTheFloorAndTheWallStopsThem) {
     std::string error;
     ASSERT_TRUE(r.Start(&error)) << error;
     for (int i = 0; i < 30; ++i)
+        r.Frame(1.f / 60.f);
+    // Chapter One opens with the wake-up; the player walks once it hands back control.
+    for (int i = 0; i < 900 && GameActions::Instance() && GameActions::Instance()->PlayerDriven(); ++i)
         r.Frame(1.f / 60.f);
     auto* player = r.engine().FindFirst<PlayerController>();
     ASSERT_NE(player, nullptr);

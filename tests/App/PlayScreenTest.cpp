@@ -13,6 +13,7 @@
 #include "Platform/UI/Text.h"
 #include "Platform/UI/UISystem.h"
 #include "Player/PlayerController.h"
+#include "QuestSystems/GameActions.h"
 #include "UI/BookReadUIController.h"
 #include "UI/TaskUIController.h"
 #include "UI/UIController.h"
@@ -30,6 +31,9 @@ protected:
         std::string error;
         ASSERT_TRUE(runtime->Start(&error)) << error;
         Frames(3);
+        // Chapter One opens with the wake-up; the play screen is the player's once it ends.
+        for (int i = 0; i < 900 && GameActions::Instance() && GameActions::Instance()->PlayerDriven(); ++i)
+            Frames(1);
         hub = UIController::Instance();
         player = PlayerController::Instance();
         ASSERT_NE(hub, nullptr);

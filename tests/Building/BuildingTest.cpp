@@ -21,6 +21,7 @@
 #include "Player/HideComponent.h"
 #include "Player/PlayerController.h"
 #include "Player/PlayerInteraction.h"
+#include "QuestSystems/GameActions.h"
 #include "Support/MemoryPreferences.h"
 #include "Support/RunCommand.h"
 #include "Support/TestWorld.h"
@@ -62,9 +63,16 @@ protected:
             if (line.level == mg::LogLevel::Error || line.level == mg::LogLevel::Warning)
                 ADD_FAILURE() << "while loading: " << line.message;
         mg::Time::SetTimeScale(1.f);
+        // Chapter One opens with the wake-up; the player is free once it hands back control.
+        for (int i = 0; i < 900 && GameActions::Instance() && GameActions::Instance()->PlayerDriven(); ++i)
+            w.Frames(1);
         player = PlayerController::Instance();
         ASSERT_NE(player, nullptr);
-        if (auto* enemy = EnemyController::Instance()) enemy->Deactivate();
+        // Back where it starts: the wake-up walked it into the dining room.
+        if (auto* enemy = EnemyController::Instance()) {
+            enemy->Deactivate();
+            enemy->ChangePosition(w.Find("Points/EnemyStart")->transform());
+        }
     }
 
     mg::Vector3 At(const std::string& path) {
@@ -85,6 +93,9 @@ protected:
         return path.status() == mg::NavMeshPathStatus::PathComplete;
     }
     void OpenEveryDoor() {
+        // Out of chapter One's order: the code door's reaction finds its task line missing
+        // and says so, as the task list does.
+        mg::LogCapture log;
         for (InvolveDoor* door : w.engine().FindAll<InvolveDoor>())
             door->OpenDoor();
         w.Seconds(2.f);  // the swing, then the carvers settle
@@ -161,6 +172,7 @@ TEST_F(Building, TheMaulgrimReachesEveryWayPointAndEachStandsClearOfWalls) {
 
 TEST_F(Building, ADoorClosedCutsThePathThroughIt) {
     OpenEveryDoor();
+    mg::LogCapture log;  // the code door reopened: chapter One's reaction finds its lines gone
     int checked = 0;
     for (const auto& d : level["doors"]) {
         if (d.value("main", false)) continue;

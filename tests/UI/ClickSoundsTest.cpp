@@ -10,6 +10,7 @@
 #include "Platform/Core/GameObject.h"
 #include "Platform/SceneData/SceneLoader.h"
 #include "Platform/UI/UISystem.h"
+#include "QuestSystems/GameActions.h"
 #include "UI/BookReadUIController.h"
 #include "UI/GameOverScreenUIController.h"
 #include "UI/GameScreenUIController.h"
@@ -42,6 +43,9 @@ TEST(ClickSounds, TheGameWindowsButtonsCarryTheClickSound) {
     std::string error;
     ASSERT_TRUE(r.Start(&error)) << error;
     for (int i = 0; i < 3; ++i)
+        r.Frame(1.f / 60.f);
+    // Chapter One's wake-up hides the play screen until it hands back control.
+    for (int i = 0; i < 900 && GameActions::Instance() && GameActions::Instance()->PlayerDriven(); ++i)
         r.Frame(1.f / 60.f);
     struct Case {
         const char* what;
