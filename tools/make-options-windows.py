@@ -91,6 +91,8 @@ def options():
                                                {"type": "Image", "sprite": "sprites/ui/window_panel.png"}],
               "children": [
                   label("Title", (0, 380), (900, 100), "Options", "Настройки", 64, "MiddleCenter", bold=True),
+                  # Opens the touch layout editor (its own template, LayoutEditor).
+                  button("Layout", (575, 380), (330, 100), "Controls", "Управление", 38),
                   label("MusicLabel", (left - 50, switches[0]), (540, 110), "Music", "Музыка", 44),
                   toggle("Music", (left + 290, switches[0])),
                   label("EffectsLabel", (left - 50, switches[1]), (540, 110), "Sound effects", "Звуковые эффекты",

@@ -17,6 +17,9 @@
 #include "UI/StateButton.h"
 #include "UI/TaskHelpBadge.h"
 #include "UI/TaskUIController.h"
+#include "UI/TouchLayoutApplier.h"
+#include "UI/TouchLayoutEditorUIController.h"
+#include "UI/TouchLayoutHandle.h"
 #include "UI/UIController.h"
 #include "UI/WinScreenUIController.h"
 
@@ -39,4 +42,7 @@ void RegisterUIComponents(mg::ComponentRegistry& r) {
     r.Register<ResumePopup>();
     r.Register<ExitPopup>();
     r.Register<OptionsUIController>();
+    r.Register<TouchLayoutApplier>();
+    r.Register<TouchLayoutEditorUIController>();
+    r.Register<TouchLayoutHandle>();
 }
