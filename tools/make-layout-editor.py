@@ -108,7 +108,7 @@ def editor():
         "Перетащите кнопку, чтобы передвинуть её. Сведите или разведите пальцы или потяните за угол, "
         "чтобы изменить размер.", 40)}
     panel = {"name": "Panel", "active": False,
-             "components": [stretch(), {"type": "Image", "color": [0, 0, 0, 0.7]},
+             "components": [stretch(), {"type": "Image", "color": [0, 0, 0, 0.78]},
                             {"type": "TouchLayoutHandle", "_part": "Backdrop"}],
              "children": [hint,
                           {"name": "Pinned", "components": [stretch()],
@@ -123,6 +123,7 @@ def editor():
         "_resetBtn": E + "Toolbar/Reset",
         "_doneBtn": E + "Toolbar/Done",
         "_controls": [E + "Controls/" + m[0] for m in MOVABLE],
+        "_hideWhileOpen": "Options/Panel",
         "_pinned": [E + "Pinned/" + n for n in PINNED] + [E + "Toolbar"],
         "_minSize": 120,
         "_maxSize": 480,

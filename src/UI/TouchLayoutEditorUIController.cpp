@@ -26,6 +26,7 @@ void TouchLayoutEditorUIController::Visit(mg::FieldVisitor& v) {
     v("_resetBtn", _resetBtn);
     v("_doneBtn", _doneBtn);
     v("_controls", _controls);
+    v("_hideWhileOpen", _hideWhileOpen);
     v("_pinned", _pinned);
     v("_minSize", _minSize);
     v("_maxSize", _maxSize);
@@ -54,14 +55,21 @@ void TouchLayoutEditorUIController::Update() {
 
 void TouchLayoutEditorUIController::Shown() {
     if (_screen) _screen->SetActive(true);
+    if (mg::GameObject* under = _hideWhileOpen.Get(); under && under->activeSelf()) {
+        under->SetActive(false);
+        _hidden = true;
+    }
     Load();
 }
 
 void TouchLayoutEditorUIController::Done() {
-    if (mg::UISystem* ui = mg::UISystem::Current())
+    // Untouched, the player keeps the authored layout and whatever later versions make of it.
+    if (mg::UISystem* ui = mg::UISystem::Current(); ui && _changed)
         TouchLayout::Save(ui->screenSize(), TouchLayout::Capture(_placements, Root()));
     _holds.clear();
     if (_screen) _screen->SetActive(false);
+    if (mg::GameObject* under = _hideWhileOpen.Get(); under && _hidden) under->SetActive(true);
+    _hidden = false;
     ApplyToPlayScreens();
 }
 
@@ -77,6 +85,7 @@ bool TouchLayoutEditorUIController::IsShown() const {
 
 void TouchLayoutEditorUIController::Load() {
     _holds.clear();
+    _changed = false;
     mg::UISystem* ui = mg::UISystem::Current();
     if (!ui) return;
     _loadedScreen = ui->screenSize();
@@ -177,6 +186,7 @@ bool TouchLayoutEditorUIController::TryPlace(int i, const mg::Vector2& centre, f
         mg::Rect r = TouchLayout::KeepInside(c.CurrentRect(), root);
         if (Clear(i, r)) {
             c.Place(r.center(), size);
+            _changed = true;
             return true;
         }
     }

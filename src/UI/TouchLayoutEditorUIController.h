@@ -28,7 +28,7 @@ public:
     void Update() override;
 
     void Shown();
-    /// Stores the layout, closes the editor and moves the play screen's controls.
+    /// Stores the layout if anything moved, closes the editor and moves the play screen's controls.
     void Done();
     /// Forgets this shape's layout, on screen and in the store; the editor stays open.
     void Reset();
@@ -62,6 +62,9 @@ private:
     mg::Ref<mg::Button> _resetBtn;
     mg::Ref<mg::Button> _doneBtn;
     std::vector<mg::Ref<mg::GameObject>> _controls;
+    /// Put away while the editor is open so the controls stand over the dimmed screen alone
+    /// (the options window it was opened from); shown again when it closes. Optional.
+    mg::Ref<mg::GameObject> _hideWhileOpen;
     /// What stays where it is (the task and options buttons, the editor's own buttons).
     std::vector<mg::Ref<mg::GameObject>> _pinned;
     /// Smallest and largest height of a control, canvas units [Limits: > 0, min <= max].
@@ -73,6 +76,8 @@ private:
     std::vector<TouchControlPlacement> _fixed;
     std::map<int, Hold> _holds;  // by pointer id
     mg::Vector2 _loadedScreen{0.f};
+    bool _changed = false;  // something moved since the editor opened
+    bool _hidden = false;   // _hideWhileOpen was shown and this editor put it away
 
     mg::Subscription _openClick;
     mg::Subscription _resetClick;

@@ -191,6 +191,11 @@ TEST(TouchLayout, TheEditorKeepsControlsOnTheScreenAndApart) {
     ASSERT_TRUE(r.Press("MainMenu/Screen/Options"));
     ASSERT_TRUE(r.Press("Options/Panel/Window/Layout"));
     ASSERT_TRUE(r.Shown(kEditor + "Controls"));
+    EXPECT_FALSE(r.Shown("Options/Panel/Window")) << "the options window steps aside";
+    ASSERT_TRUE(r.Press(kEditor + "Toolbar/Done"));
+    EXPECT_TRUE(r.Shown("Options/Panel/Window")) << "and comes back when the editor closes";
+    EXPECT_FALSE(mg::Preferences::HasKey(kKey)) << "nothing moved, nothing stored";
+    ASSERT_TRUE(r.Press("Options/Panel/Window/Layout"));
     auto rect = [&](const std::string& name) {
         return UI().ScreenRect(*r.Object("SC_MainMenu", kEditor + name));
     };
