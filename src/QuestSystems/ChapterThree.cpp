@@ -132,6 +132,9 @@ void ChapterThree::Starting() {
     StartTimeChapter = now;
     AnalyticHelperService::SetStartTimeChapter(now);
 
+    // The chapters before leave the Maulgrim parked in the hall, a few steps from where a run
+    // saved at this chapter wakes the player: it starts its round from the route's first point.
+    ToFirstDefaultPoint();
     if (auto* enemy = EnemyController::Instance())
         enemy->ChangeWayPoints(getEnemyPoints(_enemyDefauldPointParent.Get()), true);
     if (auto* player = PlayerController::Instance())
