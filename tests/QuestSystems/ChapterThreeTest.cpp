@@ -47,10 +47,8 @@
 namespace {
 
 const std::vector<std::string> kLines = {
-    "Find what opens the copper lock in the hall",
-    "Find a blowtorch and fuel for it",
-    "Burn through the boiler room's lock and find the key of the archive",
-    "Open the archive upstairs with the key",
+    "Find what opens the copper lock in the hall",           "Find a crowbar, a blowtorch and fuel for it",
+    "Burn off the boiler room's lock, find the archive key", "Open the archive upstairs with the key",
     "Set the copper symbol into the lock in the hall",
 };
 const std::string kHouse = "Get out of the house";
@@ -523,7 +521,7 @@ TEST_F(ChapterThreeRun, ARussianProfileReadsTheTitleAndTheLinesInRussian) {
     EXPECT_EQ(screen->MassageText()->text, "Глава третья. Медный замок");
     EXPECT_EQ(TaskLines(),
               (std::vector<std::string>{"Выбраться из дома", "Найти, чем открыть медный замок в холле",
-                                        "Найти паяльную лампу и топливо для неё"}));
+                                        "Найти лом, паяльную лампу и топливо для неё"}));
 }
 
 }  // namespace
