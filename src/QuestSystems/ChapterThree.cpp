@@ -147,8 +147,8 @@ void ChapterThree::Starting() {
     _handLockDoor.Activate();
     _cowbarObstacle.Activate();
     _bigMetalLockDoor.Activate();
-    // The full blowtorch is only ever handed over from the two halves: lying in the world it
-    // could be taken before the canister, and handed over a second time later.
+    // The full blowtorch is only ever made from the canister and the empty one: lying in the
+    // world it could be taken before the canister, and handed over a second time later.
     if (auto* full = _blowtorchFull.Get()) full->gameObject().SetActive(false);
 
     AddTaskText(TaskText(0));
