@@ -903,7 +903,10 @@ def templates(level, player_at, player_yaw, templates_dir):
 
 
 def part_of(target):
-    """A chapter field naming pick-ups becomes quest pick-up parts; other targets stay references."""
+    """A chapter field naming pick-ups becomes quest pick-up parts; other targets stay references,
+    and so does a target written {"ref": path} (a pick-up the chapter holds as a component)."""
+    if isinstance(target, dict):
+        return target["ref"]
     if isinstance(target, list):
         return [part_of(t) for t in target] if all(t.startswith("Items/") for t in target) else target
     return {"SceneObject": target} if target.startswith("Items/") else target
@@ -911,8 +914,9 @@ def part_of(target):
 
 def chapter_fields(level, comp):
     """The building's objects for one chapter component: door-and-key fields ("X" with "X.key")
-    become door-key parts with the key's hint, pick-ups become pick-up parts; what the template
-    says of a part (voices, button pictures) stays."""
+    become door-key parts with the key's hint, objects used with a pick-up ("X" with
+    "X.required") use parts with its hint, pick-ups become pick-up parts; what the template says
+    of a part (voices, button pictures) stays."""
     fields = level.d["chapterFields"].get(comp["type"], {})
     out = {}
     for name, target in fields.items():
@@ -923,6 +927,12 @@ def chapter_fields(level, comp):
             part = dict(comp.get(name, {}))
             part.update({"SceneInvolve": target, "KeyObject": key,
                          "NecessarySprites": "Hints/" + key.split("/")[-1]})
+            out[name] = part
+        elif fields.get(name + ".required"):
+            required = fields[name + ".required"]
+            part = dict(comp.get(name, {}))
+            part.update({"SceneInvolve": target, "RequiredObject": required,
+                         "NecessarySprites": "Hints/" + required.split("/")[-1]})
             out[name] = part
         else:
             out[name] = part_of(target)
