@@ -134,6 +134,7 @@ def options():
         "_deathReasonEnable": win + "DeathReason",
         "_captionsEnable": win + "Captions",
         "_touchWarningsEnable": win + "TouchWarnings",
+        "_touchWarningsLabel": win + "TouchWarningsLabel",
         "_brightnnesVolume": win + "Brightness",
         "_sensitivityVolume": win + "Sensitivity",
         "_languageVolume": win + "Language",

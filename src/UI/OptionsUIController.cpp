@@ -17,6 +17,7 @@
 #include "Platform/Core/Time.h"
 #include "Platform/SceneData/FieldVisitor.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/Graphic.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Slider.h"
 #include "Platform/UI/Toggle.h"
@@ -32,6 +33,7 @@ void OptionsUIController::Visit(mg::FieldVisitor& v) {
     v("_deathReasonEnable", _deathReasonEnable);
     v("_captionsEnable", _captionsEnable);
     v("_touchWarningsEnable", _touchWarningsEnable);
+    v("_touchWarningsLabel", _touchWarningsLabel);
     v("_brightnnesVolume", _brightnnesVolume);
     v("_sensitivityVolume", _sensitivityVolume);
     v("_languageVolume", _languageVolume);
@@ -212,8 +214,15 @@ void OptionsUIController::ChangeTouchWarningsEnable(bool on) {
 }
 
 void OptionsUIController::ShowTouchWarningsUsable() {
-    // The warnings buzz through the vibration: without it their switch has nothing to say.
-    if (auto* toggle = _touchWarningsEnable.Get()) toggle->interactable = VibrateController::VibrateEnable();
+    // The warnings buzz through the vibration: without it their switch has nothing to say, and
+    // looks it.
+    const bool usable = VibrateController::VibrateEnable();
+    auto* toggle = _touchWarningsEnable.Get();
+    if (toggle) toggle->interactable = usable;
+    for (mg::GameObject* part : {toggle ? &toggle->gameObject() : nullptr, _touchWarningsLabel.Get()})
+        if (part)
+            for (auto* graphic : part->GetComponentsInChildren<mg::Graphic>(true))
+                if (graphic->color.a > 0.f) graphic->SetAlpha(usable ? 1.f : kUnusableAlpha);
 }
 
 void OptionsUIController::ChangeBrightnnes(float value) {

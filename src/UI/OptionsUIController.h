@@ -55,6 +55,7 @@ public:
     bool IsShown() const;
 
 private:
+    static constexpr float kUnusableAlpha = 0.4f;
     void ShowTouchWarningsUsable();
     mg::Ref<mg::GameObject> _screen;
     mg::Ref<mg::Button> _backBtn;
@@ -66,6 +67,8 @@ private:
     mg::Ref<mg::Toggle> _deathReasonEnable;
     mg::Ref<mg::Toggle> _captionsEnable;
     mg::Ref<mg::Toggle> _touchWarningsEnable;
+    /// Dimmed with its switch while the vibration is off.
+    mg::Ref<mg::GameObject> _touchWarningsLabel;
     mg::Ref<mg::Slider> _brightnnesVolume;
     mg::Ref<mg::Slider> _sensitivityVolume;
     mg::Ref<mg::Slider> _languageVolume;

@@ -156,11 +156,15 @@ TEST(OptionsWindow, EachControlChangesWhatItNamesAndTheChoiceOutlivesARestart) {
              // The warnings buzz through the vibration: their switch keeps its state, greyed.
              EXPECT_TRUE(g.toggle("TouchWarnings").isOn());
              EXPECT_FALSE(g.toggle("TouchWarnings").interactable);
+             EXPECT_LT(g.w.Find(kWindow + "TouchWarningsLabel/Text")->GetComponent<mg::Text>()->color.a,
+                       0.5f);
+             EXPECT_LT(g.w.Find(kWindow + "TouchWarnings")->GetComponent<mg::Image>()->color.a, 0.5f);
              EXPECT_FALSE(TouchWarningSetting::Active());
          }},
         {"warnings by touch off",
          [](GameRun& g) {
              EXPECT_TRUE(g.toggle("TouchWarnings").interactable);
+             EXPECT_EQ(g.w.Find(kWindow + "TouchWarningsLabel/Text")->GetComponent<mg::Text>()->color.a, 1.f);
              ASSERT_TRUE(g.Press(kWindow + "TouchWarnings"));
          },
          [](GameRun& g, bool) {
