@@ -132,3 +132,20 @@ TEST_F(HeartbeatPulseTest, BothSwitchesStartOnAndTheWarningsNeedTheVibration) {
     TouchWarningSetting::SetEnabled(false);
     EXPECT_EQ(mg::Preferences::GetString(TouchWarningSetting::kKey), "OFF");
 }
+
+TEST(HeartbeatPulseInTheGame, ThePlayerCarriesItAndFeelsAHunt) {
+    mgtest::MemoryPreferences prefs;
+    mgtest::TestWorld w;
+    w.Load("Hall", mg::Json::parse(R"({"objects":[
+        {"name":"Floor","position":[0,-0.05,0],"components":[{"type":"BoxCollider","size":[10,0.1,10]}]},
+        {"template":"Player","position":[0,1.2,0]}]})"));
+    ASSERT_NE(w.Find("Player")->GetComponent<HeartbeatPulse>(), nullptr);
+    auto& enemy = mgtest::AddStandIn<mgtest::StandInEnemy>(w.engine(), "Enemy");
+    enemy.transform().SetPosition({0.f, 0.f, 4.f});
+    const int before = mg::Device::vibrationCount();
+    w.Seconds(2.f);
+    EXPECT_EQ(mg::Device::vibrationCount(), before) << "patrolling near by";
+    enemy.detects = true;
+    w.Seconds(2.f);
+    EXPECT_GT(mg::Device::vibrationCount(), before + 4);
+}

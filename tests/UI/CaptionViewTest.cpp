@@ -9,6 +9,7 @@
 #include "Platform/Audio/AudioSource.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Transform.h"
+#include "Platform/UI/UISystem.h"
 #include "Support/MemoryPreferences.h"
 #include "Support/TestWorld.h"
 #include "UI/CaptionView.h"
@@ -160,4 +161,28 @@ TEST_F(CaptionViewTest, CaptionsSpeakThePlayersLanguageAndStayAwayWhenSwitchedOf
     steps().SetEnabled(false);
     StepAt({-6.f, 0.f, 0.f});
     EXPECT_EQ(view().Showing(), 0);
+}
+
+TEST(CaptionLayout, NoCaptionLineCoversTheJoystickOrAButtonOfThePlayScreen) {
+    mgtest::MemoryPreferences prefs;
+    mgtest::TestWorld w;
+    w.Load("Screen", mg::Json::parse(R"({"objects":[
+        {"name":"Floor","position":[0,-0.05,0],"components":[{"type":"BoxCollider","size":[10,0.1,10]}]},
+        {"template":"Player","position":[0,1.2,0]},{"template":"PlayScreen"}]})"));
+    w.Frames(1);
+    const std::string play = "PlayScreen/Screen/Play/";
+    auto rect = [&](const std::string& name) {
+        mg::GameObject* g = w.Find(play + name);
+        EXPECT_NE(g, nullptr) << name;
+        return g ? mg::UISystem::Current()->ScreenRect(*g) : mg::Rect{};
+    };
+    auto overlap = [](const mg::Rect& a, const mg::Rect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    for (const char* line : {"Captions/Line0", "Captions/Line1", "Captions/Line2"}) {
+        const mg::Rect r = rect(line);
+        EXPECT_GT(r.width, 0.f) << line;
+        for (const char* control : {"Stick", "Interact", "Lamp", "FearWard", "Noise", "Task", "Options"})
+            EXPECT_FALSE(overlap(r, rect(control))) << line << " covers " << control;
+    }
 }

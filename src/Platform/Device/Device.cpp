@@ -17,8 +17,6 @@ namespace {
 struct State {
     std::string languageOverride;
     int vibrations = 0;
-    float lastSeconds = 0.f;
-    float lastStrength = 0.f;
     std::function<void(float, float)> vibrationHandler;
     std::function<void(const std::string&)> urlHandler;
     std::string platformOverride;
@@ -59,19 +57,11 @@ void Device::Vibrate(float seconds, float strength) {
     seconds = std::clamp(seconds, 0.f, 2.f);
     strength = std::clamp(strength, 0.f, 1.f);
     ++S().vibrations;
-    S().lastSeconds = seconds;
-    S().lastStrength = strength;
     if (S().vibrationHandler) S().vibrationHandler(seconds, strength);
 }
 
 int Device::vibrationCount() {
     return S().vibrations;
-}
-float Device::lastVibrationSeconds() {
-    return S().lastSeconds;
-}
-float Device::lastVibrationStrength() {
-    return S().lastStrength;
 }
 void Device::SetVibrationHandler(std::function<void(float, float)> handler) {
     S().vibrationHandler = std::move(handler);

@@ -18,9 +18,6 @@ public:
     /// A buzz of `seconds` at `strength`. [Limits: seconds 0..2, strength 0..1; clamped] Counted for tests.
     static void Vibrate(float seconds, float strength);
     static int vibrationCount();
-    /// The last buzz's length and strength, for tests.
-    static float lastVibrationSeconds();
-    static float lastVibrationStrength();
     static void SetVibrationHandler(std::function<void(float seconds, float strength)> handler);
     static constexpr float kDefaultSeconds = 0.25f;
     static constexpr float kDefaultStrength = 0.75f;
