@@ -82,7 +82,7 @@ std::string CaptionView::Line(CaptionDirection direction, const HeardSound& soun
 void CaptionView::Take(mg::Transform* view) {
     const std::size_t room = std::max<std::size_t>(_lines.size(), 1);
     for (HeardSound& sound : CaptionFeed::Take()) {
-        if (!view || !CaptionSetting::Enabled()) continue;
+        if (!view) continue;
         if (Fade(mg::Math::Distance(view->position(), sound.position), sound.range) <= 0.f) continue;
         // The same words again (the next footstep) move their line to the bottom, not add one.
         std::erase_if(_shown, [&](const Shown& s) { return s.sound.text.EngText() == sound.text.EngText(); });
@@ -92,13 +92,14 @@ void CaptionView::Take(mg::Transform* view) {
 }
 
 void CaptionView::Update() {
-    mg::Transform* view = View();
+    // Switched off in the options window: what is up goes at once.
+    mg::Transform* view = CaptionSetting::Enabled() ? View() : nullptr;
     Take(view);
     const float dt = mg::Time::deltaTime();
     for (Shown& s : _shown)
         s.left -= dt;
     std::erase_if(_shown, [&](const Shown& s) {
-        return s.left <= 0.f || !view || !CaptionSetting::Enabled() ||
+        return s.left <= 0.f || !view ||
                Fade(mg::Math::Distance(view->position(), s.sound.position), s.sound.range) <= 0.f;
     });
     Draw(view);
