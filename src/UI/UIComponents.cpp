@@ -2,6 +2,7 @@
 
 #include "Platform/SceneData/ComponentRegistry.h"
 #include "UI/BookReadUIController.h"
+#include "UI/CaptionView.h"
 #include "UI/EffectUIController.h"
 #include "UI/ExitPopup.h"
 #include "UI/GameOverScreenUIController.h"
@@ -38,6 +39,7 @@ void RegisterUIComponents(mg::ComponentRegistry& r) {
     r.Register<GameScreenUIController>();
     r.Register<EffectUIController>();
     r.Register<GameOverScreenUIController>();
+    r.Register<CaptionView>();
     r.Register<WinScreenUIController>();
     r.Register<ResumePopup>();
     r.Register<ExitPopup>();

@@ -52,13 +52,15 @@ void DesktopInput::OpenGamepads() {
             _pads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
     }
     if (_pads.empty()) Log::Warning("Input: no gamepad connected; vibration is off until one is plugged in");
-    Device::SetVibrationHandler([this] { Rumble(); });
+    Device::SetVibrationHandler([this](float seconds, float strength) { Rumble(seconds, strength); });
 }
 
-void DesktopInput::Rumble() {
+void DesktopInput::Rumble(float seconds, float strength) {
+    const auto level = static_cast<Uint16>(strength * 0xFFFF);
+    const auto ms = static_cast<Uint32>(seconds * 1000.f);
     for (auto& [id, pad] : _pads) {
         if (SDL_GameControllerHasRumble(pad)) {
-            SDL_GameControllerRumble(pad, 0xC000, 0xC000, 250);
+            SDL_GameControllerRumble(pad, level, level, ms);
             return;
         }
     }

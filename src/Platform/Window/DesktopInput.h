@@ -66,7 +66,7 @@ public:
 
 private:
     void UpdateKeyAxes(InputSystem& input);
-    void Rumble();
+    void Rumble(float seconds, float strength);
     float ToPixelsX(float points) const { return points * _pixelRatioX; }
     float ToPixelsY(float points) const { return (static_cast<float>(_pointHeight) - points) * _pixelRatioY; }
 
