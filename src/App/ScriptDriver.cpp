@@ -98,7 +98,7 @@ bool ScriptDriver::Execute(const std::string& line) {
     const std::string& name = command.name;
     auto it = _commands.find(name);
     if (it == _commands.end()) {
-        Error("unknown command '" + name.substr(0, 40) + "'");
+        Error(ScriptCommandParser::UnknownCommand(name));
         return true;
     }
     try {
