@@ -14,6 +14,18 @@ namespace {
 constexpr char kMagic[4] = {'M', 'G', 'R', 'P'};
 // Frame flags.
 constexpr unsigned char kSameDelta = 1, kSameWallStep = 2, kHasEvents = 4, kKnownFlags = 7;
+// Clock readings beyond this many microseconds (about 126 years either way) are damage, and
+// within it the clock's nanoseconds cannot overflow.
+constexpr std::int64_t kMaxMicros = 4'000'000'000'000'000;
+
+// A version as a line can show it: what a damaged or foreign file holds there may be anything.
+std::string Shown(std::string_view text) {
+    std::string out;
+    for (char c : text.substr(0, 40))
+        out.push_back(c >= 0x20 && c < 0x7F ? c : '?');
+    if (text.size() > 40) out += "...";
+    return out.empty() ? "(none)" : out;
+}
 
 std::uint32_t Crc32(std::string_view bytes) {
     static const std::array<std::uint32_t, 256> table = [] {
@@ -259,7 +271,9 @@ std::string ReplayFile::Encode(const Replay& replay) {
     for (std::size_t i = 0; i < replay.frames.size(); ++i) {
         const ReplayFrame& f = replay.frames[i];
         const std::uint32_t delta = std::bit_cast<std::uint32_t>(f.delta);
-        const std::int64_t step = f.wallMicros - previousWall;
+        // Wrapping, as a reader adds it back: only a damaged run has readings this far apart.
+        const auto step =
+            static_cast<std::int64_t>(std::uint64_t(f.wallMicros) - std::uint64_t(previousWall));
         unsigned char flags = 0;
         if (i > 0 && delta == previousDelta) flags |= kSameDelta;
         if (i > 0 && step == previousStep) flags |= kSameWallStep;
@@ -305,8 +319,11 @@ std::optional<Replay> ReplayFile::Decode(std::string_view bytes, std::string_vie
         return refuse(Refusal::OtherVersion, "recorded in replay format " + std::to_string(format) +
                                                  "; this game reads format " + std::to_string(kFormat));
     if (!r.Str(out.gameVersion)) return refuse(Refusal::Damaged, "damaged: " + r.error);
+    auto inRange = [&](std::int64_t us, std::int64_t limit) {
+        return (us >= -limit && us <= limit) || r.Fail("a clock reading is out of range");
+    };
     if (out.gameVersion != version)
-        return refuse(Refusal::OtherVersion, "recorded by version " + out.gameVersion +
+        return refuse(Refusal::OtherVersion, "recorded by version " + Shown(out.gameVersion) +
                                                  " of the game; this is " + std::string(version));
     std::size_t headers = 0, names = 0, frames = 0;
     bool ok = r.Var(out.seed) && r.Zig(out.startEpochMicros) && r.Str(out.startScene) &&
@@ -335,7 +352,7 @@ std::optional<Replay> ReplayFile::Decode(std::string_view bytes, std::string_vie
         if (ok && i == 0 && (flags & (kSameDelta | kSameWallStep)))
             ok = r.Fail("the first frame repeats a frame before it");
         if (ok && !(flags & kSameDelta)) ok = r.U32(delta);
-        if (ok && !(flags & kSameWallStep)) ok = r.Zig(step);
+        if (ok && !(flags & kSameWallStep)) ok = r.Zig(step) && inRange(step, 2 * kMaxMicros);
         ok = ok && r.U32(f.stateHash);
         if (!ok) break;
         f.delta = std::bit_cast<float>(delta);
@@ -344,6 +361,10 @@ std::optional<Replay> ReplayFile::Decode(std::string_view bytes, std::string_vie
             break;
         }
         wall += step;
+        if (!inRange(wall, kMaxMicros)) {
+            ok = false;
+            break;
+        }
         f.wallMicros = wall;
         if (flags & kHasEvents) {
             std::size_t n = 0;
