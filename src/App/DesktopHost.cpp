@@ -268,6 +268,7 @@ int DesktopHost::RunReplay(ReplayRunner& replay, std::ostream& out) {
     _console->Detach();
     ScriptDriver driver(*_runtime, out);
     driver.AddCommand("screenshot", [](const nlohmann::json&) {});
+    driver.Emit({{"type", "replay"}, {"event", "start"}, {"frames", replay.replay().frames.size()}});
     const double start = mg::Window::Now();
     double due = start;
     while (!replay.done() && !_quit && !_runtime->engine().failed()) {

@@ -12,14 +12,13 @@
 namespace mg {
 namespace {
 
-// FNV-1a over 64 bits, folded to 32 at the end.
-struct Fnv {
+// A word at a time (a byte-wise hash cost a busy scene a quarter of a millisecond a frame),
+// folded to 32 bits at the end.
+struct Mix {
     std::uint64_t h = 1469598103934665603ull;
     void Add(std::uint64_t v) {
-        for (int i = 0; i < 8; ++i) {
-            h ^= (v >> (8 * i)) & 0xFFu;
-            h *= 1099511628211ull;
-        }
+        h = (h ^ v) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
     }
     void Add(float v) { Add(std::uint64_t(std::bit_cast<std::uint32_t>(v))); }
     void Add(double v) { Add(std::bit_cast<std::uint64_t>(v)); }
@@ -36,7 +35,7 @@ struct Fnv {
     }
 };
 
-void AddScene(Fnv& f, const Scene& scene) {
+void AddScene(Mix& f, const Scene& scene) {
     f.Add(std::uint64_t(scene.objects().size()));
     for (const auto& object : scene.objects()) {
         const Transform& t = object->transform();
@@ -53,7 +52,7 @@ void AddScene(Fnv& f, const Scene& scene) {
 }  // namespace
 
 std::uint32_t StateHash::Of(const Engine& engine) {
-    Fnv f;
+    Mix f;
     f.Add(Time::frameCount());
     f.Add(Time::time());
     f.Add(Time::unscaledTime());
