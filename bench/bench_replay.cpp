@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -50,5 +51,20 @@ void EncodeTenMinutes(benchmark::State& state) {
     state.counters["bytes"] = double(bytes);
 }
 BENCHMARK(EncodeTenMinutes)->Unit(benchmark::kMillisecond);
+
+// The minute's save of a run ten minutes long, as the frame that makes it pays for it: the file
+// written whole and flushed to the disk.
+void SaveTenMinutes(benchmark::State& state) {
+    mg::Replay run;
+    run.gameVersion = "1.0.0";
+    for (int i = 0; i < 36000; ++i)
+        run.frames.push_back(
+            {0.016f + 0.0001f * float(i % 7), 16700LL * i, std::uint32_t(i) * 2654435761u, {}});
+    const auto file = std::filesystem::temp_directory_path() / "maulgrim-bench.mgreplay";
+    for (auto _ : state)
+        if (!mg::ReplayFile::Write(file, run)) state.SkipWithError("the replay was not written");
+    std::filesystem::remove(file);
+}
+BENCHMARK(SaveTenMinutes)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -22,6 +22,10 @@
 
 namespace fs = std::filesystem;
 
+#ifndef MAULGRIM_VERSION
+#define MAULGRIM_VERSION "unknown"
+#endif
+
 namespace {
 
 constexpr const char* kExtension = ".mgreplay";
@@ -48,8 +52,7 @@ bool ParseWhole(std::string_view text, T& out) {
 }  // namespace
 
 std::string GameReplay::Version() {
-    // Goes with the package's version (CMakeLists.txt).
-    return "1.0.0";
+    return MAULGRIM_VERSION;
 }
 
 fs::path GameReplay::Folder() {

@@ -120,7 +120,7 @@ int ReplayRunner::RunHeadless(const std::filesystem::path& file, std::ostream& o
     std::string error;
     auto runner = Open(file, &error);
     if (!runner) {
-        std::cerr << "maulgrim: cannot replay " << error << "\n";
+        std::cerr << "maulgrim: cannot replay: " << error << "\n";
         return kRefused;
     }
     GameRuntime runtime(runner->Options(true));
@@ -128,7 +128,7 @@ int ReplayRunner::RunHeadless(const std::filesystem::path& file, std::ostream& o
     // A recording made in the window may hold its screenshots; here they draw nothing.
     driver.AddCommand("screenshot", [](const nlohmann::json&) {});
     if (!runner->BeforeStart(runtime, &error)) {
-        std::cerr << "maulgrim: cannot replay " << file.string() << ": " << error << "\n";
+        std::cerr << "maulgrim: cannot replay: " << file.string() << ": " << error << "\n";
         return kRefused;
     }
     if (!runtime.Start(&error)) {
@@ -162,7 +162,7 @@ int ReplayRunner::Main(const std::filesystem::path& file, bool window, const Des
         std::string error;
         auto runner = Open(file, &error);
         if (!runner) {
-            std::cerr << "maulgrim: cannot replay " << error << "\n";
+            std::cerr << "maulgrim: cannot replay: " << error << "\n";
             code = kRefused;
         } else {
             DesktopOptions options = desktop;
@@ -174,7 +174,7 @@ int ReplayRunner::Main(const std::filesystem::path& file, bool window, const Des
             };
             DesktopHost host(options);
             if (!host.Start(&error) || !prepared) {
-                std::cerr << "maulgrim: cannot replay " << file.string() << ": " << error << "\n";
+                std::cerr << "maulgrim: cannot replay: " << file.string() << ": " << error << "\n";
                 code = prepared ? 2 : kRefused;
             } else {
                 runner->AfterStart();

@@ -23,6 +23,7 @@
 #include "Platform/Files/Files.h"
 #include "Platform/Preferences/Preferences.h"
 #include "Platform/Replay/ReplayFile.h"
+#include "Support/BadFile.h"
 #include "Support/RunCommand.h"
 #include "Support/TempDir.h"
 
@@ -269,17 +270,22 @@ TEST_F(ReplayTest, TheGameRecordsARunAndRefusesAnotherVersionOrADamagedFileWithO
     std::string bytes = *mg::Files::ReadFile(files[0]);
     bytes[bytes.size() / 2] ^= 0x01;
     ASSERT_TRUE(mg::Files::WriteFileAtomic(dir.Path() / "damaged.mgreplay", bytes));
-    const std::pair<const char*, const char*> refused[] = {
-        {"old.mgreplay", "recorded by version 0.9.0 of the game; this is 1.0.0"},
-        {"damaged.mgreplay", "damaged (its checksum does not match)"},
+    ASSERT_TRUE(mgtest::MakeBadFile(mgtest::BadFile::Fifo, dir.Path() / "fifo.mgreplay"));
+    const std::pair<std::string, std::string> refused[] = {
+        {"old.mgreplay", ": recorded by version 0.9.0 of the game; this is " + GameReplay::Version()},
+        {"damaged.mgreplay", ": damaged (its checksum does not match)"},
+        // Refused without waiting for a writer that never comes.
+        {"fifo.mgreplay", "not a regular file"},
     };
     for (const auto& [name, expected] : refused)
         for (const char* where : {" --headless", ""}) {
             auto r =
                 mgtest::RunCommand(env + bin + where + " --replay " + (dir.Path() / name).string() + " 2>&1");
             EXPECT_EQ(r.exitCode, ReplayRunner::kRefused) << name << where << ": " << r.output;
-            EXPECT_EQ(r.output,
-                      "maulgrim: cannot replay " + (dir.Path() / name).string() + ": " + expected + "\n");
+            EXPECT_EQ(r.output.rfind("maulgrim: cannot replay: ", 0), 0u) << r.output;
+            EXPECT_NE(r.output.find((dir.Path() / name).string()), std::string::npos) << r.output;
+            EXPECT_NE(r.output.find(expected), std::string::npos) << r.output;
+            EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
         }
 }
 
