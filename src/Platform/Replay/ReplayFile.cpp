@@ -341,7 +341,9 @@ std::optional<Replay> ReplayFile::Decode(std::string_view bytes, std::string_vie
         table.push_back(std::move(n));
     }
     ok = ok && r.Count(frames, 5, "frames");
-    if (ok) out.frames.reserve(frames);
+    if (ok && frames > kMaxFrames) ok = r.Fail("it holds more frames than a replay keeps");
+    // Nothing is sized from a count: a damaged count costs no memory the file does not fill.
+    std::size_t events = 0;
     std::uint32_t delta = 0;
     std::int64_t wall = 0, step = 0;
     for (std::size_t i = 0; ok && i < frames; ++i) {
@@ -368,11 +370,16 @@ std::optional<Replay> ReplayFile::Decode(std::string_view bytes, std::string_vie
         f.wallMicros = wall;
         if (flags & kHasEvents) {
             std::size_t n = 0;
-            ok = r.Count(n, 1, "inputs");
+            ok = r.Count(n, 2, "inputs");
             if (ok && n == 0) ok = r.Fail("a frame with inputs has none");
-            f.events.resize(ok ? n : 0);
-            for (std::size_t k = 0; ok && k < n; ++k)
-                ok = ReadEvent(r, table, f.events[k]);
+            if (ok && n > kMaxFrameInputs) ok = r.Fail("a frame holds more inputs than a host feeds");
+            events += n;
+            if (ok && events > kMaxInputs) ok = r.Fail("it holds more inputs than a replay keeps");
+            for (std::size_t k = 0; ok && k < n; ++k) {
+                InputEvent e;
+                ok = ReadEvent(r, table, e);
+                if (ok) f.events.push_back(std::move(e));
+            }
         }
         if (ok) out.frames.push_back(std::move(f));
     }

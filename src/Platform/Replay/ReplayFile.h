@@ -27,6 +27,11 @@ public:
     static constexpr unsigned char kFormat = 1;
     /// Larger than any run a player keeps: an hour at 60 frames a second is a few megabytes.
     static constexpr std::size_t kMaxFileBytes = std::size_t(64) << 20;
+    /// Most frames and inputs a replay holds: hours of play, and a bound on what a damaged file can
+    /// make a reader allocate.
+    static constexpr std::size_t kMaxFrames = 1'000'000;
+    static constexpr std::size_t kMaxInputs = 4'000'000;
+    static constexpr std::size_t kMaxFrameInputs = 4096;
 
     static std::string Encode(const Replay& replay);
     /// The replay in `bytes`, or nullopt with one line in `error` saying why. A replay of a game

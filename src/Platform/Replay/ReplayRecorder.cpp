@@ -2,8 +2,10 @@
 
 #include <chrono>
 
+#include "Platform/Core/Log.h"
 #include "Platform/Core/WallClock.h"
 #include "Platform/Input/InputSystem.h"
+#include "Platform/Replay/ReplayFile.h"
 
 namespace mg {
 namespace {
@@ -71,6 +73,15 @@ void ReplayRecorder::EndCommand(const std::string& text) {
 
 void ReplayRecorder::BeginFrame(float delta) {
     if (_stopped) return;
+    // Past what a replay keeps, the recording ends here and stays readable up to this frame.
+    if (_replay.frames.size() >= ReplayFile::kMaxFrames || _pending.size() > ReplayFile::kMaxFrameInputs ||
+        _inputs + _pending.size() > ReplayFile::kMaxInputs) {
+        Log::Warning("Replay: the recording ends at frame " + std::to_string(_replay.frames.size()) +
+                     ", as long a replay as is kept");
+        Stop();
+        return;
+    }
+    _inputs += _pending.size();
     ReplayFrame f;
     f.delta = delta;
     const std::int64_t now = EpochMicros(WallClock::DeviceNow());

@@ -38,7 +38,8 @@ public:
     void EndCommand(const std::string& text);
 
     /// Before a frame of `delta` seconds: takes the inputs fed since the last one and holds the
-    /// wall clock at the device's time.
+    /// wall clock at the device's time. A run longer than a replay keeps (ReplayFile's limits) stops
+    /// being recorded here, with a warning.
     void BeginFrame(float delta);
     /// After the frame: its state hash.
     void EndFrame(std::uint32_t stateHash);
@@ -57,6 +58,7 @@ private:
     std::vector<InputEvent> _pending;
     std::vector<Mark> _commands;
     Vector2 _screen;
+    std::size_t _inputs = 0;
     bool _stopped = false;
 };
 

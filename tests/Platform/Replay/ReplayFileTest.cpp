@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "Platform/Replay/ReplayFile.h"
 #include "Storage/Crc32.h"
@@ -184,7 +185,7 @@ TEST(ReplayFile, ADamagedFileIsRefusedWithOneLineSayingWhy) {
         {frame(Bytes::Start().Var(0).Var(1), 0x80, 0.01f).Sealed(), "unknown flags"},
         {Bytes::Start().Var(0).Var(1).U8(1).U32(1).Sealed(), "repeats a frame before it"},
         {frame(Bytes::Start().Var(0).Var(1), 4, 0.01f).Var(0).Sealed(), "has none"},
-        {frame(Bytes::Start().Var(0).Var(1), 4, 0.01f).Var(1).U8(9).Sealed(), "unknown kind 9"},
+        {frame(Bytes::Start().Var(0).Var(1), 4, 0.01f).Var(1).U8(9).U8(0).Sealed(), "unknown kind 9"},
         {frame(Bytes::Start().Var(0).Var(1), 4, 0.01f).Var(1).U8(2).Var(3).F32(1.f).Sealed(), "entry 3 of 0"},
         {frame(Bytes::Start().Var(0).Var(1), 4, 0.01f).Var(1).U8(0).Var(0).U8(2).F32(0).F32(0).Sealed(),
          "unknown phase 2"},
@@ -194,7 +195,19 @@ TEST(ReplayFile, ADamagedFileIsRefusedWithOneLineSayingWhy) {
         {frame(Bytes::Start().Var(0).Var(1), 0, 0.01f).U8(0).Sealed(), "goes on after its last frame"},
         {Bytes::Start().Var(0).Var(1).Sealed(), "counts more frames"},
     };
-    for (const auto& [bytes, expected] : cases) {
+    // Past the limits that bound what a reader allocates: more inputs in a frame than a host feeds,
+    // more frames than a replay keeps.
+    Bytes crowded = frame(Bytes::Start().Var(0).Var(1), 4, 0.01f).Var(mg::ReplayFile::kMaxFrameInputs + 1);
+    for (std::size_t i = 0; i <= mg::ReplayFile::kMaxFrameInputs; ++i)
+        crowded.U8(4).Var(0);
+    Bytes endless = Bytes::Start().Var(0).Var(mg::ReplayFile::kMaxFrames + 1);
+    endless = frame(endless, 0, 0.01f);
+    for (std::size_t i = 0; i < mg::ReplayFile::kMaxFrames; ++i)
+        endless.U8(3).U32(0);
+    std::vector<std::pair<std::string, std::string>> all(std::begin(cases), std::end(cases));
+    all.emplace_back(crowded.Sealed(), "more inputs than a host feeds");
+    all.emplace_back(endless.Sealed(), "more frames than a replay keeps");
+    for (const auto& [bytes, expected] : all) {
         std::string error;
         Refusal why = Refusal::None;
         EXPECT_FALSE(mg::ReplayFile::Decode(bytes, "1.0.0", &error, &why)) << expected;
