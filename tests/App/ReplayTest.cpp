@@ -289,9 +289,9 @@ TEST_F(ReplayTest, TheGameRecordsARunAndRefusesAnotherVersionOrADamagedFileWithO
         }
 }
 
-// Under Xvfb: a run recorded in the window (the desktop's video, sound and clock) plays back headless
-// with every frame's hash as recorded, on a driven run and on one at the window's own pace, and the
-// driven one ends on the same death.
+// Under Xvfb: a run recorded in the window (the desktop's video decoder, sound and clock) plays back
+// headless with every frame's hash as recorded, on a driven run and on one at the window's own pace,
+// and the driven one ends on the same death.
 TEST_F(ReplayTest, ARunRecordedInTheWindowPlaysBackHeadlessToTheSameDeath) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY: .ci/run runs this under Xvfb";
@@ -305,11 +305,13 @@ TEST_F(ReplayTest, ARunRecordedInTheWindowPlaysBackHeadlessToTheSameDeath) {
                             " MAULGRIM_CONTENT_DIR=" + content.string() +
                             " LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_LOGLEVEL=0 ";
     const std::string bin = std::string(MAULGRIM_BINARY);
-    for (const std::string& how :
-         {" --script " + (dir.Path() / "run.txt").string(), std::string(" --frames 120")}) {
+    // The study run driven by the script, then the splash video into the menu (its reward windows
+    // read the wall clock) at the window's own pace.
+    for (const std::string& how : {" --scene TestHouseCaught --script " + (dir.Path() / "run.txt").string(),
+                                   std::string(" --frames 300")}) {
         SCOPED_TRACE(how);
         fs::remove_all(data / "replays");
-        auto run = mgtest::RunCommand(env + bin + " --scene TestHouseCaught" + how + " >/dev/null 2>&1");
+        auto run = mgtest::RunCommand(env + bin + how + " >/dev/null 2>&1");
         ASSERT_EQ(run.exitCode, 0);
         std::vector<fs::path> files;
         for (const auto& entry : fs::directory_iterator(data / "replays"))
@@ -323,7 +325,7 @@ TEST_F(ReplayTest, ARunRecordedInTheWindowPlaysBackHeadlessToTheSameDeath) {
         json end = json::parse(last);
         EXPECT_EQ(end["matched"], end["frames"]) << end;
         EXPECT_EQ(end["sameDeaths"], true) << end;
-        if (how.starts_with(" --script")) {
+        if (how.find("--script") != std::string::npos) {
             EXPECT_EQ(end["deaths"].size(), 1u) << end;
         }
     }
