@@ -134,6 +134,8 @@ int main(int argc, char** argv) {
             return 64;
         }
     }
+    if (!replay.empty() && !script.empty())
+        return std::cerr << "maulgrim: --replay plays a recorded run; it takes no --script\n", 64;
     if (!replay.empty()) return ReplayRunner::Main(replay, !headless, desktop);
     if (!headless) {
         desktop.record = true;
