@@ -8,6 +8,8 @@
 #include "Platform/Core/Engine.h"
 #include "Platform/Preferences/PreferencesStore.h"
 
+class GameRecording;
+
 struct RuntimeOptions {
     std::uint64_t seed = 1;
     bool headless = true;
@@ -33,6 +35,9 @@ public:
     /// Runs after every Frame (the desktop host draws and swaps there during a script).
     void SetAfterFrame(std::function<void()> afterFrame) { _afterFrame = std::move(afterFrame); }
     mg::Engine& engine() { return *_engine; }
+    /// The recording of this run, or null; a recording sets itself here while it lives.
+    GameRecording* recording() const { return _recording; }
+    void SetRecording(GameRecording* recording) { _recording = recording; }
     const RuntimeOptions& options() const { return _options; }
 
 private:
@@ -41,4 +46,5 @@ private:
     std::unique_ptr<mg::Engine> _engine;
     std::function<void()> _afterFrame;
     bool _continueAfterFirstFrame = false;
+    GameRecording* _recording = nullptr;
 };

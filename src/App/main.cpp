@@ -6,7 +6,9 @@
 #include <string>
 
 #include "App/DesktopHost.h"
+#include "App/GameRecording.h"
 #include "App/GameRuntime.h"
+#include "App/ReplayRunner.h"
 #include "App/ScriptDriver.h"
 
 namespace {
@@ -14,7 +16,7 @@ namespace {
 void Usage() {
     std::cerr << "usage: maulgrim [--headless] [--script FILE|-] [--seed N] [--frames N] [--scene NAME]\n"
                  "                [--windowed | --fullscreen] [--size WxH] [--screenshot FILE]\n"
-                 "                [--render-scale F] [--real-time]\n"
+                 "                [--render-scale F] [--real-time] [--replay FILE]\n"
                  "  --headless        run without a window or sound device\n"
                  "  --script FILE|-   read driver commands (JSON, one a line) from FILE or stdin;\n"
                  "                    with a window, {\"cmd\":\"screenshot\",\"file\":F} writes a PNG\n"
@@ -30,7 +32,9 @@ void Usage() {
                  "  --render-scale F  draw the 3D view at F times the window's resolution (0 < F <= 2;\n"
                  "                    default 1, or 0.5 on a software renderer)\n"
                  "  --real-time       with a window and a script: frames wait for the clock, so the\n"
-                 "                    sound plays at the game's pace (for recordings of the output)\n";
+                 "                    sound plays at the game's pace (for recordings of the output)\n"
+                 "  --replay FILE     play a recorded run again (every run is recorded in the data\n"
+                 "                    folder's replays/, the last ten kept), in the window or headless\n";
 }
 
 bool ParseNumber(const char* text, unsigned long long& out) {
@@ -77,6 +81,7 @@ int main(int argc, char** argv) {
     unsigned long long frames = 0;
     DesktopOptions desktop;
     std::string screenshot;
+    std::string replay;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&](const char* what) -> const char* {
@@ -116,6 +121,8 @@ int main(int argc, char** argv) {
                        2;
         } else if (a == "--real-time") {
             desktop.realTime = true;
+        } else if (a == "--replay") {
+            replay = next("a replay file");
         } else if (a == "--screenshot") {
             screenshot = next("a file name");
         } else if (a == "--help" || a == "-h") {
@@ -127,7 +134,11 @@ int main(int argc, char** argv) {
             return 64;
         }
     }
+    if (!replay.empty() && !script.empty())
+        return std::cerr << "maulgrim: --replay plays a recorded run; it takes no --script\n", 64;
+    if (!replay.empty()) return ReplayRunner::Main(replay, !headless, desktop);
     if (!headless) {
+        desktop.record = true;
         if (!screenshot.empty() && frames == 0)
             return std::cerr << "maulgrim: --screenshot needs --frames N\n", 64;
         desktop.runtime = options;
@@ -160,11 +171,13 @@ int main(int argc, char** argv) {
 
     GameRuntime runtime(options);
     ScriptDriver driver(runtime, std::cout);
+    auto recording = GameRecording::ForNewRun(runtime);
     std::string error;
     if (!runtime.Start(&error)) {
         std::cerr << "maulgrim: cannot start: " << error << "\n";
         return 2;
     }
+    if (recording) recording->Started();
     if (!script.empty()) {
         if (script == "-") return driver.Run(std::cin);
         std::ifstream in(script);

@@ -85,6 +85,14 @@ void DesktopInput::Poll(InputSystem& input) {
         Handle(e, input);
 }
 
+void DesktopInput::PollForQuit() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        const bool escape = e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE;
+        if ((e.type == SDL_QUIT || escape) && _hooks.quit) _hooks.quit();
+    }
+}
+
 void DesktopInput::UpdateKeyAxes(InputSystem& input) {
     auto held = [&](std::initializer_list<int> keys) {
         return std::any_of(keys.begin(), keys.end(), [&](int k) { return _keys.count(k) > 0; });

@@ -56,6 +56,9 @@ public:
     void Poll(InputSystem& input);
     /// One event.
     void Handle(const SDL_Event& event, InputSystem& input);
+    /// Drains SDL's queue feeding nothing: only the window closing (or Escape) reaches the quit
+    /// hook. For a replay, whose input is the recording's.
+    void PollForQuit();
     /// Before each frame: held sticks turn the view by an amount per second.
     void BeforeFrame(InputSystem& input, float frameTime);
 
