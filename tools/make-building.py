@@ -911,22 +911,47 @@ def part_of(target):
 
 def chapter_fields(level, comp):
     """The building's objects for one chapter component: door-and-key fields ("X" with "X.key")
-    become door-key parts with the key's hint, pick-ups become pick-up parts; what the template
-    says of a part (voices, button pictures) stays."""
+    become door-key parts with the key's hint, a main door with the object it needs ("X" with
+    "X.pickUp") a main-door part, pick-ups become pick-up parts unless "X.ref" keeps them a plain
+    reference; what the template says of a part (voices, button pictures) stays."""
     fields = level.d["chapterFields"].get(comp["type"], {})
     out = {}
     for name, target in fields.items():
         if "." in name:
             continue
         key = fields.get(name + ".key")
+        needs = fields.get(name + ".pickUp")
         if key:
             part = dict(comp.get(name, {}))
             part.update({"SceneInvolve": target, "KeyObject": key,
                          "NecessarySprites": "Hints/" + key.split("/")[-1]})
             out[name] = part
+        elif needs:
+            out[name] = {"PickUp": {"SceneObject": needs}, "_mainDoor": target}
+        elif fields.get(name + ".ref"):
+            out[name] = target
         else:
             out[name] = part_of(target)
     return out
+
+
+CHAPTERS = {"ChapterOne": "One", "ChapterTwo": "Two", "ChapterThree": "Three", "ChapterFourth": "Four",
+            "ChapterFive": "Five"}
+
+
+def check_shared(level):
+    """Every object two chapters' fields point at is listed under "shared" with those chapters,
+    so whoever changes one chapter sees which others lean on the same object."""
+    touched = {}
+    for comp, chapter in CHAPTERS.items():
+        for name, target in level.d["chapterFields"].get(comp, {}).items():
+            for t in target if isinstance(target, list) else [target]:
+                if isinstance(t, str) and "/" in t:
+                    touched.setdefault(t, set()).add(chapter)
+    listed = {s["object"]: set(s["chapters"]) for s in level.d.get("shared", [])}
+    for path, chapters in sorted(touched.items()):
+        if len(chapters) > 1 and not chapters <= listed.get(path, set()):
+            raise SystemExit(f"level: {path} is used by chapters {sorted(chapters)}; list it under 'shared' with them")
 
 
 def wire_chapters(level, entry, templates_dir):
@@ -952,6 +977,7 @@ def wire_chapters(level, entry, templates_dir):
 
 def build(level, templates_dir):
     d = level.d
+    check_shared(level)
     objects = [dict(s) for s in d["systems"]]
     objects.append(obj("Mood", None, None, [{"type": "RenderSettings", **d["mood"]}]))
     stair_obj = stairs(level)

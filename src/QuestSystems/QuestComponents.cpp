@@ -2,6 +2,7 @@
 
 #include "Platform/SceneData/ComponentRegistry.h"
 #include "QuestSystems/ChapterOne.h"
+#include "QuestSystems/ChapterTwo.h"
 #include "QuestSystems/GameActions.h"
 #include "QuestSystems/QuestSystem.h"
 #include "QuestSystems/StoryController.h"
@@ -10,6 +11,7 @@
 void RegisterQuestComponents(mg::ComponentRegistry& r) {
     r.Register<QuestSystem>();
     r.Register<ChapterOne>();
+    r.Register<ChapterTwo>();
     r.Register<GameActions>();
     r.Register<StoryController>();
     r.Register<TutorialController>();
