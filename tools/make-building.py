@@ -550,8 +550,9 @@ def furniture(level, f):
         ]
         if marked:
             # Chalk crosses on the headboard: the bed the story points at.
-            kids.append(box("Mark", [0, 0.75, -1.02], [0.4, 0.4, 0.005],
-                            {"color": [0.9, 0.88, 0.8], "emission": [0.12, 0.12, 0.1]}, collide=False, rot=[0, 0, 45]))
+            chalk = {"color": [0.9, 0.88, 0.8], "emission": [0.12, 0.12, 0.1]}
+            kids.append(box("Mark", [0, 0.78, -1.02], [0.46, 0.06, 0.005], chalk, collide=False, rot=[0, 0, 45]))
+            kids.append(box("Mark2", [0, 0.78, -1.022], [0.46, 0.06, 0.005], chalk, collide=False, rot=[0, 0, -45]))
         return obj(name, pos, [0, yaw, 0], [
             {"type": "BoxCollider", "center": [0, 0.35, 0], "size": [1.0, 0.7, 2.05], "navigationStatic": True},
             {"type": "HideComponent", "_hideInPoint": f"Furniture/{name}/In", "_HideOutPoint": f"Furniture/{name}/Out",
@@ -912,8 +913,8 @@ def part_of(target):
 def chapter_fields(level, comp):
     """The building's objects for one chapter component: door-and-key fields ("X" with "X.key")
     become door-key parts with the key's hint, a main door with the object it needs ("X" with
-    "X.pickUp") a main-door part, pick-ups become pick-up parts unless "X.ref" keeps them a plain
-    reference; what the template says of a part (voices, button pictures) stays."""
+    "X.pickUp") a main-door part, pick-ups become pick-up parts unless "X.ref" names the object
+    a plain reference is wanted to; what the template says of a part (voices, button pictures) stays."""
     fields = level.d["chapterFields"].get(comp["type"], {})
     out = {}
     for name, target in fields.items():
@@ -928,8 +929,8 @@ def chapter_fields(level, comp):
             out[name] = part
         elif needs:
             out[name] = {"PickUp": {"SceneObject": needs}, "_mainDoor": target}
-        elif fields.get(name + ".ref"):
-            out[name] = target
+        elif name + ".ref" in fields:
+            out[name] = fields[name + ".ref"]
         else:
             out[name] = part_of(target)
     return out
