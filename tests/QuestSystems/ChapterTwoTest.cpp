@@ -12,6 +12,8 @@
 #include "Core/EnemyBehaviourController.h"
 #include "Enemy/EnemyController.h"
 #include "Platform/AnalyticsClient/AnalyticsClient.h"
+#include "Platform/Audio/AudioClip.h"
+#include "Platform/Audio/AudioSource.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Time.h"
@@ -20,8 +22,10 @@
 #include "Platform/Preferences/PreferencesStore.h"
 #include "Platform/Rendering/ParticleSystem.h"
 #include "Platform/UI/Text.h"
+#include "Platform/UI/UISystem.h"
 #include "Player/EventTrigger.h"
 #include "Player/HideComponent.h"
+#include "Player/PlayerAudioController.h"
 #include "Player/PlayerController.h"
 #include "Player/PlayerInteraction.h"
 #include "QuestSystems/ChapterTwo.h"
@@ -494,6 +498,45 @@ TEST_F(ChapterTwoRun, ARussianProfileReadsTheTitleTheLinesAndTheHintInRussian) {
     player->EventTriggerEnter(HideZone());
     world->Frames(1);
     EXPECT_EQ(Help(), "Теперь оно охотится на тебя. Спрячься в кровати с меловым крестом.");
+}
+
+// The keyed doors are used through their own leaves; without the key the player names what it wants.
+TEST_F(ChapterTwoRun, TheKeyedDoorsAreAimedAtAsDoorsAndSayWhatTheyWant) {
+    Start();
+    enemy->Deactivate();
+    struct Case {
+        const char* door;
+        mg::Vector3 feet, target;
+        const char* voice;
+    };
+    const Case cases[] = {
+        {"Doors/GreenDoor",
+         {15.0f, 0.f, 5.2f},
+         {16.f, 1.2f, 5.0f},
+         "sounds/voices/en/player_green_locked.ogg"},
+        {"Doors/FarCorridorDoor",
+         {9.0f, 3.4f, 14.0f},
+         {8.f, 4.6f, 14.2f},
+         "sounds/voices/en/player_green_locked.ogg"},
+        {"Doors/UpperEastDoor",
+         {15.0f, 3.4f, 14.0f},
+         {16.f, 4.6f, 13.8f},
+         "sounds/voices/en/player_codekey_locked.ogg"},
+    };
+    for (const Case& c : cases) {
+        play->Stand(c.feet, c.target);
+        EXPECT_EQ(player->Interaction()->GetInvolveComponent(), Door(std::string(c.door).substr(6)))
+            << c.door;
+        mg::GameObject* button = Find("PlayScreen/Screen/Play/Interact");
+        ASSERT_TRUE(button && button->activeInHierarchy()) << c.door;
+        ASSERT_NE(mg::UISystem::Current()->PressWidget(*button), nullptr) << c.door;
+        world->Frames(1);
+        mg::AudioSource* voice = player->AudioController()->VoiceSource();
+        ASSERT_TRUE(voice->clip) << c.door;
+        EXPECT_EQ(voice->clip->path(), c.voice) << c.door;
+        EXPECT_FALSE(Find(c.door)->GetComponent<InvolveDoor>()->IsOpened()) << c.door;
+        world->Seconds(5.f);  // the line is said to its end
+    }
 }
 
 }  // namespace
