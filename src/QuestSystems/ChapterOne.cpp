@@ -17,6 +17,7 @@
 #include "Player/EventTrigger.h"
 #include "Player/PlayerController.h"
 #include "Player/PlayerFear.h"
+#include "QuestSystems/QuestSystem.h"
 #include "Storage/SaveManagementHelper.h"
 #include "UI/InventoryUIController.h"
 #include "World/CodeLock.h"
@@ -217,6 +218,8 @@ void ChapterOne::CodeTask() {
 }
 
 void ChapterOne::OnOpeningCodeDoor() {
+    // Chapter Two opens this door again as it starts: that is no longer this chapter's step.
+    if (auto* quests = QuestSystem::Instance(); quests && quests->CurrentQuest() != this) return;
     DeleteTaskText(TaskText(4));
     if (!bronzeKeyPickedUp) {
         SetFindObject(_keyBronze.SceneObject.Get());

@@ -389,8 +389,24 @@ TEST_F(ChapterTwoRun, InGhostModeNoWardNoLevelCompleteAndTheSearchStaysDeaf) {
 TEST_F(ChapterTwoRun, ChapterOnesEndStartsChapterTwoInTheSameScene) {
     Start(MaulgrimBehaviourEnum::Normal, false);
     play->PlayChapterOneToTheSymbol();
+    // The code door shut behind the player (every use of it is chapter One's code step again, and
+    // the step's line is long gone). Chapter Two opens it as it starts, and that is not.
+    {
+        mg::LogCapture shut;
+        ASSERT_TRUE(play->Use("Doors/CodeDoor"));
+        world->Seconds(1.5f);
+    }
+    ASSERT_FALSE(Door("CodeDoor")->IsOpened());
+    const auto before = mgtest::ChapterPlay::StepMarks().size();
     mg::LogCapture log;
     play->EndChapterOne();
+    EXPECT_TRUE(Door("CodeDoor")->IsOpened());
+    const auto all = mgtest::ChapterPlay::StepMarks();
+    EXPECT_EQ(
+        std::vector<std::string>(all.begin() + long(before), all.end()),
+        (std::vector<std::string>{
+            "TimeComplete:Difficulty0:Chapter0:Quest06", "DifficultyFinish:Difficulty0:Chapter0:Quest06",
+            "complete:Difficulty0:Chapter0:Quest06", "start:Difficulty0:Chapter1:Quest06"}));
     EXPECT_EQ(qs->CurrentQuestId(), "ChapterTwo");
     EXPECT_EQ(play->TaskLines(), Lines({0, 1}));
     EXPECT_EQ(play->Hint(), std::vector<std::string>{"GreenKey"});
