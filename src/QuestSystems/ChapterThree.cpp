@@ -24,22 +24,6 @@
 
 namespace {
 
-bool GhostMode() {
-    return EnemyBehaviourController::CurrentMode() == MaulgrimBehaviourEnum::Ghost;
-}
-
-std::string D() {
-    return AnalyticSaver::DifficultyNumber(ComplexityController::Complexity());
-}
-
-std::string C() {
-    return AnalyticSaver::ChapterNumberText(SaveManagementHelper::CurrentChapter());
-}
-
-const std::string& Q() {
-    return AnalyticHelperService::CurrentQuestId();
-}
-
 void DestroyObject(mg::GameObject* go) {
     if (go) mg::Destroy(go);
 }
@@ -158,7 +142,7 @@ void ChapterThree::Starting() {
     SetFindObject(hint);
 
     // The level start goes out in its difficulty form in every mode.
-    AnalyticSaver::SetStartDifficultyLevelEvent(D(), C(), Q());
+    DifficultyLevelStartMark();
     LevelCompleteMark();
 }
 
@@ -274,41 +258,4 @@ mg::GameObject* ChapterThree::LockOf(const DoorKey& door) {
     auto* d = door.SceneInvolve.Get();
     auto* lock = d ? d->Lock() : nullptr;
     return lock ? &lock->gameObject() : d ? &d->gameObject() : nullptr;
-}
-
-// ---------------------------------------------------------------- analytics
-
-void ChapterThree::BeginStep(const std::string& id) {
-    AnalyticHelperService::SetQuestInfo(id, AnalyticHelperService::Now());
-}
-
-void ChapterThree::TimeMark(const std::string& id) {
-    AnalyticSaver::SetTimeCompleteQuestEvent(D(), C(), id, AnalyticHelperService::SecondsSinceQuestStart());
-}
-
-void ChapterThree::TimeMark() {
-    TimeMark(Q());
-}
-
-void ChapterThree::StartMark() {
-    AnalyticSaver::SetQuestDifficultyStartEvent(D(), C(), Q());
-}
-
-void ChapterThree::FinishMark() {
-    AnalyticSaver::SetQuestDifficultyFinishEvent(D(), C(), Q());
-}
-
-void ChapterThree::LevelCompleteMark() {
-    const int seconds = AnalyticHelperService::SecondsSinceQuestStart();
-    if (GhostMode())
-        AnalyticSaver::SetCompletedGhostModeEvent(C(), Q(), seconds);
-    else
-        AnalyticSaver::SetCompletedDifficultyLevelEvent(D(), C(), Q(), seconds);
-}
-
-void ChapterThree::AdvanceTo(const std::string& id) {
-    TimeMark();
-    BeginStep(id);
-    StartMark();
-    LevelCompleteMark();
 }
