@@ -130,6 +130,18 @@ void ChapterTwo::EndQuest() {
     if (auto* key = _keyMapGreenDoor.KeyObject.Get()) key->SetActive(false);
     DestroyObject(_removeMainDoorLock.PickUp.SceneObject.Get());
 
+    // Left as a player who finished the chapter leaves them: the doors it opened as it began,
+    // and the attic its code opened, where later chapters still have things to take.
+    for (auto& ref : firestSceneDoor)
+        if (auto* door = ref.Get()) {
+            door->Wedge();
+            door->OpenDoor();
+        }
+    if (auto* door = _doorWithCode.Get()) {
+        door->Wedge();
+        door->OpenDoor();
+    }
+
     auto points = getEnemyPoints(_enemyDefauldPointParent.Get());
     if (auto* enemy = EnemyController::Instance(); enemy && !points.empty() && points.front())
         enemy->ChangePosition(points.front()->transform());

@@ -71,6 +71,12 @@ public:
         mg::GameObject* go = Find(path);
         return go && go->activeInHierarchy() && !InHand(path);
     }
+    /// Open, and free to be shut and opened again by hand.
+    bool OpenAndFree(const std::string& path) {
+        InvolveDoor* door = Door(path);
+        return door && door->IsOpened() && !door->Jamed();
+    }
+    bool Gone(const std::string& path) { return Find(path) == nullptr; }
     bool Hidden(const std::string& path) {
         mg::GameObject* go = Find(path);
         return go && !go->activeSelf() && !InHand(path);
@@ -88,7 +94,7 @@ struct Need {
 };
 
 // The chapters a run can start at today; a new chapter adds its column here and its needs below.
-const std::vector<ChapterNumber> kStarts = {ChapterNumber::One, ChapterNumber::Two};
+const std::vector<ChapterNumber> kStarts = {ChapterNumber::One, ChapterNumber::Two, ChapterNumber::Three};
 
 // For each object several chapters touch, what each start chapter needs of it.
 const std::map<std::string, std::map<ChapterNumber, Need>>& Needs() {
@@ -101,7 +107,9 @@ const std::map<std::string, std::map<ChapterNumber, Need>>& Needs() {
                        r.LockedTo("Doors/OfficeDoor", "Items/OfficeKey");
             }}},
           {ChapterNumber::Two,
-           {"open", [](StartedRun& r) { return r.Door("Doors/OfficeDoor")->IsOpened(); }}}}},
+           {"open", [](StartedRun& r) { return r.Door("Doors/OfficeDoor")->IsOpened(); }}},
+          {ChapterNumber::Three,
+           {"open and free", [](StartedRun& r) { return r.OpenAndFree("Doors/OfficeDoor"); }}}}},
         {"Doors/CodeDoor",
          {{ChapterNumber::One,
            {"shut and jammed until the code is typed",
@@ -109,7 +117,24 @@ const std::map<std::string, std::map<ChapterNumber, Need>>& Needs() {
                 return !r.Door("Doors/CodeDoor")->IsOpened() && r.Door("Doors/CodeDoor")->Jamed();
             }}},
           {ChapterNumber::Two,
-           {"open", [](StartedRun& r) { return r.Door("Doors/CodeDoor")->IsOpened(); }}}}},
+           {"open", [](StartedRun& r) { return r.Door("Doors/CodeDoor")->IsOpened(); }}},
+          // The way to the library, where chapter Five's statue waits.
+          {ChapterNumber::Three,
+           {"open and free", [](StartedRun& r) { return r.OpenAndFree("Doors/CodeDoor"); }}}}},
+        {"Doors/AtticDoor",
+         {{ChapterNumber::One,
+           {"shut and jammed until its code is typed",
+            [](StartedRun& r) {
+                return !r.Door("Doors/AtticDoor")->IsOpened() && r.Door("Doors/AtticDoor")->Jamed();
+            }}},
+          {ChapterNumber::Two,
+           {"shut and jammed until its code is typed",
+            [](StartedRun& r) {
+                return !r.Door("Doors/AtticDoor")->IsOpened() && r.Door("Doors/AtticDoor")->Jamed();
+            }}},
+          // Chapter Four's sledgehammer key lies in the attic.
+          {ChapterNumber::Three,
+           {"open and free", [](StartedRun& r) { return r.OpenAndFree("Doors/AtticDoor"); }}}}},
         {"Doors/StoreroomDoor",
          {{ChapterNumber::One,
            {"shut and locked to the bronze key",
@@ -122,13 +147,24 @@ const std::map<std::string, std::map<ChapterNumber, Need>>& Needs() {
             [](StartedRun& r) {
                 auto* d = r.Door("Doors/StoreroomDoor");
                 return d->HaveInvolvePermission() && !d->Jamed();
+            }}},
+          {ChapterNumber::Three,
+           {"free to an empty hand",
+            [](StartedRun& r) {
+                auto* d = r.Door("Doors/StoreroomDoor");
+                return d->HaveInvolvePermission() && !d->Jamed();
             }}}}},
         {"Items/GreenKey",
          {{ChapterNumber::One,
            {"hidden and not in hand", [](StartedRun& r) { return r.Hidden("Items/GreenKey"); }}},
           {ChapterNumber::Two,
            {"lying in the dining room to be found",
-            [](StartedRun& r) { return r.Lying("Items/GreenKey"); }}}}},
+            [](StartedRun& r) { return r.Lying("Items/GreenKey"); }}},
+          {ChapterNumber::Three,
+           {"in hand, not in the world",
+            [](StartedRun& r) {
+                return r.InHand("Items/GreenKey") && !r.Find("Items/GreenKey")->activeSelf();
+            }}}}},
         {"Doors/GreenDoor",
          {{ChapterNumber::One,
            {"shut and locked to the green key",
@@ -141,6 +177,14 @@ const std::map<std::string, std::map<ChapterNumber, Need>>& Needs() {
             [](StartedRun& r) {
                 return !r.Door("Doors/GreenDoor")->IsOpened() &&
                        r.LockedTo("Doors/GreenDoor", "Items/GreenKey");
+            }}},
+          {ChapterNumber::Three,
+           // Nobody arms it again once chapter Two is done: it opens to the hand with the key.
+           {"shut, and the hand with the green key opens it",
+            [](StartedRun& r) {
+                auto* d = r.Door("Doors/GreenDoor");
+                return !d->IsOpened() && r.InHand("Items/GreenKey") &&
+                       (d->HaveInvolvePermission() || r.LockedTo("Doors/GreenDoor", "Items/GreenKey"));
             }}}}},
         {"Doors/MainDoor",
          {{ChapterNumber::One,
@@ -152,17 +196,27 @@ const std::map<std::string, std::map<ChapterNumber, Need>>& Needs() {
            {"shut, chapter Two's lock part not in the world",
             [](StartedRun& r) {
                 return !r.Door("Doors/MainDoor/Door")->IsOpened() && r.Hidden("Items/MainDoorLockTwo");
+            }}},
+          {ChapterNumber::Three,
+           {"shut, chapter Two's lock part gone for good",
+            [](StartedRun& r) {
+                return !r.Door("Doors/MainDoor/Door")->IsOpened() && r.Gone("Items/MainDoorLockTwo");
             }}}}},
-        // Chapters Three and Four are not in the building yet: nobody before them moves these.
+        // Chapter Three hides the crowbar until it starts; chapter Four takes it over from the hand.
         {"Items/Crowbar",
          {{ChapterNumber::One,
-           {"where the building puts it", [](StartedRun& r) { return r.Lying("Items/Crowbar"); }}},
+           {"hidden and not in hand", [](StartedRun& r) { return r.Hidden("Items/Crowbar"); }}},
           {ChapterNumber::Two,
-           {"where the building puts it", [](StartedRun& r) { return r.Lying("Items/Crowbar"); }}}}},
+           {"hidden and not in hand", [](StartedRun& r) { return r.Hidden("Items/Crowbar"); }}},
+          {ChapterNumber::Three,
+           {"lying in the world to be found", [](StartedRun& r) { return r.Lying("Items/Crowbar"); }}}}},
+        // Chapter Four is not in the building yet: nobody before it moves this.
         {"Items/SilverSymbol",
          {{ChapterNumber::One,
            {"where the building puts it", [](StartedRun& r) { return r.Lying("Items/SilverSymbol"); }}},
           {ChapterNumber::Two,
+           {"where the building puts it", [](StartedRun& r) { return r.Lying("Items/SilverSymbol"); }}},
+          {ChapterNumber::Three,
            {"where the building puts it", [](StartedRun& r) { return r.Lying("Items/SilverSymbol"); }}}}},
     };
     return needs;
