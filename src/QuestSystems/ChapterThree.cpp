@@ -116,9 +116,8 @@ void ChapterThree::Starting() {
     StartTimeChapter = now;
     AnalyticHelperService::SetStartTimeChapter(now);
 
-    // The chapters before leave the Maulgrim parked in the hall, a few steps from where a run
-    // saved at this chapter wakes the player: it starts its round from the route's first point.
-    ToFirstDefaultPoint();
+    // It keeps hunting from where chapter Two left it: in a loaded run, parked at Two's first
+    // point upstairs, away from the hall where the player wakes.
     if (auto* enemy = EnemyController::Instance())
         enemy->ChangeWayPoints(getEnemyPoints(_enemyDefauldPointParent.Get()), true);
     if (auto* player = PlayerController::Instance())

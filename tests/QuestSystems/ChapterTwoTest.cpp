@@ -53,6 +53,8 @@ const std::vector<std::string> kLines = {
     "Take the tin symbol in the attic",
 };
 const std::string kHouse = "Get out of the house";
+const std::vector<std::string> kThreeFirstLines = {"Find what opens the copper lock in the hall",
+                                                   "Find a crowbar, a blowtorch and fuel for it"};
 const std::string kHideHint = "It is hunting you now. Hide in the bed marked with a chalk cross.";
 const std::string kSearchWarning = "It is searching the rooms upstairs. Keep quiet.";
 
@@ -220,16 +222,19 @@ TEST_F(ChapterTwoRun, APlayerTakesTheChapterFromTheGreenKeyToTheTinLockAndItIsSa
     EXPECT_EQ(mg::Preferences::GetString("ChapterTwo"), "Done");
     EXPECT_EQ(mg::Preferences::GetString("ContinueQuality"), "Normal");
     EXPECT_EQ(mg::Preferences::GetString("ReachedChapterTwoNormal"), "Yes");
-    // No chapter Three in this building yet: the run rests here.
+    // Chapter Three goes on in the same scene, its own lines under the standing one.
     world->Frames(3);
-    EXPECT_EQ(qs->CurrentQuest(), nullptr);
-    EXPECT_EQ(play->TaskLines(), Lines({}));
+    EXPECT_EQ(qs->CurrentQuestId(), "ChapterThree");
+    EXPECT_EQ(play->TaskLines(),
+              (std::vector<std::string>{kHouse, kThreeFirstLines[0], kThreeFirstLines[1]}));
     for (const auto& line : end.Lines())
         EXPECT_TRUE(line.level != mg::LogLevel::Error && line.level != mg::LogLevel::Warning) << line.message;
 
     const std::vector<std::string> marks = {
         // Init at the scene's load: its start mark names the chapter.
         "TimeComplete:Difficulty0:Chapter1:Quest01", "DifficultyStart:Difficulty0:ChapterTwo:Quest02",
+        // Chapter Three's Init, prepared at the same load.
+        "TimeComplete:Difficulty0:Chapter1:Quest01", "DifficultyStart:Difficulty0:Chapter1:Quest02",
         // Starting.
         "start:Difficulty0:Chapter1:Quest02",
         // The green key.
@@ -243,7 +248,9 @@ TEST_F(ChapterTwoRun, APlayerTakesTheChapterFromTheGreenKeyToTheTinLockAndItIsSa
         "complete:Difficulty0:Chapter1:Quest05",
         // The symbol set.
         "TimeComplete:Difficulty0:Chapter1:Quest05", "DifficultyFinish:Difficulty0:Chapter1:Quest05",
-        "complete:Difficulty0:Chapter1:Quest05"};
+        "complete:Difficulty0:Chapter1:Quest05",
+        // Chapter Three starts, on the step chapter Two ended with.
+        "start:Difficulty0:Chapter2:Quest05", "complete:Difficulty0:Chapter2:Quest05"};
     EXPECT_EQ(mgtest::ChapterPlay::StepMarks(), marks);
     int used = 0;
     for (const auto& e : mg::AnalyticsClient::SentEvents())
@@ -374,15 +381,20 @@ TEST_F(ChapterTwoRun, InGhostModeNoWardNoLevelCompleteAndTheSearchStaysDeaf) {
     PlayToTheSymbol();
     const auto before = mgtest::ChapterPlay::StepMarks().size();
     ASSERT_TRUE(play->Use("ChapterLocks/TinMainLock"));
+    const auto atTheLock = mgtest::ChapterPlay::StepMarks();
     world->Seconds(3.2f);
     EXPECT_FALSE(mg::Preferences::HasKey("NormalChapterTwoFearWardsAccrued"));
     EXPECT_EQ(mg::Preferences::GetInt("FearWardCount"), 0);
     EXPECT_FALSE(mg::Preferences::HasKey("ChapterTwo"));
     EXPECT_FALSE(mg::Preferences::HasKey("ReachedChapterTwoNormal"));
-    const auto all = mgtest::ChapterPlay::StepMarks();
-    EXPECT_EQ(std::vector<std::string>(all.begin() + long(before), all.end()),
+    EXPECT_EQ(std::vector<std::string>(atTheLock.begin() + long(before), atTheLock.end()),
               (std::vector<std::string>{"TimeComplete:Difficulty0:Chapter1:Quest05",
                                         "DifficultyFinish:Difficulty0:Chapter1:Quest05"}));
+    // Then only chapter Three's start, in its own forms.
+    const auto all = mgtest::ChapterPlay::StepMarks();
+    EXPECT_EQ(std::vector<std::string>(all.begin() + long(atTheLock.size()), all.end()),
+              (std::vector<std::string>{"start:Difficulty0:Chapter2:Quest05",
+                                        "complete:Difficulty_GhostModeLevel:Chapter2:Quest05"}));
 }
 
 // Chapter One played to its end in the same scene hands over to chapter Two.
@@ -413,8 +425,9 @@ TEST_F(ChapterTwoRun, ChapterOnesEndStartsChapterTwoInTheSameScene) {
     EXPECT_TRUE(Two()->ChapterIsStarted());
     EXPECT_FALSE(enemy->IsFreezed());
     EXPECT_EQ(Route(), "ChapterTwoDefault");
-    // Its first point is upstairs, away from the hall's locks where the player stands.
-    EXPECT_GT(enemy->transform().position().y, 3.f);
+    // Its first point is in the kitchen, beyond the green door, away from the hall's locks where
+    // the player stands.
+    EXPECT_GT(enemy->transform().position().x, 18.f);
     for (const auto& line : log.Lines())
         EXPECT_NE(line.level, mg::LogLevel::Error) << line.message;
 }
@@ -479,7 +492,7 @@ TEST_F(ChapterTwoRun, ARestartAfterAKillBeginsChapterTwoAgainOverChapterOnesAfte
         } else {
             EXPECT_EQ(mg::Preferences::GetString("ChapterTwo"), "Done");
             EXPECT_EQ(mg::Preferences::GetInt("last_opened_chapter"), 3);
-            EXPECT_EQ(qs->CurrentQuest(), nullptr);
+            EXPECT_EQ(qs->CurrentQuestId(), "ChapterThree");
             for (const char* gone :
                  {"Items/KeyCode1", "Items/KeyCode2", "Items/FullKeyCode", "Items/MainDoorLockTwo"})
                 EXPECT_EQ(Find(gone), nullptr) << gone;

@@ -116,8 +116,7 @@ const std::map<std::string, std::map<ChapterNumber, Need>>& Needs() {
             [](StartedRun& r) {
                 return !r.Door("Doors/CodeDoor")->IsOpened() && r.Door("Doors/CodeDoor")->Jamed();
             }}},
-          {ChapterNumber::Two,
-           {"open", [](StartedRun& r) { return r.Door("Doors/CodeDoor")->IsOpened(); }}},
+          {ChapterNumber::Two, {"open", [](StartedRun& r) { return r.Door("Doors/CodeDoor")->IsOpened(); }}},
           // The way to the library, where chapter Five's statue waits.
           {ChapterNumber::Three,
            {"open and free", [](StartedRun& r) { return r.OpenAndFree("Doors/CodeDoor"); }}}}},
@@ -158,8 +157,7 @@ const std::map<std::string, std::map<ChapterNumber, Need>>& Needs() {
          {{ChapterNumber::One,
            {"hidden and not in hand", [](StartedRun& r) { return r.Hidden("Items/GreenKey"); }}},
           {ChapterNumber::Two,
-           {"lying in the dining room to be found",
-            [](StartedRun& r) { return r.Lying("Items/GreenKey"); }}},
+           {"lying in the dining room to be found", [](StartedRun& r) { return r.Lying("Items/GreenKey"); }}},
           {ChapterNumber::Three,
            {"in hand, not in the world",
             [](StartedRun& r) {
