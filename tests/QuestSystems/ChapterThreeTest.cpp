@@ -436,7 +436,7 @@ TEST_F(ChapterThreeRun, WhileAnEarlierChapterPlaysTheChaptersObjectsAreHiddenAnd
 // A run saved after chapter Three, as a start at chapter Four finds the house.
 TEST_F(ChapterThreeRun, ARunPastTheChapterFindsTheHouseAsTheChapterLeftIt) {
     {
-        // The green key goes twice: chapter Two's end hands it over and chapter Three's takes it.
+        // Chapter Two's end hands the green key over and chapter Three's end takes it back.
         mg::LogCapture log;
         Start(MaulgrimBehaviourEnum::Normal, ChapterNumber::Fourth);
     }
