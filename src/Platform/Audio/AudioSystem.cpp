@@ -39,9 +39,9 @@ void AudioSystem::Animate(float) {
     const double dt = Time::unscaledDeltaTime();
     if (AudioListener* l = listener())
         _output->SetListener(l->transform().position(), l->transform().rotation());
-    auto sources = _sources;
-    for (auto& r : sources)
-        if (auto* s = r.Get()) s->Advance(dt, *_output);
+    // By index, not a copy: a frame's copy of every handle cost more than the advancing.
+    for (std::size_t i = 0, n = _sources.size(); i < n && i < _sources.size(); ++i)
+        if (auto* s = _sources[i].Get()) s->Advance(dt, *_output);
     std::erase_if(_sources, [](const Ref<AudioSource>& r) { return !r.Get(); });
     std::erase_if(_listeners, [](const Ref<AudioListener>& r) { return !r.Get(); });
 }
