@@ -49,9 +49,12 @@ public:
         {
             std::lock_guard lock(_mutex);
             _queue.push_back(clip);
-            if (!_thread.joinable()) _thread = std::thread([this] { Run(); });
         }
         _wake.notify_one();
+    }
+    void Start() {
+        std::lock_guard lock(_mutex);
+        if (!_thread.joinable()) _thread = std::thread([this] { Run(); });
     }
 
 private:
@@ -77,6 +80,10 @@ private:
     std::deque<std::weak_ptr<const AudioClip>> _queue;
     std::thread _thread;
 };
+
+void AudioClip::DecodeInBackground() {
+    AudioClipDecoder::Get().Start();
+}
 
 void AudioClip::ClearCache() {
     Cache().clear();

@@ -13,9 +13,9 @@
 namespace mg {
 
 /// A sound decoded whole into memory (OGG Vorbis or WAV), shared by every source that plays it.
-/// The file is read at Load and decoded by a low-priority helper thread, so a scene starts
-/// without waiting for its sounds and a first play does not stall a frame; a look at the samples
-/// or length before the helper got to it decodes the clip there and then.
+/// The file is read at Load and decoded by a low-priority helper thread once the game runs, so a
+/// scene starts without waiting for its sounds and a first play does not stall a frame; a look at
+/// the samples or length before the helper got to it decodes the clip there and then.
 class AudioClip {
 public:
     /// The clip at a content path ("sounds/door_open.ogg") or an absolute path, decoded once
@@ -24,6 +24,9 @@ public:
     static std::shared_ptr<const AudioClip> Load(const std::string& path);
     /// A clip made in code (generated tones, decoded video sound).
     static std::shared_ptr<const AudioClip> FromPcm(std::string name, PcmBuffer pcm);
+    /// Starts the helper on the clips read so far and those to come; until then they wait, so
+    /// the start of the game has every core to itself.
+    static void DecodeInBackground();
     /// Forgets the cache (tests that rewrite files).
     static void ClearCache();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Platform/Audio/AudioClip.h"
 #include "Platform/Audio/AudioListener.h"
 #include "Platform/Audio/AudioSource.h"
 #include "Platform/Core/Engine.h"
@@ -35,6 +36,8 @@ AudioListener* AudioSystem::listener() const {
 }
 
 void AudioSystem::Animate(float) {
+    // From the second frame, when the first one is on screen: the start needs every core.
+    if (++_framesAnimated == 2) AudioClip::DecodeInBackground();
     // Sound does not stop for a paused game: the loading screen's music plays on at time scale 0.
     const double dt = Time::unscaledDeltaTime();
     if (AudioListener* l = listener())
