@@ -17,6 +17,9 @@ struct RenderStats {
     /// Every GL draw call, particles and the screen pass included.
     int drawCalls = 0;
     int triangles = 0;
+    /// Reflection probes drawn, and their mesh draws (also counted in drawCalls).
+    int probeRenders = 0;
+    int probeDraws = 0;
 };
 
 }  // namespace mg
