@@ -92,6 +92,21 @@ fs::path ContentWithEnemyView(const fs::path& root) {
                 if (c["type"] == "EnemyController") c["_wayPoints"] = nlohmann::json::array();
     }
     std::ofstream(root / "scenes" / "TestHouseEnemyView.json") << house.dump(1);
+    // The building's hall seen from its south-west corner towards the altar, with its polished
+    // floor and, for comparison, without the floor's reflection probe.
+    nlohmann::json hall = nlohmann::json::parse(std::ifstream(shipped / "scenes" / "SC_Game.json"));
+    for (auto& o : hall["objects"])
+        if (o.value("template", "") == "Player") {
+            o["position"] = {9.0, 0.0, 4.8};
+            o["rotation"] = {0, 40, 0};
+        }
+    std::ofstream(root / "scenes" / "SC_GameHall.json") << hall.dump(1);
+    auto& objects = hall["objects"];
+    objects.erase(
+        std::remove_if(objects.begin(), objects.end(),
+                       [](const nlohmann::json& o) { return o.value("name", "") == "Reflections"; }),
+        objects.end());
+    std::ofstream(root / "scenes" / "SC_GameHallMatte.json") << hall.dump(1);
     return root;
 }
 
@@ -218,6 +233,13 @@ protected:
                                        " --scene TestHouseEnemyView --screenshot " +
                                        (s_dir / "house_enemy.png").string() + " --frames 30" + quiet)
                                           .c_str()));
+        // The hall with its reflection and without, on the same frame.
+        for (const char* scene : {"SC_GameHall", "SC_GameHallMatte"})
+            s_codes.push_back(
+                std::system(("MAULGRIM_CONTENT_DIR=" + content.string() + " " + bin + " --scene " + scene +
+                             " --screenshot " + (s_dir / (std::string(scene) + ".png")).string() +
+                             " --frames 240" + quiet)
+                                .c_str()));
         // The shop over the menu, then a look chosen in it, and the Maulgrim wearing it across the
         // study; twice, for two looks.
         auto wear = [&](const std::string& look, bool shot) {
@@ -389,6 +411,31 @@ TEST_F(DesktopScreenshotTest, TheOfficeAtTheStartListsWhereToGoInTheTaskWindow) 
     // The standing line and chapter One's first, one under the other, in the bone colour.
     EXPECT_GT(PixelsLike(p, 216, 207, 196, 40, 0.19, 0.65, 0.46, 0.71), 300) << "get out of the house";
     EXPECT_GT(PixelsLike(p, 216, 207, 196, 40, 0.19, 0.58, 0.44, 0.64), 300) << "find the office key";
+}
+
+TEST_F(DesktopScreenshotTest, TheHallsPolishedFloorShowsTheAltarFaintlyAndLeavesTheRoomAboveAlone) {
+    Picture shiny = Read(s_dir / "SC_GameHall.png");
+    Picture matte = Read(s_dir / "SC_GameHallMatte.png");
+    ExpectNotBlank(shiny, "hall");
+    auto mean = [](const Picture& p, double x0, double y0, double x1, double y1) {
+        double sum = 0.0;
+        int n = 0;
+        for (int y = int(y0 * p.height); y < int(y1 * p.height); ++y)
+            for (int x = int(x0 * p.width); x < int(x1 * p.width); ++x, ++n) {
+                const std::uint8_t* c = p.At(x, y);
+                sum += 0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2];
+            }
+        return sum / n;
+    };
+    // Rows from the top: the altar stands at 0.47..0.63 of the height, its image on the boards
+    // just under it.
+    double altar = mean(shiny, 0.34, 0.47, 0.52, 0.62);
+    double reflected = mean(shiny, 0.36, 0.66, 0.5, 0.76);
+    double bare = mean(matte, 0.36, 0.66, 0.5, 0.76);
+    EXPECT_GT(reflected, bare + 2.0) << "the altar shows in the floor";
+    EXPECT_LT(reflected, altar * 0.8) << "a polished floor, not a mirror";
+    EXPECT_NEAR(mean(shiny, 0.0, 0.0, 1.0, 0.45), mean(matte, 0.0, 0.0, 1.0, 0.45), 1.0)
+        << "the room above the floor is drawn the same";
 }
 
 TEST_F(DesktopScreenshotTest, HouseShowsThePickUpButtonWhileAimingAtTheKey) {

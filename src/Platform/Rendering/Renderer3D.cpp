@@ -103,6 +103,31 @@ float DistanceToBox(const Vector3& p, const Bounds& box) {
     return glm::length(d);
 }
 
+bool OnItsBoxFaces(const Mesh& mesh) {
+    const Bounds& box = mesh.localBounds();
+    for (int i = 0; i < mesh.vertexCount(); ++i) {
+        const Vector3& n = mesh.normals()[i];
+        const Vector3 d = mesh.positions()[i] - box.center;
+        int axis = -1;
+        for (int k = 0; k < 3; ++k)
+            if (std::abs(std::abs(n[k]) - 1.f) < 1e-4f) axis = k;
+        if (axis < 0) return false;
+        float tolerance = 1e-4f * std::max(box.extents[axis], 1e-3f);
+        if (std::abs(d[axis] * (n[axis] > 0.f ? 1.f : -1.f) - box.extents[axis]) > tolerance) return false;
+    }
+    return mesh.vertexCount() > 0;
+}
+
+// Whether a point can light a side of the box that the eye sees (both in the box's own space).
+bool LightsASeenSide(const Vector3& light, const Vector3& eye, const Bounds& box) {
+    Vector3 l = light - box.center, e = eye - box.center;
+    for (int k = 0; k < 3; ++k)
+        if ((l[k] > box.extents[k] && e[k] > box.extents[k]) ||
+            (-l[k] > box.extents[k] && -e[k] > box.extents[k]))
+            return true;
+    return false;
+}
+
 bool Contains(const std::string& text, const char* word) {
     return text.find(word) != std::string::npos;
 }
@@ -245,6 +270,8 @@ const Renderer3D::GpuMesh* Renderer3D::Upload(const std::shared_ptr<const Mesh>&
     }
     GpuMesh g;
     g.source = mesh;
+    g.boxFaces = OnItsBoxFaces(*mesh);
+    g.localBounds = mesh->localBounds();
     g.indexCount = static_cast<int>(mesh->indices().size());
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
@@ -639,9 +666,21 @@ void Renderer3D::DrawMeshes(Frame& f, std::vector<DrawItem>& items, bool transpa
     Program* current = nullptr;
     for (const DrawItem& item : items) {
         nearest.clear();
+        // A box seen from outside is lit only on the sides that face both the light and the eye:
+        // a lamp in the next room adds nothing to a wall's side in this one.
+        bool sides = item.mesh->boxFaces && !item.doubleSided;
+        Matrix4 toLocal = sides ? glm::inverse(item.model) : Matrix4(1.f);
+        Vector3 eye = Vector3(toLocal * Vector4(f.view.position, 1.f));
+        const Bounds& local = sides ? item.mesh->localBounds : item.bounds;
         for (int i = 0; i < static_cast<int>(f.lights.size()); ++i) {
             float d = DistanceToBox(f.lights[i].position, item.bounds);
-            if (d <= f.lights[i].range) nearest.push_back({d, i});
+            if (d > f.lights[i].range) continue;
+            if (sides &&
+                !LightsASeenSide(Vector3(toLocal * Vector4(f.lights[i].position, 1.f)), eye, local)) {
+                ++_stats.lightsSkipped;
+                continue;
+            }
+            nearest.push_back({d, i});
         }
         int count = std::min({static_cast<int>(nearest.size()), kMax, f.maxLights});
         std::partial_sort(nearest.begin(), nearest.begin() + count, nearest.end());

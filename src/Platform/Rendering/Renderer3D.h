@@ -10,6 +10,7 @@
 
 #include "Platform/Core/Color.h"
 #include "Platform/Core/Math.h"
+#include "Platform/Physics/Bounds.h"
 #include "Platform/Rendering/GLUtil.h"
 #include "Platform/Rendering/RenderStats.h"
 #include "Platform/Rendering/RendererShaders.h"
@@ -74,6 +75,10 @@ private:
         std::weak_ptr<const Mesh> source;
         GLuint vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;
+        // Every face lies on its bounding box's side of the same normal (a box): a light behind
+        // all the sides the camera sees cannot light any pixel of it.
+        bool boxFaces = false;
+        Bounds localBounds;
     };
     struct Program {
         GLuint id = 0;

@@ -265,3 +265,23 @@ TEST_F(Renderer3DTest, aReflectiveFloorShowsWhatStandsOnItOnlyWhileItsProbeIsAsk
             EXPECT_NEAR(shown, dark, 2.f);
     }
 }
+
+TEST_F(Renderer3DTest, aLampBehindAWallIsLeftOutOfTheWallAndTheWallLooksTheSame) {
+    Json wall = {{"color", {0.7, 0.7, 0.7}}};
+    Json lamp = {{"name", "Lamp"}, {"components", {{{"type", "Light"}, {"intensity", 3}, {"range", 3}}}}};
+    // Lamps just behind the wall (in the next room) and just in front of it (in this one).
+    for (bool behind : {true, false}) {
+        SCOPED_TRACE(behind ? "behind" : "in front");
+        Json light = lamp;
+        light["position"] = {0.5, 0, behind ? 4.8 : 3.2};
+        Load({Camera(), Box("Wall", {0, 0, 4}, {12, 8, 0.2f}, wall), light});
+        Picture lit = Render();
+        EXPECT_EQ(stats().lightsSkipped, behind ? 1 : 0);
+        world.Find("Lamp")->SetActive(false);
+        Picture dark = Render();
+        if (behind)
+            EXPECT_EQ(lit.rgba, dark.rgba) << "it could never light the side the camera sees";
+        else
+            EXPECT_GT(lit.MeanLuma(60, 40, 100, 80), dark.MeanLuma(60, 40, 100, 80) + 20.f);
+    }
+}
