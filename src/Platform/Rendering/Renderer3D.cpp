@@ -566,9 +566,10 @@ bool Renderer3D::RenderReflection(const Frame& main, int sceneWidth, int sceneHe
     ReflectionProbe* probe = nullptr;
     for (ReflectionProbe* p : engine->FindAll<ReflectionProbe>())
         if (p->TakeRenderRequest() && p->isActiveAndEnabled() && !probe) probe = p;
-    if (!probe) return false;
     bool wanted = std::any_of(main.opaque.begin(), main.opaque.end(),
                               [](const DrawItem& item) { return item.reflectivity > 0.f; });
+    // The same game frame drawn again (a screenshot) keeps the picture its ask paid for.
+    if (!probe) return wanted && _probeDrawnFrame == Time::frameCount() && _probeWidth > 0;
     if (!wanted) return false;
     int height = std::clamp(probe->resolution, 8, 512);
     int width =
@@ -579,7 +580,7 @@ bool Renderer3D::RenderReflection(const Frame& main, int sceneWidth, int sceneHe
     f.pass = kProbePass;
     // Two lights per thing and nothing under a few pixels: the picture is small and blurred.
     f.maxLights = 2;
-    f.smallestSize = 0.03f;
+    f.smallestSize = 0.05f;
     f.view = main.view;
     f.width = width;
     f.height = height;
@@ -635,6 +636,7 @@ bool Renderer3D::RenderReflection(const Frame& main, int sceneWidth, int sceneHe
     _stats.probeDraws += _stats.meshDraws - before;
     _stats.meshDraws = before;
     ++_stats.probeRenders;
+    _probeDrawnFrame = Time::frameCount();
     return true;
 }
 

@@ -131,6 +131,8 @@ private:
     // The reflection probe's picture and depth.
     GLuint _probeFbo = 0, _probeTex = 0, _probeDepth = 0;
     int _probeWidth = 0, _probeHeight = 0;
+    // The game frame the probe's picture was drawn in.
+    std::uint64_t _probeDrawnFrame = ~std::uint64_t{0};
     // What the engine holds this frame, before each pass culls it to its view.
     std::vector<LightData> _allLights;
     std::vector<DrawItem> _allItems;

@@ -105,7 +105,7 @@ void main() {
     vec3 mirrored = texture(u_probe, vec2(1.0 - s.x, s.y)).rgb;
     float grazing = 1.0 - max(dot(n, v), 0.0);
     // Polish shows most at a glance along the floor; the seams of the boards take some away.
-    float shine = u_probeView.z * (0.4 + 0.6 * grazing * grazing) * (0.6 + 0.4 * tex.g);
+    float shine = u_probeView.z * (0.55 + 0.45 * grazing * grazing) * (0.6 + 0.4 * tex.g);
     c += mirrored * mirrored * shine;
 #endif
     c = mix(u_fog.rgb, c, FogKeep(eyeDist));
