@@ -867,6 +867,15 @@ def room_lights(level, r):
     return out
 
 
+def reflection(level, r):
+    """A probe for a polished floor at height 0: ProbeRef keeps it mirrored under the camera."""
+    if level.floor_y(r["name"]) != 0.0:
+        raise SystemExit(f"level: room '{r['name']}' reflects, but only a floor at height 0 can")
+    probe = {"type": "ReflectionProbe", "mirrorHeight": 0.0, **r["reflection"]}
+    return obj(f"{r['name']}Reflection", [(r["x"][0] + r["x"][1]) / 2, 0.0, (r["z"][0] + r["z"][1]) / 2], None,
+               [probe, {"type": "ProbeRef"}])
+
+
 # ---------------------------------------------------------------- points
 
 def point(level, p):
@@ -1005,6 +1014,7 @@ def build(level, templates_dir):
     for r in d["rooms"]:
         lights += room_lights(level, r)
     objects.append(obj("Lights", None, None, None, lights))
+    objects.append(obj("Reflections", None, None, None, [reflection(level, r) for r in d["rooms"] if r.get("reflection")]))
     objects.append(triggers(level))
     objects.append(obj("Points", None, None, None, [point(level, p) for p in d["points"]]))
     objects.append(way_points(level))
