@@ -906,7 +906,8 @@ def part_of(target):
     """A chapter field naming pick-ups becomes quest pick-up parts; other targets stay references,
     and so does a target written {"ref": path} (a pick-up the chapter holds as a component)."""
     if isinstance(target, dict):
-        return target["ref"]
+        # {"record": {...}} is a quest part written out field by field.
+        return target["record"] if "record" in target else target["ref"]
     if isinstance(target, list):
         return [part_of(t) for t in target] if all(t.startswith("Items/") for t in target) else target
     return {"SceneObject": target} if target.startswith("Items/") else target
