@@ -275,9 +275,11 @@ TEST_F(ChapterOneRun, APlayerTakesTheChapterFromTheOfficeToTheBronzeLockAndItIsS
         EXPECT_TRUE(line.level != mg::LogLevel::Error && line.level != mg::LogLevel::Warning) << line.message;
 
     const std::vector<std::string> marks = {
-        // Init at the scene's load, of chapter One and of chapter Three, then Starting.
+        // Init at the scene's load, of chapter One, of chapter Three and of chapter Five (whose
+        // first time mark names the difficulty), then Starting.
         "TimeComplete:Difficulty0:Chapter0:Quest01", "DifficultyStart:Difficulty0:Chapter0:Quest02",
         "TimeComplete:Difficulty0:Chapter0:Quest01", "DifficultyStart:Difficulty0:Chapter0:Quest02",
+        "TimeComplete:DifficultyNormal:Chapter0:Quest01", "DifficultyStart:Difficulty0:Chapter0:Quest02",
         "TimeComplete:Difficulty0:Chapter0:Quest01", "DifficultyStart:Difficulty0:Chapter0:Quest02",
         "start:Difficulty0:Chapter0:Quest02",
         // The office door.
