@@ -72,6 +72,7 @@ void ChapterFive::Visit(mg::FieldVisitor& v) {
     v("_glassObstacle", _glassObstacle);
     v("_keyCard3Door", _keyCard3Door);
     v("_windowFall", _windowFall);
+    v("_windowFallPoint", _windowFallPoint);
     v("_trapPoint", _trapPoint);
     v("_enemyPointWhenTrapPlaced", _enemyPointWhenTrapPlaced);
     v("_enemyPointToMoveWhenTrapPlaced", _enemyPointToMoveWhenTrapPlaced);
@@ -292,6 +293,8 @@ void ChapterFive::GoldenSymbolTaken() {
 }
 
 void ChapterFive::WindowFall() {
+    if (auto* player = PlayerController::Instance())
+        if (auto* point = _windowFallPoint.Get()) player->TeleportToPoint(point->transform());
     if (auto* actions = GameActions::Instance())
         actions->FallFromBalkonyGameAction();
     else

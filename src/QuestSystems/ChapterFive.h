@@ -91,6 +91,9 @@ private:
     Involve _glassObstacle;
     DoorKey _keyCard3Door;
     mg::Ref<InvolveComponent> _windowFall;
+    /// Where the player stands at the broken rail for the fall, so it lands in the yard from
+    /// wherever the window was used.
+    mg::Ref<mg::GameObject> _windowFallPoint;
     mg::Ref<InvolveComponent> _trapPoint;
     mg::Ref<mg::GameObject> _enemyPointWhenTrapPlaced;
     mg::Ref<mg::GameObject> _enemyPointToMoveWhenTrapPlaced;

@@ -22,6 +22,7 @@
 #include "Platform/Audio/AudioSource.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/Math.h"
 #include "Platform/Core/Time.h"
 #include "Platform/Core/Transform.h"
 #include "Platform/Navigation/NavMeshAgent.h"
@@ -243,15 +244,196 @@ protected:
     EnemyController* enemy = nullptr;
 };
 
-TEST_F(ChapterFiveRun, Smoke) {
+TEST_F(ChapterFiveRun, APlayerTakesTheChapterFromTheKeroseneToTheMainDoorAndTheGameEnds) {
+    mg::Preferences::SetString("ReachedChapterFourthNormal", "Yes");  // a key of the run so far
+    ComplexityController::UnlockAllComplexity();                      // as the main menu leaves it
     Start();
-    EXPECT_EQ(qs->CurrentQuestId(), "ChapterFive");
+    ASSERT_EQ(qs->CurrentQuestId(), "ChapterFive");
+    // No standing line for the last chapter.
     EXPECT_EQ(TaskLines(), Lines({0, 1, 2}));
     EXPECT_EQ(Hint(), std::vector<std::string>{"BottleKerosene"});
-    PlayToTheMainDoor();
-    SetBothSymbols();
-    world->Seconds(5.5f);
+    EXPECT_EQ(Route(), (std::set<std::string>{"ChapterFiveDefault/P1", "ChapterFiveDefault/P2",
+                                              "ChapterFiveDefault/P3", "ChapterFiveDefault/P4"}));
+    EXPECT_FALSE(Find("Doors/ChapelDoor")->GetComponent<InvolveDoor>()->Jamed());
+    for (const char* shown : {"Items/BottleKerosene", "Items/Statue", "Items/KeyCard3",
+                              "Items/FireExtinguisher", "Items/Hammer", "Items/Trap", "Obstacles/Fire"})
+        EXPECT_TRUE(Find(shown)->activeSelf()) << shown;
+    for (const char* hidden :
+         {"Items/GoldenSymbol", "Obstacles/TrapPoint", "Obstacles/WindowFall", "Triggers/TrapEvent"})
+        EXPECT_FALSE(Find(hidden)->activeSelf()) << hidden;
+    // Held still, so that the walk-through is not cut short by it.
+    enemy->Deactivate();
+    AsChapterFourLeftIt();
+
+    // Everything of the chapter is locked to its own item.
+    for (const char* locked :
+         {"Obstacles/StatueLock", "Obstacles/Fire", "Obstacles/GlassObstacle", "Doors/BalconyDoor"})
+        EXPECT_FALSE(Use(locked)) << locked;
+
+    // The lamp is dry: it will not light until the kerosene is in it.
+    player->SwitchLampState();
+    EXPECT_FALSE(player->LampActivated());
+    Take("Items/BottleKerosene");
+    EXPECT_FALSE(InInventory("Items/BottleKerosene")) << "poured into the lamp";
+    EXPECT_EQ(TaskLines(), Lines({0, 2}));
+    EXPECT_EQ(Hint(), std::vector<std::string>{"Statue"});
+    player->SwitchLampState();
+    EXPECT_TRUE(player->LampActivated());
+    player->SwitchLampState();
+
+    Take("Items/Statue");
+    EXPECT_EQ(TaskLines(), Lines({0, 2, 3}));
+    EXPECT_EQ(Hint(), std::vector<std::string>{"StatueLock"});
+    ASSERT_TRUE(Use("Obstacles/StatueLock"));
+    EXPECT_EQ(TaskLines(), Lines({0, 3}));
+    EXPECT_EQ(Hint(), std::vector<std::string>{"KeyCard3"});
+    {
+        mg::LogCapture log;  // its line is not there yet
+        Take("Items/KeyCard3");
+    }
+    EXPECT_EQ(Hint(), std::vector<std::string>{"FireExtinguisher"});
+    EXPECT_TRUE(Use("Doors/BalconyDoor"));
+
+    Take("Items/FireExtinguisher");
+    EXPECT_EQ(TaskLines(), Lines({0, 4}));
+    EXPECT_EQ(Hint(), std::vector<std::string>{"Trap"});
+    ASSERT_TRUE(Use("Obstacles/Fire"));
+    EXPECT_EQ(TaskLines(), Lines({0, 4, 5}));
+    EXPECT_EQ(Hint(), std::vector<std::string>{"Hammer"});
+    world->Seconds(1.5f);
+    EXPECT_EQ(Find("Obstacles/Fire"), nullptr) << "the fire is out";
+
+    Take("Items/Hammer");
+    EXPECT_EQ(Hint(), std::vector<std::string>{"GoldenSymbol"});
+    Take("Items/Trap");
+    EXPECT_TRUE(Find("Obstacles/TrapPoint")->activeSelf());
+    EXPECT_EQ(Route(), (std::set<std::string>{"WhenGetTrap/P1", "WhenGetTrap/P2", "WhenGetTrap/P3"}));
+    EXPECT_EQ(TaskLines(), Lines({0, 5, 6}));
+    EXPECT_EQ(Hint(), std::vector<std::string>{"TrapPoint"});
+
+    ASSERT_TRUE(Use("Obstacles/TrapPoint"));
+    EXPECT_TRUE(Find("Triggers/TrapEvent")->activeSelf());
+    EXPECT_FALSE(InInventory("Items/Trap"));
+    mg::Vector3 d =
+        enemy->transform().position() - Find("Points/EnemyPointWhenTrapPlaced")->transform().position();
+    EXPECT_LT(std::hypot(d.x, d.z), 0.5f) << "put in the dining room";
+    EXPECT_EQ(enemy->CurrentWayPoint(), Find("Points/EnemyPointToMoveWhenTrapPlaced"))
+        << "and sent to the trap";
+    EXPECT_EQ(Hint(), std::vector<std::string>{"GlassObstacle"});
+
+    // The red key opens the chapel; the Maulgrim's round moves up to it.
+    Take("Items/RedKey");
+    {
+        mg::LogCapture log;  // the extinguisher took the fire's line off already
+        ASSERT_TRUE(Use("Doors/ChapelDoor"));
+        EXPECT_TRUE(log.Contains("Cant found same text to destroy!"));
+    }
+    world->Seconds(1.5f);
+    EXPECT_TRUE(Opened("Doors/ChapelDoor"));
+    EXPECT_EQ(Route(), (std::set<std::string>{"WhenGelleryOpened/P1", "WhenGelleryOpened/P2",
+                                              "WhenGelleryOpened/P3"}));
+
+    ASSERT_TRUE(Use("Obstacles/GlassObstacle"));
+    EXPECT_EQ(TaskLines(), Lines({0, 5, 6}));
+    EXPECT_FALSE(Find("Items/GoldenSymbol")->activeSelf()) << "the Maulgrim has it until it is trapped";
+    EnemyEntersTheTrap();
+    EXPECT_TRUE(Five()->InTrap());
+    EXPECT_TRUE(Find("Items/GoldenSymbol")->activeSelf());
+    Take("Items/GoldenSymbol");
+    EXPECT_TRUE(Find("Obstacles/WindowFall")->activeSelf());
+    // The trap's line stays: only the trap's setting and the glass look at it.
+    EXPECT_EQ(TaskLines(), Lines({5, 6, 7}));
+
+    // The balcony's broken rail, used from a step back and looking aside: the player goes up to
+    // it, falls into the yard and gets up there.
+    auto* cc = player->GetComponent<mg::CharacterController>();
+    cc->SetEnabled(false);
+    player->transform().SetPosition({24.6f, 3.4f, 9.2f});
+    player->transform().SetLocalEulerAngles({0.f, 60.f, 0.f});
+    cc->SetEnabled(true);
+    world->Frames(1);
+    ASSERT_TRUE(Use("Obstacles/WindowFall"));
+    EXPECT_TRUE(GameActions::Instance()->PlayerDriven());
+    EXPECT_EQ(Hint(), (std::vector<std::string>{"GoldSymbolSightPoint", "SilverSymbolSightPoint"}));
+    for (int i = 0; i < 600 && GameActions::Instance()->PlayerDriven(); ++i)
+        world->Frames(1);
+    EXPECT_FALSE(GameActions::Instance()->PlayerDriven());
+    world->Seconds(0.5f);
+    EXPECT_LT(player->transform().position().y, 0.5f) << "down in the yard";
+    EXPECT_GT(player->transform().position().x, 24.f);
+
+    // The trap lets go after its time, and is off for good.
+    world->Seconds(Five()->EnemyInTrapTime());
+    EXPECT_FALSE(Five()->InTrap());
+    EXPECT_FALSE(Find("Triggers/TrapEvent")->activeSelf());
+    enemy->Deactivate();
+
+    mg::Transform& hinge = Find("Doors/MainDoor/Door/Hinge")->transform();
+    const mg::Quaternion shut = hinge.localRotation();
+    ASSERT_TRUE(Use("Doors/MainDoor/LockPoints/LockPoint0/SilverMainLock"));
+    EXPECT_TRUE(Find("Doors/MainDoor/LockPoints/LockPoint0/Particles")
+                    ->GetComponent<mg::ParticleSystem>()
+                    ->isPlaying());
+    EXPECT_EQ(mg::Preferences::GetInt("FearWardCount"), 0) << "one lock does not end the chapter";
+    mg::LogCapture end;
+    ASSERT_TRUE(Use("Doors/MainDoor/LockPoints/LockPoint1/GoldMainLock"));
+    EXPECT_TRUE(Find("Doors/MainDoor/LockPoints/LockPoint1/Particles")
+                    ->GetComponent<mg::ParticleSystem>()
+                    ->isPlaying());
+    EXPECT_EQ(mg::Preferences::GetInt("NormalChapterFiveFearWardsAccrued"), 1);
+    EXPECT_EQ(mg::Preferences::GetInt("FearWardCount"), 1);
+    world->Seconds(1.9f);
+    EXPECT_TRUE(Find("Doors/MainDoor/LockPoints")->activeSelf());
+    EXPECT_FALSE(end.Contains("All quests done!"));
+    world->Seconds(0.2f);
+    // The door swings open; the Maulgrim stands raging in the vestibule; the player is held.
+    EXPECT_FALSE(Find("Doors/MainDoor/LockPoints")->activeSelf());
+    EXPECT_TRUE(Find("Doors/MainDoor/Door")->GetComponent<mg::Animation>()->isPlaying());
+    EXPECT_TRUE(end.Contains("All quests done!"));
+    EXPECT_TRUE(GameActions::Instance()->PlayerDriven());
+    d = enemy->transform().position() - Find("Points/EnemyEndPoint")->transform().position();
+    EXPECT_LT(std::hypot(d.x, d.z), 0.1f);
+    world->Seconds(2.7f);
+    EXPECT_FALSE(WinShown());
+    EXPECT_GT(std::abs(mg::Math::Angle(shut, hinge.localRotation())), 45.f) << "the main door stands open";
+    world->Seconds(0.3f);
     EXPECT_TRUE(WinShown());
+    for (const auto& line : end.Lines())
+        EXPECT_TRUE(line.level != mg::LogLevel::Error && line.level != mg::LogLevel::Warning) << line.message;
+
+    // What a finished game holds.
+    for (const char* key : SaveManagementHelper::kChapterKeys)
+        EXPECT_FALSE(mg::Preferences::HasKey(key)) << key;
+    EXPECT_FALSE(mg::Preferences::HasKey("ShownChaperBtn"));
+    EXPECT_EQ(mg::Preferences::GetString("ContinueQuality"), "Normal");
+    EXPECT_EQ(mg::Preferences::GetString("ReachedChapterFiveNormal"), "Yes");
+    EXPECT_EQ(mg::Preferences::GetString("ReachedChapterFourthNormal"), "Yes");
+    EXPECT_EQ(ComplexityController::Complexity(), GameQuality::Normal);
+    EXPECT_EQ(mg::Preferences::GetInt("last_opened_chapter"), 5);
+
+    const std::vector<std::string> marks = {
+        // Init at the scene's load: step "01" timed with the difficulty's name, then step "02".
+        "TimeComplete:DifficultyNormal:Chapter4:Quest01", "DifficultyStart:Difficulty0:Chapter4:Quest02",
+        // Starting.
+        "start:Difficulty0:Chapter4:Quest02", "complete:Difficulty0:Chapter4:Quest02",
+        // The kerosene, the statue set, the extinguisher, the trap, the golden symbol, the fall.
+        "TimeComplete:Difficulty0:Chapter4:Quest02", "DifficultyStart:Difficulty0:Chapter4:Quest03",
+        "complete:Difficulty0:Chapter4:Quest03", "TimeComplete:Difficulty0:Chapter4:Quest03",
+        "DifficultyStart:Difficulty0:Chapter4:Quest04", "complete:Difficulty0:Chapter4:Quest04",
+        "TimeComplete:Difficulty0:Chapter4:Quest04", "DifficultyStart:Difficulty0:Chapter4:Quest05",
+        "complete:Difficulty0:Chapter4:Quest05", "TimeComplete:Difficulty0:Chapter4:Quest05",
+        "DifficultyStart:Difficulty0:Chapter4:Quest06", "complete:Difficulty0:Chapter4:Quest06",
+        "TimeComplete:Difficulty0:Chapter4:Quest06", "DifficultyStart:Difficulty0:Chapter4:Quest07",
+        "complete:Difficulty0:Chapter4:Quest07", "TimeComplete:Difficulty0:Chapter4:Quest07",
+        "DifficultyStart:Difficulty0:Chapter4:Quest08", "complete:Difficulty0:Chapter4:Quest08",
+        // Both locks.
+        "TimeComplete:Difficulty0:Chapter4:Quest08", "DifficultyFinish:Difficulty0:Chapter4:Quest08",
+        "complete:Difficulty0:Chapter4:Quest08"};
+    EXPECT_EQ(StepMarks(), marks);
+    bool success = false;
+    for (const auto& e : mg::AnalyticsClient::SentEvents())
+        success |= e.eventId == "ActivateEntitySuccess:GameWindow:Involve entity GlassObstacle";
+    EXPECT_TRUE(success);
 }
 
 }  // namespace
