@@ -436,4 +436,213 @@ TEST_F(ChapterFiveRun, APlayerTakesTheChapterFromTheKeroseneToTheMainDoorAndTheG
     EXPECT_TRUE(success);
 }
 
+// Runs of the last chapter one after another on one profile, as a player replays the game.
+TEST_F(ChapterFiveRun, AFinishedGameKeepsItsReachedKeysGivesEachWardOnceAndLeavesTheDifficultyAsUnlocked) {
+    struct Case {
+        MaulgrimBehaviourEnum mode;
+        GameQuality playedAt;
+        int wardsAfter;
+        GameQuality difficultyAfter;
+        const char* continueQualityAfter;
+    };
+    const Case cases[] = {
+        // Nothing unlocked yet: the first finished game unlocks Hard and selects it.
+        {MaulgrimBehaviourEnum::Normal, GameQuality::Normal, 1, GameQuality::Hard, "Normal"},
+        // The same chapter at the same difficulty gives no second ward; Insane comes unlocked.
+        {MaulgrimBehaviourEnum::Normal, GameQuality::Normal, 1, GameQuality::Insane, "Normal"},
+        // Another difficulty has its own ward; with everything unlocked the next run is on Normal.
+        {MaulgrimBehaviourEnum::Normal, GameQuality::Hard, 2, GameQuality::Normal, "Hard"},
+        // Ghost mode writes none of the run's keys and grants nothing.
+        {MaulgrimBehaviourEnum::Ghost, GameQuality::Insane, 2, GameQuality::Normal, "Hard"},
+    };
+    for (const Case& c : cases) {
+        const std::string at(mg::EnumName(c.playedAt));
+        SCOPED_TRACE(std::string(c.mode == MaulgrimBehaviourEnum::Ghost ? "Ghost " : "") + at);
+        ComplexityController::SetComplexity(c.playedAt);
+        Start(c.mode);
+        ASSERT_EQ(qs->CurrentQuestId(), "ChapterFive");
+        PlayToTheMainDoor();
+        const bool hardBefore = ComplexityController::HardUnlocked();
+        const bool insaneBefore = ComplexityController::InsaneUnlocked();
+        SetBothSymbols();
+        world->Seconds(5.2f);
+        EXPECT_TRUE(WinShown());
+        for (const char* key : SaveManagementHelper::kChapterKeys)
+            EXPECT_FALSE(mg::Preferences::HasKey(key)) << key;
+        EXPECT_FALSE(mg::Preferences::HasKey("ShownChaperBtn"));
+        EXPECT_EQ(mg::Preferences::GetString("ContinueQuality"), c.continueQualityAfter);
+        EXPECT_EQ(mg::Preferences::GetInt("FearWardCount"), c.wardsAfter);
+        const std::string flag = std::string(FearWardsData::Key(ChapterNumber::Five, c.playedAt));
+        if (c.mode == MaulgrimBehaviourEnum::Ghost) {
+            EXPECT_FALSE(mg::Preferences::HasKey("ReachedChapterFive" + at));
+            EXPECT_FALSE(mg::Preferences::HasKey(flag));
+            EXPECT_EQ(ComplexityController::HardUnlocked(), hardBefore);
+            EXPECT_EQ(ComplexityController::InsaneUnlocked(), insaneBefore);
+        } else {
+            EXPECT_EQ(mg::Preferences::GetString("ReachedChapterFive" + at), "Yes");
+            EXPECT_EQ(mg::Preferences::GetInt(flag), 1);
+        }
+        EXPECT_EQ(mg::Preferences::GetString("ReachedChapterFiveNormal"), "Yes") << "kept from the first run";
+        EXPECT_EQ(ComplexityController::Complexity(), c.difficultyAfter);
+        world.reset();
+    }
+}
+
+// The golden symbol waits in the Maulgrim's keeping until it walks into the trap; the trap holds
+// it for its time, once. In Ghost mode it walks its way without hunting the player.
+TEST_F(ChapterFiveRun, TheMaulgrimWalksIntoTheTrapIsHeldForItsTimeOnceAndGivesUpTheGoldenSymbol) {
+    Start(MaulgrimBehaviourEnum::Ghost);
+    AsChapterFourLeftIt();
+    // The player waits upstairs in the bathroom, out of the Maulgrim's way.
+    auto* cc = player->GetComponent<mg::CharacterController>();
+    cc->SetEnabled(false);
+    player->transform().SetPosition({2.0f, 3.4f, 2.5f});
+    cc->SetEnabled(true);
+    {
+        mg::LogCapture log;  // taken before the extinguisher, the trap finds its line not there yet
+        Take("Items/Trap");
+    }
+    ASSERT_TRUE(Use("Obstacles/TrapPoint"));
+    EXPECT_FALSE(Find("Items/GoldenSymbol")->activeSelf());
+    for (int i = 0; i < 60 * 30 && !Five()->InTrap(); ++i)
+        world->Frames(1);
+    ASSERT_TRUE(Five()->InTrap()) << "it never reached the trap";
+    const float caught = mg::Time::time();
+    EXPECT_TRUE(Find("Items/GoldenSymbol")->activeSelf());
+    world->Seconds(1.f);  // the step it was taking when the jaws shut
+    const mg::Vector3 held = enemy->transform().position();
+    const mg::Vector3 trap = Find("Triggers/TrapEvent")->transform().position();
+    EXPECT_LT(std::hypot(held.x - trap.x, held.z - trap.z), 1.2f);
+
+    // A second entry while it is held changes nothing: the first hold's time still counts.
+    world->Seconds(2.f);
+    qs->OnEventTriggerEnter(Find("Triggers/TrapEvent")->GetComponent<EventTrigger>());
+    world->Seconds(Five()->EnemyInTrapTime() - (mg::Time::time() - caught) - 0.1f);
+    EXPECT_TRUE(Five()->InTrap());
+    const mg::Vector3 still = enemy->transform().position();
+    EXPECT_LT(std::hypot(still.x - held.x, still.z - held.z), 0.05f) << "held where it stepped in";
+    world->Seconds(0.2f);
+    EXPECT_FALSE(Five()->InTrap());
+    EXPECT_FALSE(Find("Triggers/TrapEvent")->activeSelf());
+
+    // Walked over the spot again it goes free: the trap has sprung.
+    enemy->MoveToPoint(Find("Points/EnemyPointToMoveWhenTrapPlaced")->transform());
+    for (int i = 0; i < 60 * 15; ++i) {
+        world->Frames(1);
+        ASSERT_FALSE(Five()->InTrap());
+    }
+    EXPECT_TRUE(Find("Items/GoldenSymbol")->activeSelf());
+}
+
+TEST_F(ChapterFiveRun, EitherMainLockMayComeFirstAndTheEndRunsOnceOnTheSecond) {
+    const char* silver = "Doors/MainDoor/LockPoints/LockPoint0/SilverMainLock";
+    const char* gold = "Doors/MainDoor/LockPoints/LockPoint1/GoldMainLock";
+    struct Case {
+        const char* first;
+        const char* second;
+    };
+    for (const Case& c : {Case{silver, gold}, Case{gold, silver}}) {
+        SCOPED_TRACE(c.first);
+        mg::Preferences::DeleteAll();
+        Start();
+        PlayToTheMainDoor();
+        mg::LogCapture log;
+        ASSERT_TRUE(Use(c.first));
+        world->Seconds(3.f);
+        EXPECT_EQ(mg::Preferences::GetInt("FearWardCount"), 0);
+        EXPECT_TRUE(Find("Doors/MainDoor/LockPoints")->activeSelf());
+        EXPECT_FALSE(Find("Doors/MainDoor/Door")->GetComponent<mg::Animation>()->isPlaying());
+        ASSERT_TRUE(Use(c.second));
+        world->Seconds(5.2f);
+        EXPECT_TRUE(WinShown());
+        EXPECT_EQ(log.Count("All quests done!"), 1);
+        EXPECT_EQ(mg::Preferences::GetInt("FearWardCount"), 1);
+        const auto marks = StepMarks();
+        // No fall from the balcony in this run: the end comes in step "07".
+        EXPECT_EQ(std::count(marks.begin(), marks.end(), "DifficultyFinish:Difficulty0:Chapter4:Quest07"), 1);
+        world.reset();
+    }
+}
+
+// The last task line waits for both the broken glass and the golden symbol, in either order.
+TEST_F(ChapterFiveRun, TheMainDoorsLineComesWithTheSecondOfTheGlassAndTheGoldenSymbol) {
+    for (bool glassFirst : {true, false}) {
+        SCOPED_TRACE(glassFirst ? "glass first" : "symbol first");
+        mg::Preferences::DeleteAll();
+        Start();
+        PlayToTheTrap();
+        EnemyEntersTheTrap();
+        const std::string last = kLines[7];
+        auto has = [&](const std::string& line) {
+            const auto lines = TaskLines();
+            return std::count(lines.begin(), lines.end(), line);
+        };
+        if (glassFirst) {
+            ASSERT_TRUE(Use("Obstacles/GlassObstacle"));
+            EXPECT_EQ(has(last), 0);
+            Take("Items/GoldenSymbol");
+            // The symbol's own check adds the line; only the trap's and the glass's take line 6.
+            EXPECT_EQ(has(last), 1);
+            EXPECT_EQ(has(kLines[6]), 1);
+        } else {
+            Take("Items/GoldenSymbol");
+            EXPECT_EQ(has(last), 0);
+            ASSERT_TRUE(Use("Obstacles/GlassObstacle"));
+            EXPECT_EQ(has(last), 1);
+            EXPECT_EQ(has(kLines[6]), 0);
+        }
+        world.reset();
+    }
+}
+
+// A lamp burning when the chapter begins goes out, and stays dark until the kerosene is found.
+TEST_F(ChapterFiveRun, ALampLitAsTheChapterBeginsGoesOutAndWaitsForTheKerosene) {
+    Start();
+    AsChapterFourLeftIt();
+    // Chapter Four hands over a lamp with fuel, burning.
+    player->LampGassState(false, nullptr);
+    player->SwitchLampState();
+    ASSERT_TRUE(player->LampActivated());
+    {
+        mg::LogCapture log;  // its task lines are on the list already
+        Five()->Starting();
+    }
+    EXPECT_FALSE(player->LampActivated());
+    player->SwitchLampState();
+    EXPECT_FALSE(player->LampActivated()) << "dry";
+    Take("Items/BottleKerosene");
+    player->SwitchLampState();
+    EXPECT_TRUE(player->LampActivated());
+}
+
+TEST_F(ChapterFiveRun, ARussianProfileReadsTheTitleAndTheLinesInRussian) {
+    mg::Preferences::SetString("EnglishLocalization", "No");
+    Start();
+    world->Seconds(3.2f);  // the title comes three seconds after the last chapter started at load
+    auto* screen = world->engine().FindFirst<GameScreenUIController>();
+    ASSERT_TRUE(screen && screen->MassageText());
+    EXPECT_EQ(screen->MassageText()->text, "Глава пятая. Главная дверь");
+    EXPECT_EQ(TaskLines(), (std::vector<std::string>{"Открыть главную дверь: найти, чем открыть оба её замка",
+                                                     "Найти топливо для лампы",
+                                                     "Поставить статуэтку на постамент в прихожей"}));
+}
+
+// Chapter Five's objects wait, out of reach, while an earlier chapter plays.
+TEST_F(ChapterFiveRun, WhileAnEarlierChapterPlaysTheChaptersObjectsAreHiddenAndLocked) {
+    Start(MaulgrimBehaviourEnum::Normal, ChapterNumber::One);
+    ASSERT_EQ(qs->CurrentQuestId(), "ChapterOne");
+    for (const char* hidden :
+         {"Items/BottleKerosene", "Items/Statue", "Items/KeyCard3", "Items/FireExtinguisher", "Items/Hammer",
+          "Items/Trap", "Items/GoldenSymbol", "Obstacles/Fire", "Obstacles/TrapPoint", "Obstacles/WindowFall",
+          "Triggers/TrapEvent"})
+        EXPECT_FALSE(Find(hidden)->activeSelf()) << hidden;
+    EXPECT_TRUE(Find("Doors/ChapelDoor")->GetComponent<InvolveDoor>()->Jamed());
+    EXPECT_FALSE(Find("Doors/StoreroomDoor")->GetComponent<InvolveDoor>()->Jamed()) << "chapter One's door";
+    for (const char* locked : {"Obstacles/StatueLock", "Obstacles/GlassObstacle", "Doors/BalconyDoor"})
+        EXPECT_FALSE(Use(locked)) << locked;
+    player->FindLamp();
+    player->SwitchLampState();
+    EXPECT_TRUE(player->LampActivated()) << "the lamp is dry only in the last chapter";
+}
+
 }  // namespace
