@@ -645,4 +645,80 @@ TEST_F(ChapterFiveRun, WhileAnEarlierChapterPlaysTheChaptersObjectsAreHiddenAndL
     EXPECT_TRUE(player->LampActivated()) << "the lamp is dry only in the last chapter";
 }
 
+// The run killed at the two moments of the end that write: while the chapter's ward is being
+// granted, and right after chapter Five's done mark. Restarted, each reaches the win window with
+// the profile of a finished game and one ward for the chapter.
+TEST_F(ChapterFiveRun, ARunKilledAtTheEndStillReachesTheWinWindowWithTheProfileOfAFinishedGame) {
+    mgtest::TempDir folder;
+    for (bool atTheMark : {false, true}) {
+        SCOPED_TRACE(atTheMark ? "killed after the done mark" : "killed while the ward is granted");
+        const auto file = folder.Path() / (atTheMark ? "mark.db" : "ward.db");
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto store = mg::PreferencesStore::Open(file);
+            mg::Preferences::SetCurrent(store.get());
+            ComplexityController::SetComplexity(GameQuality::Normal);
+            ComplexityController::UnlockAllComplexity();
+            Start();
+            PlayToTheMainDoor();
+            mg::Subscription ward;
+            int sink = -1;
+            if (atTheMark)
+                sink = mg::Log::AddSink([](const mg::LogLine& line) {
+                    // Logged between the chapter's mark and the end-of-game clean-up.
+                    if (line.message == "All quests done!") kill(getpid(), SIGKILL);
+                });
+            else
+                ward = mg::AnalyticsClient::OnEventSent().Subscribe([](const mg::AnalyticsEvent& e) {
+                    // Sent between the ward and its flag.
+                    if (e.kind == mg::AnalyticsEvent::Kind::Resource) kill(getpid(), SIGKILL);
+                });
+            SetBothSymbols();
+            world->Seconds(6.f);
+            (void)sink;
+            _exit(3);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the first run was to be killed";
+
+        auto store = mg::PreferencesStore::Open(file);
+        mg::Preferences::SetCurrent(store.get());
+        if (atTheMark) {
+            ASSERT_EQ(mg::Preferences::GetString("ChapterFive"), "Done");
+        } else {
+            ASSERT_EQ(mg::Preferences::GetInt("FearWardCount"), 1);
+            ASSERT_FALSE(mg::Preferences::HasKey("NormalChapterFiveFearWardsAccrued")) << "killed in between";
+        }
+        {
+            mg::LogCapture log;
+            Start();
+            world->Frames(2);
+            EXPECT_TRUE(log.Contains(atTheMark ? "Every chapter is marked done"
+                                               : "finished the chapter reward a closed run left under way"));
+            if (!atTheMark) {
+                // The chapter is played again to its end; its ward was given already.
+                ASSERT_EQ(qs->CurrentQuestId(), "ChapterFive");
+                EXPECT_EQ(mg::Preferences::GetInt("NormalChapterFiveFearWardsAccrued"), 1);
+                PlayToTheMainDoor();
+                SetBothSymbols();
+                world->Seconds(5.2f);
+            }
+        }
+        EXPECT_TRUE(WinShown());
+        for (const char* key : SaveManagementHelper::kChapterKeys)
+            EXPECT_FALSE(mg::Preferences::HasKey(key)) << key;
+        EXPECT_FALSE(mg::Preferences::HasKey("ShownChaperBtn"));
+        EXPECT_EQ(mg::Preferences::GetString("ContinueQuality"), "Normal");
+        EXPECT_EQ(mg::Preferences::GetString("ReachedChapterFiveNormal"), "Yes");
+        EXPECT_EQ(mg::Preferences::GetInt("FearWardCount"), 1);
+        EXPECT_EQ(mg::Preferences::GetInt("NormalChapterFiveFearWardsAccrued"), 1);
+        EXPECT_FALSE(mg::Preferences::HasKey(FearWardsData::kGrantUnderWay));
+        EXPECT_EQ(ComplexityController::Complexity(), GameQuality::Normal);
+        world.reset();
+        mg::Preferences::SetCurrent(nullptr);
+    }
+}
+
 }  // namespace
