@@ -748,14 +748,18 @@ def obstacle(level, o):
             {"type": "BoxCollider", "center": [0, 0.6, 0], "size": [1.4, 1.2, 0.6]},
             {"type": "AudioSource", "clip": "sounds/fear/zone_whisper.ogg", "playOnAwake": True, "loop": True,
              "spatialBlend": 1, "maxDistance": 8},
-            {"type": "InvolveParticle", "_particleSystem": f"Obstacles/{name}/Flames", "_destroySelf": True,
+            {"type": "InvolveParticle", "_particleSystem": f"Obstacles/{name}/Flames1", "_destroySelf": True,
              "_destroyDelay": 1.0}], [
-            box("Embers", [0, 0.05, 0], [1.2, 0.1, 0.5], {"color": [0.1, 0.05, 0.03], "emission": [0.45, 0.12, 0.02]},
+            # Charred boards under the flames; a bright slab would read as a lit box, not a fire.
+            box("Embers", [0, 0.03, 0], [1.2, 0.06, 0.5], {"color": [0.06, 0.03, 0.02], "emission": [0.22, 0.04, 0.0]},
                 collide=False),
-            obj("Flames", [0, 0.1, 0], [-90, 0, 0], [{
-                "type": "ParticleSystem", "startLifetime": 0.9, "startSpeed": 1.1, "startSize": 0.18,
-                "startColor": [1.0, 0.55, 0.15, 0.8], "emissionRate": 50, "coneAngle": 20, "maxParticles": 80}]),
-            light("Glow", [0, 0.8, 0], [1.0, 0.5, 0.2], 0.9, 4.0, 0.5, 8)])
+            box("Board", [0.15, 0.09, 0.05], [1.0, 0.06, 0.12], {"color": [0.08, 0.05, 0.03], "emission": [0.12, 0.02, 0.0]},
+                collide=False, rot=[0, 14, 8]),
+            *[obj(f"Flames{i}", [x, 0.08, 0], [-90, 0, 0], [{
+                "type": "ParticleSystem", "startLifetime": 0.75, "startSpeed": 1.5, "startSize": 0.26,
+                "startColor": [1.0, 0.38, 0.06, 0.85], "emissionRate": 45, "coneAngle": 18, "maxParticles": 60}])
+              for i, x in enumerate([-0.4, 0.0, 0.4])],
+            light("Glow", [0, 0.8, 0], [1.0, 0.42, 0.12], 1.1, 4.5, 0.5, 8)])
     if kind == "plinth":
         stone = level.mat("stone")
         return obj(name, pos, None, [
@@ -780,10 +784,13 @@ def obstacle(level, o):
             {"type": "BoxCollider", "center": [0, 0.05, 0], "size": [0.7, 0.1, 0.7]},
             {"type": "AudioSource", "clip": "sounds/enemy/trap_snap.ogg", "playOnAwake": False, "spatialBlend": 1},
             {"type": "InvolveTotem", "_totem": f"Obstacles/{name}/Set"}], [
-            box("Chalk", [0, 0.004, 0], [0.6, 0.006, 0.6], {"color": [0.6, 0.58, 0.5], "emission": [0.05, 0.05, 0.04]},
+            # A chalk cross on the dark parquet, so the place reads from across the hall.
+            box("Chalk", [0, 0.004, 0], [0.6, 0.006, 0.6], {"color": [0.7, 0.68, 0.6], "emission": [0.16, 0.16, 0.14]},
                 collide=False, rot=[0, 45, 0]),
-            obj("Set", None, None, None, [cyl("Jaws", [0, 0.03, 0], 0.22, 0.05, {"color": [0.3, 0.22, 0.16], "specular": 0.5},
-                                              16)])], layer=2)
+            obj("Set", None, None, None, [
+                cyl("Jaws", [0, 0.03, 0], 0.24, 0.05, {"color": [0.42, 0.42, 0.45], "specular": 0.8}, 16),
+                box("Spring", [0, 0.06, 0], [0.5, 0.03, 0.06], {"color": [0.3, 0.3, 0.32], "specular": 0.7},
+                    collide=False)])], layer=2)
     if kind == "window":
         return obj(name, [pos[0], pos[1], pos[2]], [0, 90, 0], [
             {"type": "BoxCollider", "center": [0, 1.0, 0], "size": [1.2, 0.6, 0.2]},
@@ -916,7 +923,8 @@ def part_of(target):
     """A chapter field naming pick-ups becomes quest pick-up parts; other targets stay references,
     and so does a target written {"ref": path} (a pick-up the chapter holds as a component)."""
     if isinstance(target, dict):
-        return target["ref"]
+        # {"record": {...}} is a quest part written out field by field.
+        return target["record"] if "record" in target else target["ref"]
     if isinstance(target, list):
         return [part_of(t) for t in target] if all(t.startswith("Items/") for t in target) else target
     return {"SceneObject": target} if target.startswith("Items/") else target

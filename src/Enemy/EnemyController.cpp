@@ -545,7 +545,13 @@ void EnemyController::ChangePosition(mg::Transform& point) {
 
 void EnemyController::MoveToPoint(mg::Transform& point) {
     _currentWayPoint.Reset(&point.gameObject());
-    StartRoutine(ScriptedWalk());
+    StopScriptedWalk();
+    _scriptedWalk = StartRoutine(ScriptedWalk());
+}
+
+void EnemyController::StopScriptedWalk() {
+    if (_scriptedWalk) StopRoutine(_scriptedWalk);
+    _scriptedWalk = 0;
 }
 
 mg::Routine EnemyController::ScriptedWalk() {
@@ -575,6 +581,8 @@ mg::Routine EnemyController::ScriptedWalk() {
 }
 
 void EnemyController::SetAngry(mg::Transform* point) {
+    // A walk still under way would keep steering an agent switched off below.
+    StopScriptedWalk();
     Deactivate();
     if (auto* agent = _navigationAgent.Get()) agent->SetEnabled(false);
     if (auto* animations = _enemyAnimations.Get()) animations->Angry();
@@ -781,6 +789,9 @@ void EnemyController::GetOutOfBad() {
 // Trap and fear ward
 
 void EnemyController::HitTrap() {
+    // A trap set at the end of a scripted walk holds the enemy short of the walk's point; the
+    // walk would count it arrived and set it going again.
+    StopScriptedWalk();
     mg::Preferences::SetInt(kTrapHitKey, 1);
     Deactivate();
     if (auto* animations = _enemyAnimations.Get()) animations->HitTrap();

@@ -153,6 +153,7 @@ private:
     mg::Routine LookAroundTimer(float time);
     mg::Routine DoorTimer();
     mg::Routine ScriptedWalk();
+    void StopScriptedWalk();
     mg::Routine WardTimer();
     mg::Routine HitSoundLater(float delay);
     mg::Routine AttackLanded(float delay);
@@ -218,4 +219,6 @@ private:
     // Reused every chase frame, so the chase allocates nothing once warmed up.
     mg::NavMeshPath _path;
     mg::Subscription _playerDeath;
+    /// The walk MoveToPoint started; a trap or the final rage ends it where the enemy stands.
+    mg::RoutineId _scriptedWalk = 0;
 };

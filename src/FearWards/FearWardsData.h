@@ -22,6 +22,11 @@ public:
     /// A chapter's completion reward: one fear ward the first time the chapter is finished at the
     /// selected difficulty, nothing after. True when a ward was given.
     static bool AccrueChapterFearWard(ChapterNumber chapter);
+    /// Completes a chapter reward that a killed run left between the ward and its flag: the
+    /// ward counted once, the flag set. Nothing when no reward was under way.
+    static void FinishInterruptedGrant();
+    /// The key that holds a reward under way as "<flag key>:<ward count before it>".
+    static constexpr const char* kGrantUnderWay = "ChapterFearWardUnderWay";
 
     static bool NormalChapterOneFearWardsAccrued() {
         return Accrued(ChapterNumber::One, GameQuality::Normal);

@@ -1,6 +1,7 @@
 #include "QuestSystems/QuestComponents.h"
 
 #include "Platform/SceneData/ComponentRegistry.h"
+#include "QuestSystems/ChapterFive.h"
 #include "QuestSystems/ChapterOne.h"
 #include "QuestSystems/ChapterThree.h"
 #include "QuestSystems/ChapterTwo.h"
@@ -14,6 +15,7 @@ void RegisterQuestComponents(mg::ComponentRegistry& r) {
     r.Register<ChapterOne>();
     r.Register<ChapterThree>();
     r.Register<ChapterTwo>();
+    r.Register<ChapterFive>();
     r.Register<GameActions>();
     r.Register<StoryController>();
     r.Register<TutorialController>();

@@ -7,6 +7,7 @@
 #include "Core/EnemyBehaviourController.h"
 #include "Core/GameServices.h"
 #include "Enemy/SecondSight.h"
+#include "FearWards/FearWardsData.h"
 #include "Platform/Audio/AudioSource.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Log.h"
@@ -89,8 +90,11 @@ int QuestSystem::GetQuestIndex(const Quest* quest) const {
 void QuestSystem::StartGame() {
     // Killed between the last chapter's mark and the end-of-game clean-up: finish that
     // clean-up now, so this run starts over at chapter One instead of with nothing to play.
+    FearWardsData::FinishInterruptedGrant();
     const auto& keys = SaveManagementHelper::kChapterKeys;
-    if (std::all_of(keys.begin(), keys.end(), [](const char* key) { return QuestDone(key); })) {
+    const bool finishedRun =
+        std::all_of(keys.begin(), keys.end(), [](const char* key) { return QuestDone(key); });
+    if (finishedRun) {
         mg::Log::Warning("Every chapter is marked done; finishing the last run's end");
         GameDone();
     }
@@ -118,6 +122,14 @@ void QuestSystem::StartGame() {
     if (CurrentChapterNumber() < 4) AddTaskText(&_questTargetText);
     StartQuest(_currentQuest.Get());
     _restart = false;
+    // That run ended before its win window came up: the player chooses the next run there.
+    // A frame later, once the window has started and hidden itself.
+    if (finishedRun) StartRoutine(ShowWinNextFrame());
+}
+
+mg::Routine QuestSystem::ShowWinNextFrame() {
+    co_await mg::NextFrame();
+    if (auto* ui = UIController::Instance()) ui->ShownGameWin();
 }
 
 void QuestSystem::StartQuest(Quest* quest) {

@@ -72,6 +72,7 @@ private:
     /// The part of a chapter end that waits until the ended chapter's handler has returned.
     void FinishChapterChange();
     mg::Routine FinishChapterChangeNextFrame();
+    mg::Routine ShowWinNextFrame();
     void ChapterChangeNotice();
     void DeleteProgressKeys();
 

@@ -264,10 +264,18 @@ TEST_F(Building, EveryObjectTheChaptersAreGivenIsInTheScene) {
     for (const auto& [owner, fields] : level["chapterFields"].items()) {
         if (!fields.is_object()) continue;
         for (const auto& [field, target] : fields.items()) {
-            // A pick-up a chapter holds as a component is written {"ref": path}.
-            std::vector<std::string> paths = target.is_array()    ? target.get<std::vector<std::string>>()
-                                             : target.is_object() ? std::vector<std::string>{target.at("ref")}
-                                                                  : std::vector<std::string>{target};
+            // A pick-up a chapter holds as a component is written {"ref": path}; a quest part
+            // written out field by field {"record": {field: path, ...}}.
+            std::vector<std::string> paths;
+            if (target.is_array())
+                paths = target.get<std::vector<std::string>>();
+            else if (target.is_object() && target.contains("record"))
+                for (const auto& [name, path] : target.at("record").items())
+                    paths.push_back(path);
+            else if (target.is_object())
+                paths = {target.at("ref")};
+            else
+                paths = {target};
             for (const std::string& path : paths) {
                 EXPECT_NE(w.engine().scenes().GetActiveScene()->FindObject(path), nullptr)
                     << owner << "." << field << ": no " << path;

@@ -140,3 +140,45 @@ TEST(FearWardsData, ChoicesThatAreNotChaptersGiveNothing) {
     EXPECT_EQ(ChapterRewardEvents(), 0);
     EXPECT_EQ(log.CountLevel(mg::LogLevel::Error), 2);
 }
+
+// What a run killed in the middle of a chapter reward leaves, and how the next start finishes it.
+TEST(FearWardsData, ARewardCutShortByAKillIsFinishedOnceAtTheNextLook) {
+    struct Case {
+        const char* left;  // where the kill fell
+        int countStored;   // the ward count the store holds
+        bool flagStored;   // the flag written already
+        int countAfter;
+    };
+    const Case cases[] = {
+        {"before the count", 4, false, 5},
+        {"between the count and the flag", 5, false, 5},
+        {"between the flag and the note's removal", 5, true, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.left);
+        Profile p;
+        ComplexityController::SetComplexity(GameQuality::Hard);
+        mg::Preferences::SetString(FearWardsData::kGrantUnderWay, "HardChapterFiveFearWardsAccrued:4");
+        PlayerData::Instance()->SetFearWardCount(c.countStored);
+        if (c.flagStored) mg::Preferences::SetInt("HardChapterFiveFearWardsAccrued", 1);
+        {
+            mg::LogCapture log;
+            FearWardsData::FinishInterruptedGrant();
+        }
+        EXPECT_EQ(p.Wards(), c.countAfter);
+        EXPECT_EQ(mg::Preferences::GetInt("HardChapterFiveFearWardsAccrued"), 1);
+        EXPECT_FALSE(mg::Preferences::HasKey(FearWardsData::kGrantUnderWay));
+        // Finishing the chapter again gives nothing more.
+        EXPECT_FALSE(FearWardsData::AccrueChapterFearWard(ChapterNumber::Five));
+        EXPECT_EQ(p.Wards(), c.countAfter);
+        EXPECT_EQ(ChapterRewardEvents(), 0);
+    }
+    // A note that names no flag is dropped, and nothing is given for it.
+    Profile p;
+    mg::Preferences::SetString(FearWardsData::kGrantUnderWay, "garbage");
+    mg::LogCapture log;
+    FearWardsData::FinishInterruptedGrant();
+    EXPECT_TRUE(log.Contains("unreadable reward note"));
+    EXPECT_FALSE(mg::Preferences::HasKey(FearWardsData::kGrantUnderWay));
+    EXPECT_EQ(p.Wards(), 0);
+}

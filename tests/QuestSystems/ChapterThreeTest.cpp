@@ -153,6 +153,11 @@ protected:
         return n;
     }
     bool Opened(const std::string& door) { return Find(door)->GetComponent<InvolveDoor>()->IsOpened(); }
+    /// The chapter after Three is current: chapter Four, or the next the building holds.
+    bool NextAfterThree() {
+        if (!qs->CurrentQuest() || qs->CurrentQuestId() == "ChapterFourth") return true;
+        return !Find("Quests/ChapterFourth") && qs->CurrentQuestId() == "ChapterFive";
+    }
 
     std::vector<std::string> StepMarks() {
         std::vector<std::string> out;
@@ -287,8 +292,10 @@ TEST_F(ChapterThreeRun, APlayerTakesTheChapterFromTheCrowbarToTheCopperLockAndIt
         // Chapter Two's end-state at the scene's load, with the step a fresh game has (none).
         "TimeComplete:Difficulty0:Chapter2:Quest", "DifficultyStart:Difficulty0:Chapter2:Quest",
         "DifficultyFinish:Difficulty0:Chapter2:Quest",
-        // Init at the scene's load: the time mark for step "01" as written, then step "02".
+        // Init at the scene's load: the time mark for step "01" as written, then step "02"; then
+        // chapter Five's Init, whose first time mark names the difficulty.
         "TimeComplete:Difficulty0:Chapter2:Quest01", "DifficultyStart:Difficulty0:Chapter2:Quest02",
+        "TimeComplete:DifficultyNormal:Chapter2:Quest01", "DifficultyStart:Difficulty0:Chapter2:Quest02",
         // Starting.
         "start:Difficulty0:Chapter2:Quest02", "complete:Difficulty0:Chapter2:Quest02",
         // The full blowtorch.
@@ -407,15 +414,19 @@ TEST_F(ChapterThreeRun, InGhostModeTheChapterGivesNoWardSavesNothingAndLeavesThe
     EXPECT_FALSE(mg::Preferences::HasKey("ReachedChapterThreeNormal"));
     EXPECT_FALSE(enemy->NoizeDetecting());
     const std::vector<std::string> marks = StepMarks();
-    ASSERT_GE(marks.size(), 7u);
-    // Chapter Two's end-state and chapter Three's Init come first; then the chapter's level
-    // start keeps its difficulty form in Ghost mode too.
-    EXPECT_EQ(std::vector<std::string>(marks.begin(), marks.begin() + 7),
+    const auto start = std::find(marks.begin(), marks.end(), "start:Difficulty0:Chapter2:Quest02");
+    // Chapter Two's end-state and the Init marks of this chapter and of the later ones come
+    // first; then the chapter's level start keeps its difficulty form in Ghost mode too.
+    ASSERT_NE(start, marks.end());
+    ASSERT_NE(start + 1, marks.end());
+    ASSERT_GE(marks.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(marks.begin(), marks.begin() + 5),
               (std::vector<std::string>{
                   "TimeComplete:Difficulty0:Chapter2:Quest", "DifficultyStart:Difficulty0:Chapter2:Quest",
                   "DifficultyFinish:Difficulty0:Chapter2:Quest", "TimeComplete:Difficulty0:Chapter2:Quest01",
-                  "DifficultyStart:Difficulty0:Chapter2:Quest02", "start:Difficulty0:Chapter2:Quest02",
-                  "complete:Difficulty_GhostModeLevel:Chapter2:Quest02"}));
+                  "DifficultyStart:Difficulty0:Chapter2:Quest02"}));
+    EXPECT_EQ(start - marks.begin(), 7);
+    EXPECT_EQ(*(start + 1), "complete:Difficulty_GhostModeLevel:Chapter2:Quest02");
     EXPECT_EQ(marks.back(), "complete:Difficulty_GhostModeLevel:Chapter2:Quest05");
 }
 
@@ -440,7 +451,7 @@ TEST_F(ChapterThreeRun, ARunPastTheChapterFindsTheHouseAsTheChapterLeftIt) {
         mg::LogCapture log;
         Start(MaulgrimBehaviourEnum::Normal, ChapterNumber::Fourth);
     }
-    EXPECT_TRUE(qs->CurrentQuest() == nullptr || qs->CurrentQuestId() == "ChapterFourth");
+    EXPECT_TRUE(NextAfterThree());
     world->Frames(1);
     // The crowbar goes on in the hand; the green key has opened its last door.
     EXPECT_TRUE(InInventory("Items/Crowbar"));
@@ -457,9 +468,12 @@ TEST_F(ChapterThreeRun, ARunPastTheChapterFindsTheHouseAsTheChapterLeftIt) {
     EXPECT_TRUE(Use("Doors/BoilerDoor"));
     EXPECT_TRUE(Use("Doors/ArchiveDoor"));
     EXPECT_TRUE(Use("Doors/GreenDoor"));
-    mg::Vector3 d =
-        enemy->transform().position() - Find("EnemyWayPoints/ChapterThreeDefault/P1")->transform().position();
-    EXPECT_LT(std::hypot(d.x, d.z), 0.5f);
+    // Chapter Five, current while the building has no chapter Four, wakes the Maulgrim elsewhere.
+    if (qs->CurrentQuestId() != "ChapterFive") {
+        mg::Vector3 d = enemy->transform().position() -
+                        Find("EnemyWayPoints/ChapterThreeDefault/P1")->transform().position();
+        EXPECT_LT(std::hypot(d.x, d.z), 0.5f);
+    }
 }
 
 TEST_F(ChapterThreeRun, AContinueAfterTheChapterStartsAtChapterFour) {
@@ -483,7 +497,7 @@ TEST_F(ChapterThreeRun, AContinueAfterTheChapterStartsAtChapterFour) {
     for (const char* done : {"ChapterOne", "ChapterTwo", "ChapterThree"})
         EXPECT_TRUE(mg::Preferences::HasKey(done)) << done;
     EXPECT_FALSE(mg::Preferences::HasKey("ChapterFourth"));
-    EXPECT_TRUE(qs->CurrentQuest() == nullptr || qs->CurrentQuestId() == "ChapterFourth");
+    EXPECT_TRUE(NextAfterThree());
     EXPECT_TRUE(InInventory("Items/Crowbar"));
 }
 

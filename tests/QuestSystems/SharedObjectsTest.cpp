@@ -76,6 +76,15 @@ public:
         InvolveDoor* door = Door(path);
         return door && door->IsOpened() && !door->Jamed();
     }
+    /// Neither jammed nor locked: it turns to an empty hand.
+    bool FreeToAnEmptyHand(const std::string& path) {
+        InvolveDoor* door = Door(path);
+        return door && door->HaveInvolvePermission() && !door->Jamed();
+    }
+    bool Shut(const std::string& path) {
+        InvolveDoor* door = Door(path);
+        return door && !door->IsOpened();
+    }
     bool Gone(const std::string& path) { return Find(path) == nullptr; }
     bool Hidden(const std::string& path) {
         mg::GameObject* go = Find(path);
@@ -94,7 +103,25 @@ struct Need {
 };
 
 // The chapters a run can start at today; a new chapter adds its column here and its needs below.
-const std::vector<ChapterNumber> kStarts = {ChapterNumber::One, ChapterNumber::Two, ChapterNumber::Three};
+const std::vector<ChapterNumber> kStarts = {ChapterNumber::One, ChapterNumber::Two, ChapterNumber::Three,
+                                            ChapterNumber::Five};
+
+using Needed = std::pair<const std::string, std::map<ChapterNumber, Need>>;
+
+// A door chapter Four locks to one of its keys, takes the lock off at its end, and chapter Five
+// shuts as it starts.
+Needed KeyedDoorOfChapterFour(const std::string& door, const std::string& key) {
+    // Chapter Four, which arms the lock, is not in the building yet.
+    (void)key;
+    Need locked{"shut", [door](StartedRun& r) { return r.Shut(door); }};
+    return {door,
+            {{ChapterNumber::One, locked},
+             {ChapterNumber::Two, locked},
+             {ChapterNumber::Three, locked},
+             {ChapterNumber::Five, {"shut and free to an empty hand", [door](StartedRun& r) {
+                                        return r.Shut(door) && r.FreeToAnEmptyHand(door);
+                                    }}}}};
+}
 
 // For each object several chapters touch, what each start chapter needs of it.
 const std::map<std::string, std::map<ChapterNumber, Need>>& Needs() {
@@ -109,6 +136,8 @@ const std::map<std::string, std::map<ChapterNumber, Need>>& Needs() {
           {ChapterNumber::Two,
            {"open", [](StartedRun& r) { return r.Door("Doors/OfficeDoor")->IsOpened(); }}},
           {ChapterNumber::Three,
+           {"open and free", [](StartedRun& r) { return r.OpenAndFree("Doors/OfficeDoor"); }}},
+          {ChapterNumber::Five,
            {"open and free", [](StartedRun& r) { return r.OpenAndFree("Doors/OfficeDoor"); }}}}},
         {"Doors/CodeDoor",
          {{ChapterNumber::One,
@@ -119,6 +148,8 @@ const std::map<std::string, std::map<ChapterNumber, Need>>& Needs() {
           {ChapterNumber::Two, {"open", [](StartedRun& r) { return r.Door("Doors/CodeDoor")->IsOpened(); }}},
           // The way to the library, where chapter Five's statue waits.
           {ChapterNumber::Three,
+           {"open and free", [](StartedRun& r) { return r.OpenAndFree("Doors/CodeDoor"); }}},
+          {ChapterNumber::Five,
            {"open and free", [](StartedRun& r) { return r.OpenAndFree("Doors/CodeDoor"); }}}}},
         {"Doors/AtticDoor",
          {{ChapterNumber::One,
@@ -133,6 +164,8 @@ const std::map<std::string, std::map<ChapterNumber, Need>>& Needs() {
             }}},
           // Chapter Four's sledgehammer key lies in the attic.
           {ChapterNumber::Three,
+           {"open and free", [](StartedRun& r) { return r.OpenAndFree("Doors/AtticDoor"); }}},
+          {ChapterNumber::Five,
            {"open and free", [](StartedRun& r) { return r.OpenAndFree("Doors/AtticDoor"); }}}}},
         {"Doors/StoreroomDoor",
          {{ChapterNumber::One,
@@ -152,7 +185,10 @@ const std::map<std::string, std::map<ChapterNumber, Need>>& Needs() {
             [](StartedRun& r) {
                 auto* d = r.Door("Doors/StoreroomDoor");
                 return d->HaveInvolvePermission() && !d->Jamed();
-            }}}}},
+            }}},
+          {ChapterNumber::Five,
+           {"free to an empty hand",
+            [](StartedRun& r) { return r.FreeToAnEmptyHand("Doors/StoreroomDoor"); }}}}},
         {"Items/GreenKey",
          {{ChapterNumber::One,
            {"hidden and not in hand", [](StartedRun& r) { return r.Hidden("Items/GreenKey"); }}},
@@ -162,7 +198,9 @@ const std::map<std::string, std::map<ChapterNumber, Need>>& Needs() {
            {"in hand, not in the world",
             [](StartedRun& r) {
                 return r.InHand("Items/GreenKey") && !r.Find("Items/GreenKey")->activeSelf();
-            }}}}},
+            }}},
+          // Chapter Three's end took it from the hand for good.
+          {ChapterNumber::Five, {"gone", [](StartedRun& r) { return r.Gone("Items/GreenKey"); }}}}},
         {"Doors/GreenDoor",
          {{ChapterNumber::One,
            {"shut and locked to the green key",
@@ -183,7 +221,10 @@ const std::map<std::string, std::map<ChapterNumber, Need>>& Needs() {
                 auto* d = r.Door("Doors/GreenDoor");
                 return !d->IsOpened() && r.InHand("Items/GreenKey") &&
                        (d->HaveInvolvePermission() || r.LockedTo("Doors/GreenDoor", "Items/GreenKey"));
-            }}}}},
+            }}},
+          // The key is gone, so the way between the hall and the east corridor must stay free.
+          {ChapterNumber::Five,
+           {"free to an empty hand", [](StartedRun& r) { return r.FreeToAnEmptyHand("Doors/GreenDoor"); }}}}},
         {"Doors/MainDoor",
          {{ChapterNumber::One,
            {"shut, chapter Two's lock part not in the world",
@@ -199,7 +240,17 @@ const std::map<std::string, std::map<ChapterNumber, Need>>& Needs() {
            {"shut, chapter Two's lock part gone for good",
             [](StartedRun& r) {
                 return !r.Door("Doors/MainDoor/Door")->IsOpened() && r.Gone("Items/MainDoorLockTwo");
+            }}},
+          {ChapterNumber::Five,
+           {"shut, chapter Two's lock part gone, its two symbol locks waiting",
+            [](StartedRun& r) {
+                mg::GameObject* locks = r.Find("Doors/MainDoor/LockPoints");
+                return !r.Door("Doors/MainDoor/Door")->IsOpened() && r.Gone("Items/MainDoorLockTwo") &&
+                       locks && locks->activeInHierarchy();
             }}}}},
+        KeyedDoorOfChapterFour("Doors/WorkshopDoor", "Items/SledgehammerKey"),
+        KeyedDoorOfChapterFour("Doors/PantryDoor", "Items/SilverKey"),
+        KeyedDoorOfChapterFour("Doors/StudioDoor", "Items/CodeKey2"),
         // Chapter Three hides the crowbar until it starts; chapter Four takes it over from the hand.
         {"Items/Crowbar",
          {{ChapterNumber::One,
@@ -207,7 +258,13 @@ const std::map<std::string, std::map<ChapterNumber, Need>>& Needs() {
           {ChapterNumber::Two,
            {"hidden and not in hand", [](StartedRun& r) { return r.Hidden("Items/Crowbar"); }}},
           {ChapterNumber::Three,
-           {"lying in the world to be found", [](StartedRun& r) { return r.Lying("Items/Crowbar"); }}}}},
+           {"lying in the world to be found", [](StartedRun& r) { return r.Lying("Items/Crowbar"); }}},
+          {ChapterNumber::Five,
+           {"not in the world",
+            [](StartedRun& r) {
+                mg::GameObject* go = r.Find("Items/Crowbar");
+                return !go || !go->activeInHierarchy();
+            }}}}},
         // Chapter Four is not in the building yet: nobody before it moves this.
         {"Items/SilverSymbol",
          {{ChapterNumber::One,
@@ -215,6 +272,8 @@ const std::map<std::string, std::map<ChapterNumber, Need>>& Needs() {
           {ChapterNumber::Two,
            {"where the building puts it", [](StartedRun& r) { return r.Lying("Items/SilverSymbol"); }}},
           {ChapterNumber::Three,
+           {"where the building puts it", [](StartedRun& r) { return r.Lying("Items/SilverSymbol"); }}},
+          {ChapterNumber::Five,
            {"where the building puts it", [](StartedRun& r) { return r.Lying("Items/SilverSymbol"); }}}}},
     };
     return needs;
