@@ -911,19 +911,35 @@ def part_of(target):
 
 def chapter_fields(level, comp):
     """The building's objects for one chapter component: door-and-key fields ("X" with "X.key")
-    become door-key parts with the key's hint, pick-ups become pick-up parts; what the template
-    says of a part (voices, button pictures) stays."""
+    become door-key parts with the key's hint, objects used with a pick-up ("X" with
+    "X.required") use parts with its hint, a main door with the object it needs ("X" with
+    "X.pickUp") a main-door part, a trigger the chapter switches ("X" with "X.trigger") a
+    trigger part, pick-ups become pick-up parts unless "X.ref" names the object a plain
+    reference is wanted to; what the template says of a part (voices, button pictures) stays."""
     fields = level.d["chapterFields"].get(comp["type"], {})
     out = {}
     for name, target in fields.items():
         if "." in name:
             continue
         key = fields.get(name + ".key")
+        needs = fields.get(name + ".pickUp")
         if key:
             part = dict(comp.get(name, {}))
             part.update({"SceneInvolve": target, "KeyObject": key,
                          "NecessarySprites": "Hints/" + key.split("/")[-1]})
             out[name] = part
+        elif fields.get(name + ".required"):
+            required = fields[name + ".required"]
+            part = dict(comp.get(name, {}))
+            part.update({"SceneInvolve": target, "RequiredObject": required,
+                         "NecessarySprites": "Hints/" + required.split("/")[-1]})
+            out[name] = part
+        elif needs:
+            out[name] = {"PickUp": {"SceneObject": needs}, "_mainDoor": target}
+        elif fields.get(name + ".trigger"):
+            out[name] = {**comp.get(name, {}), "Trigger": fields[name + ".trigger"]}
+        elif name + ".ref" in fields:
+            out[name] = fields[name + ".ref"]
         else:
             out[name] = part_of(target)
     return out

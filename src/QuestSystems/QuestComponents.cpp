@@ -1,6 +1,7 @@
 #include "QuestSystems/QuestComponents.h"
 
 #include "Platform/SceneData/ComponentRegistry.h"
+#include "QuestSystems/ChapterFourth.h"
 #include "QuestSystems/ChapterOne.h"
 #include "QuestSystems/GameActions.h"
 #include "QuestSystems/QuestSystem.h"
@@ -10,6 +11,7 @@
 void RegisterQuestComponents(mg::ComponentRegistry& r) {
     r.Register<QuestSystem>();
     r.Register<ChapterOne>();
+    r.Register<ChapterFourth>();
     r.Register<GameActions>();
     r.Register<StoryController>();
     r.Register<TutorialController>();

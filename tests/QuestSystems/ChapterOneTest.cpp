@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <memory>
@@ -274,10 +275,11 @@ TEST_F(ChapterOneRun, APlayerTakesTheChapterFromTheOfficeToTheBronzeLockAndItIsS
         EXPECT_TRUE(line.level != mg::LogLevel::Error && line.level != mg::LogLevel::Warning) << line.message;
 
     const std::vector<std::string> marks = {
-        // Init at the scene's load, then Starting.
+        // Init at the scene's load, of chapter One and of chapter Four (whose mark names the
+        // difficulty), then Starting.
         "TimeComplete:Difficulty0:Chapter0:Quest01", "DifficultyStart:Difficulty0:Chapter0:Quest02",
-        "TimeComplete:Difficulty0:Chapter0:Quest01", "DifficultyStart:Difficulty0:Chapter0:Quest02",
-        "start:Difficulty0:Chapter0:Quest02",
+        "TimeComplete:DifficultyNormal:Chapter0:Quest02", "TimeComplete:Difficulty0:Chapter0:Quest01",
+        "DifficultyStart:Difficulty0:Chapter0:Quest02", "start:Difficulty0:Chapter0:Quest02",
         // The office door.
         "TimeComplete:Difficulty0:Chapter0:Quest02", "DifficultyStart:Difficulty0:Chapter0:Quest03",
         "complete:Difficulty0:Chapter0:Quest03",
@@ -472,7 +474,8 @@ TEST_F(ChapterOneRun, ARestartAfterAKillBeginsTheChapterAgainOrShowsItsAfterStat
             EXPECT_FALSE(Use("Doors/OfficeDoor")) << "locked to its key again";
             EXPECT_FALSE(Find("ChapterLocks/BronzeMainLock/BronzeSymbolFiller")->activeSelf());
         } else {
-            EXPECT_EQ(qs->CurrentQuest(), nullptr);
+            // The next chapter the building holds is current; chapter One is over.
+            EXPECT_TRUE(qs->CurrentQuest() == nullptr || qs->CurrentQuestId() != "ChapterOne");
             world->Frames(1);
             for (const char* gone :
                  {"Items/OfficeKey", "Items/KeyBronze", "Items/ToolBox", "Items/BronzeSymbol",
@@ -482,7 +485,14 @@ TEST_F(ChapterOneRun, ARestartAfterAKillBeginsTheChapterAgainOrShowsItsAfterStat
             // Both keyed doors open to a hand with nothing in it.
             EXPECT_TRUE(Use("Doors/OfficeDoor"));
             EXPECT_TRUE(Use("Doors/StoreroomDoor"));
-            EXPECT_EQ(TaskLines(), Lines({}));
+            const std::vector<std::string> lines = TaskLines();
+            ASSERT_FALSE(lines.empty());
+            // The standing line goes with chapters One to Three only.
+            if (qs->CurrentChapterNumber() < 4) {
+                EXPECT_EQ(lines.front(), kHouse);
+            }
+            for (const std::string& line : kLines)
+                EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 0) << line;
         }
         world.reset();
         mg::Preferences::SetCurrent(nullptr);

@@ -1,0 +1,498 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Analytics/AnalyticHelperService.h"
+#include "Core/ComplexityController.h"
+#include "Core/EnemyBehaviourController.h"
+#include "Enemy/EnemyController.h"
+#include "Platform/AnalyticsClient/AnalyticsClient.h"
+#include "Platform/Audio/AudioClip.h"
+#include "Platform/Audio/AudioSource.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/Time.h"
+#include "Platform/Core/Transform.h"
+#include "Platform/Physics/CharacterController.h"
+#include "Platform/Preferences/Preferences.h"
+#include "Platform/UI/Text.h"
+#include "Platform/UI/UISystem.h"
+#include "Player/EventTrigger.h"
+#include "Player/PlayerAudioController.h"
+#include "Player/PlayerController.h"
+#include "Player/PlayerFear.h"
+#include "Player/PlayerInteraction.h"
+#include "QuestSystems/ChapterFourth.h"
+#include "QuestSystems/GameActions.h"
+#include "QuestSystems/QuestSystem.h"
+#include "Storage/SaveManagementHelper.h"
+#include "Support/MemoryPreferences.h"
+#include "Support/TestWorld.h"
+#include "UI/GameScreenUIController.h"
+#include "UI/InventoryItem.h"
+#include "UI/InventoryUIController.h"
+#include "UI/Item.h"
+#include "UI/TaskUIController.h"
+#include "World/InvolveComponent.h"
+#include "World/InvolveDoor.h"
+#include "World/InvolveLock.h"
+#include "World/PickUpComponent.h"
+
+namespace {
+
+const std::vector<std::string> kLines = {
+    "Find the silver symbol for the main door", "Find the oil lamp upstairs",
+    "Find the workshop's key in the attic",     "Cut the switchboard's wires in the studio",
+    "Find a bucket and wire nippers",           "Bail the acid out of the boiler room's vat",
+    "Open the pantry door with the silver key", "Open the studio upstairs with the code key",
+    "Break open the crates in the pantry",      "The safe is held by the current: cut the power",
+    "Take the silver symbol from the safe",     "Go down to the door with the writing in the hall",
+};
+
+// The shipped game scene with chapters One to Three done, as the chapter window leaves the store
+// for a start at chapter Four, played as a player does it through the context button's calls.
+class ChapterFourthRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ComplexityController::SetComplexity(GameQuality::Normal);
+        AnalyticHelperService::ResetForTests();
+    }
+    void TearDown() override { mg::AnalyticsClient::ClearSentEvents(); }
+
+    void Start(ChapterNumber at = ChapterNumber::Fourth,
+               MaulgrimBehaviourEnum mode = MaulgrimBehaviourEnum::Normal) {
+        mg::AnalyticsClient::ClearSentEvents();
+        world = std::make_unique<mgtest::TestWorld>();
+        // As the chapter window leaves the store for a start at `at` (the profile lives with the world).
+        SaveManagementHelper::ClearSave();
+        SaveManagementHelper::SetProgress(at);
+        world->engine().CreateGameObject("PlayMode")->AddComponent<EnemyBehaviourController>()->CurrentState =
+            mode;
+        ASSERT_NE(world->LoadNamed("SC_Game"), nullptr) << world->engine().failure();
+        world->Frames(2);
+        mg::Time::SetTimeScale(1.f);
+        while (GameActions::Instance() && GameActions::Instance()->PlayerDriven() && mg::Time::time() < 20.f)
+            world->Frames(1);
+        qs = QuestSystem::Instance();
+        player = PlayerController::Instance();
+        ASSERT_NE(qs, nullptr);
+        ASSERT_NE(player, nullptr);
+        // The Maulgrim stands aside: these runs are about the chapter, not the chase.
+        if (auto* enemy = EnemyController::Instance()) enemy->Deactivate();
+        if (!ChapterThreeInTheBuilding() && at == ChapterNumber::Fourth) {
+            // Chapter Three's end hands the crowbar on; until it stands in this building, so does the test.
+            auto* crowbar = Find("Items/Crowbar")->GetComponent<PickUpComponent>();
+            player->AddFound(crowbar->SharedItem());
+        }
+        if (at == ChapterNumber::Fourth && InInventory("Items/Crowbar"))
+            carried.push_back(Find("Items/Crowbar")->GetComponent<PickUpComponent>()->SharedItem());
+    }
+
+    bool ChapterThreeInTheBuilding() {
+        mg::GameObject* three = Find("Quests/ChapterThree");
+        return three && !three->components().empty();
+    }
+    mg::GameObject* Find(const std::string& path) { return world->Find(path); }
+    ChapterFourth* Four() { return Find("Quests/ChapterFourth")->GetComponent<ChapterFourth>(); }
+    InvolveDoor* Door(const std::string& path) { return Find(path)->GetComponent<InvolveDoor>(); }
+
+    std::vector<std::string> TaskLines() {
+        std::vector<std::string> out;
+        for (auto* t : world->engine().FindFirst<TaskUIController>()->Lines())
+            out.push_back(t->text.substr(t->text.rfind("- ", 0) == 0 ? 2 : 0));
+        return out;
+    }
+    std::vector<std::string> Lines(std::initializer_list<int> indices) {
+        std::vector<std::string> out;
+        for (int i : indices)
+            out.push_back(kLines[i]);
+        return out;
+    }
+    std::vector<std::string> Hint() {
+        std::vector<std::string> out;
+        auto* quest = qs->CurrentQuest();
+        if (!quest || !quest->CurrentFindingObjs()) return out;
+        for (auto& ref : *quest->CurrentFindingObjs())
+            out.push_back(ref ? ref->name() : "(gone)");
+        return out;
+    }
+    using Names = std::vector<std::string>;
+
+    void Take(const std::string& path) {
+        auto* pickUp = Find(path)->GetComponent<PickUpComponent>();
+        ASSERT_TRUE(pickUp->gameObject().activeInHierarchy()) << path << " is not in the world";
+        pickUp->Up();
+        carried.push_back(pickUp->SharedItem());
+        player->Interaction()->AddFoundItem(pickUp->SharedItem());
+        player->PickUp(pickUp);
+        world->Seconds(0.5f);  // the pick-up leaves the world
+    }
+    bool Use(InvolveComponent* involve) {
+        for (auto& item : carried)
+            if (involve->GetInvolvePermission(*item)) break;
+        if (!involve->HaveInvolvePermission()) return false;
+        if (auto* door = dynamic_cast<InvolveDoor*>(involve); door && door->Jamed()) return false;
+        involve->Involve(true, [] {});
+        player->Involve(involve);
+        world->Frames(1);
+        return true;
+    }
+    bool Use(const std::string& path) { return Use(Find(path)->GetComponentInParent<InvolveComponent>()); }
+    bool InInventory(const std::string& path) {
+        return world->engine().FindFirst<InventoryUIController>()->HasItemInInventory(
+            Find(path)->GetComponent<PickUpComponent>()->GetItem());
+    }
+    /// Puts the player's feet at `path`'s place and lets the physics see them there.
+    void StandAt(const std::string& path) {
+        auto* cc = player->GetComponent<mg::CharacterController>();
+        cc->SetEnabled(false);
+        mg::Vector3 at = Find(path)->transform().position();
+        at.y = 0.f;
+        player->transform().SetPosition(at);
+        cc->SetEnabled(true);
+        world->Frames(3);
+    }
+    void Enter(const std::string& path) {
+        player->EventTriggerEnter(Find(path)->GetComponent<EventTrigger>());
+        world->Frames(1);
+    }
+    /// The names of what the inventory strip shows.
+    std::vector<std::string> Carried() {
+        std::vector<std::string> out;
+        for (auto* item : world->engine().FindFirst<InventoryUIController>()->Items())
+            out.push_back(item->GetItem().Name());
+        return out;
+    }
+    bool LampButtonShown() {
+        mg::GameObject* lamp = Find("PlayScreen/Screen/Play/Lamp");
+        return lamp && lamp->activeInHierarchy();
+    }
+
+    std::vector<std::string> StepMarks() {
+        std::vector<std::string> out;
+        for (const auto& e : mg::AnalyticsClient::SentEvents()) {
+            if (e.kind == mg::AnalyticsEvent::Kind::Design) {
+                if (e.eventId.rfind("TimeComplete", 0) == 0 || e.eventId.rfind("Difficulty", 0) == 0)
+                    out.push_back(e.eventId);
+            } else if (e.kind == mg::AnalyticsEvent::Kind::Progression) {
+                std::string s = mg::AnalyticsStatusName(e.status);
+                for (const auto& p : e.progression)
+                    s += ":" + p;
+                out.push_back(s);
+            }
+        }
+        return out;
+    }
+
+    /// The chapter in its laid-out order up to the silver symbol in hand.
+    void PlayToTheSymbol() {
+        // Line 6 goes twice (the pantry door, the code key); the nippers were used up on the board
+        // before the chapter lets them go; a lamp found again speaks to no tutorial.
+        mg::LogCapture log;
+        Take("Items/Lamp");
+        Take("Items/SledgehammerKey");
+        ASSERT_TRUE(Use("Doors/WorkshopDoor"));
+        Take("Items/Bucket");
+        Take("Items/Nippers");
+        ASSERT_TRUE(Use("Obstacles/WaterAcid"));
+        Take("Items/SilverKey");
+        ASSERT_TRUE(Use("Doors/PantryDoor"));
+        ASSERT_TRUE(Use("Obstacles/CowbarObstacleFour"));
+        Take("Items/CodeKey2");
+        ASSERT_TRUE(Use("Doors/StudioDoor"));
+        ASSERT_TRUE(Use("Obstacles/ElectricSwitchboard"));
+        world->Seconds(1.5f);  // the safe swings open
+        Take("Items/SilverSymbol");
+    }
+
+    mgtest::MemoryPreferences prefs;
+    std::vector<std::shared_ptr<const Item>> carried;
+    std::unique_ptr<mgtest::TestWorld> world;
+    QuestSystem* qs = nullptr;
+    PlayerController* player = nullptr;
+};
+
+TEST_F(ChapterFourthRun, APlayerTakesTheChapterFromTheLampToTheScrawledDoorAndItIsSaved) {
+    Start();
+    ASSERT_EQ(qs->CurrentQuestId(), "ChapterFourth");
+    EXPECT_EQ(TaskLines(), Lines({0, 1})) << "no standing line from chapter Four on";
+    EXPECT_EQ(Hint(), Names{"Lamp"});
+    EXPECT_FALSE(LampButtonShown()) << "no lamp yet";
+    EXPECT_FALSE(Find("Items/Crowbar")->activeSelf())
+        << "the crowbar is in the player's things, not on the floor";
+    EXPECT_TRUE(Find("Items/MainDoorLockFour")->activeSelf()) << "the main door's lock part is laid out";
+    EXPECT_FALSE(Find("Doors/DiningDoor/Hinge/Leaf/Inscription")->activeSelf());
+    EXPECT_FALSE(Door("Doors/BackDoor")->Jamed()) << "jammed for the earlier chapters, freed now";
+    EXPECT_TRUE(Door("Doors/SafeBox")->Jamed());
+    EXPECT_FALSE(Find("Triggers/LockedDoorTrigger")->activeSelf());
+    EXPECT_TRUE(Find("Triggers/SafeboxTrigger")->activeSelf());
+
+    // The lamp, and the lamp button with it.
+    {
+        mg::LogCapture log;  // the tutorial's lamp lesson may be behind this profile
+        Take("Items/Lamp");
+    }
+    EXPECT_TRUE(player->LampFound());
+    EXPECT_TRUE(LampButtonShown());
+    EXPECT_FALSE(InInventory("Items/Lamp")) << "a lamp is held, not carried in the things";
+    EXPECT_EQ(TaskLines(), Lines({0, 2}));
+    EXPECT_EQ(Hint(), Names{"SledgehammerKey"});
+
+    EXPECT_FALSE(Use("Doors/WorkshopDoor")) << "locked to its key";
+    Take("Items/SledgehammerKey");
+    EXPECT_EQ(TaskLines(), Lines({0, 4}));
+    EXPECT_EQ(Hint(), Names{"Bucket"});
+    ASSERT_TRUE(Use("Doors/WorkshopDoor"));
+    EXPECT_TRUE(Door("Doors/WorkshopDoor")->IsOpened());
+
+    Take("Items/Bucket");
+    EXPECT_EQ(Hint(), Names{"Nippers"});
+    EXPECT_EQ(TaskLines(), Lines({0, 4}));
+    Take("Items/Nippers");
+    EXPECT_EQ(TaskLines(), Lines({0, 5}));
+    EXPECT_EQ(Hint(), Names{"SilverKey"});
+
+    ASSERT_TRUE(Use("Obstacles/WaterAcid"));
+    EXPECT_EQ(TaskLines(), Lines({0}));
+    Take("Items/SilverKey");
+    EXPECT_EQ(TaskLines(), Lines({0, 6}));
+    EXPECT_EQ(Hint(), Names{"CodeKey2"});
+    ASSERT_TRUE(Use("Doors/PantryDoor"));
+    EXPECT_EQ(TaskLines(), Lines({0}));
+    EXPECT_EQ(Hint(), Names{"CodeKey2"});
+
+    // The crowbar kept from chapter Three breaks the pantry's crates.
+    EXPECT_TRUE(InInventory("Items/Crowbar"));
+    ASSERT_TRUE(Use("Obstacles/CowbarObstacleFour"));
+    {
+        mg::LogCapture log;  // line 6 went with the pantry door already
+        Take("Items/CodeKey2");
+        EXPECT_TRUE(log.Contains("Cant found same text to destroy!"));
+    }
+    EXPECT_EQ(TaskLines(), Lines({0, 7}));
+    EXPECT_EQ(Hint(), Names{"StudioDoor"}) << "the nippers are long taken";
+    ASSERT_TRUE(Use("Doors/StudioDoor"));
+    EXPECT_EQ(TaskLines(), Lines({0, 3}));
+    EXPECT_EQ(Hint(), Names{"ElectricSwitchboard"});
+
+    // The safe will not give: the current holds it.
+    EXPECT_FALSE(Use("Doors/SafeBox"));
+    Enter("Triggers/SafeboxTrigger");
+    EXPECT_EQ(TaskLines(), Lines({0, 3, 9}));
+
+    {
+        mg::LogCapture log;  // using the nippers took them already; the chapter's removal finds none
+        ASSERT_TRUE(Use("Obstacles/ElectricSwitchboard"));
+    }
+    EXPECT_FALSE(InInventory("Items/Nippers"));
+    EXPECT_TRUE(Find("Doors/DiningDoor/Hinge/Leaf/Inscription")->activeSelf());
+    EXPECT_FALSE(Door("Doors/SafeBox")->Jamed());
+    EXPECT_TRUE(Door("Doors/SafeBox")->IsOpened());
+    EXPECT_TRUE(Door("Doors/DiningDoor")->Jamed());
+    EXPECT_FALSE(Door("Doors/DiningDoor")->IsOpened());
+    EXPECT_EQ(TaskLines(), Lines({0, 9, 10}));
+    EXPECT_EQ(Hint(), Names{"SilverSymbol"});
+    world->Seconds(1.5f);
+
+    EXPECT_FALSE(Find("Triggers/LockedDoorTrigger")->activeSelf());
+    Take("Items/SilverSymbol");
+    EXPECT_TRUE(InInventory("Items/SilverSymbol"));
+    EXPECT_TRUE(Find("Triggers/LockedDoorTrigger")->activeSelf());
+    EXPECT_EQ(TaskLines(), Lines({0, 9, 11}));
+    EXPECT_EQ(Hint(), Names{"Inscription"});
+
+    // Into the trigger by the scrawled door: the chapter ends on the spot.
+    mg::LogCapture end;
+    Enter("Triggers/LockedDoorTrigger");
+    EXPECT_EQ(mg::Preferences::GetString("ChapterFourth"), "Done");
+    EXPECT_EQ(mg::Preferences::GetString("ContinueQuality"), "Normal");
+    EXPECT_EQ(mg::Preferences::GetString("ReachedChapterFourthNormal"), "Yes");
+    EXPECT_EQ(mg::Preferences::GetInt("NormalChapterFourthFearWardsAccrued"), 1);
+    EXPECT_EQ(mg::Preferences::GetInt("FearWardCount"), 1);
+    EXPECT_EQ(mg::Preferences::GetInt("last_opened_chapter"), 5);
+    EXPECT_EQ(TaskLines(), Names{}) << "no standing line after chapter Four";
+    world->Frames(2);
+    EXPECT_EQ(Find("Triggers/LockedDoorTrigger"), nullptr);
+    EXPECT_EQ(Find("Triggers/SafeboxTrigger"), nullptr);
+    // The silver symbol stays in hand for the main door.
+    EXPECT_TRUE(InInventory("Items/SilverSymbol"));
+    for (const auto& line : end.Lines())
+        EXPECT_TRUE(line.level != mg::LogLevel::Error) << line.message;
+
+    const std::vector<std::string> marks = {
+        // Init at the scene's load names the difficulty; Starting its level start.
+        "TimeComplete:DifficultyNormal:Chapter3:Quest", "start:Difficulty0:Chapter3:Quest",
+        // The lamp, the sledgehammer key, its door.
+        "TimeComplete:Difficulty0:Chapter3:Quest", "DifficultyStart:Difficulty0:Chapter3:Quest03",
+        "complete:Difficulty0:Chapter3:Quest03", "TimeComplete:Difficulty0:Chapter3:Quest03",
+        "DifficultyStart:Difficulty0:Chapter3:Quest04", "complete:Difficulty0:Chapter3:Quest04",
+        "TimeComplete:Difficulty0:Chapter3:Quest04", "DifficultyStart:Difficulty0:Chapter3:Quest05",
+        "complete:Difficulty0:Chapter3:Quest05",
+        // The acid vat bailed.
+        "TimeComplete:Difficulty0:Chapter3:Quest05", "DifficultyStart:Difficulty0:Chapter3:Quest06",
+        // The silver key, its door.
+        "TimeComplete:Difficulty0:Chapter3:Quest06", "DifficultyStart:Difficulty0:Chapter3:Quest07",
+        "complete:Difficulty0:Chapter3:Quest07", "TimeComplete:Difficulty0:Chapter3:Quest07",
+        "DifficultyStart:Difficulty0:Chapter3:Quest08", "complete:Difficulty0:Chapter3:Quest08",
+        // The wires cut (there is no step nine), the symbol taken.
+        "TimeComplete:Difficulty0:Chapter3:Quest08", "DifficultyStart:Difficulty0:Chapter3:Quest10",
+        "complete:Difficulty0:Chapter3:Quest10", "TimeComplete:Difficulty0:Chapter3:Quest10",
+        "DifficultyStart:Difficulty0:Chapter3:Quest11", "complete:Difficulty0:Chapter3:Quest11",
+        // The end, told with the chapter already moved on to Five.
+        "TimeComplete:Difficulty0:Chapter4:Quest11", "DifficultyFinish:Difficulty0:Chapter4:Quest11",
+        "complete:Difficulty0:Chapter4:Quest11"};
+    EXPECT_EQ(StepMarks(), marks);
+    int pantry = 0, others = 0;
+    for (const auto& e : mg::AnalyticsClient::SentEvents()) {
+        pantry += e.eventId == "ActivateEntitySuccess:GameWindow:Involve entity PantryDoor";
+        others += e.eventId.rfind("ActivateEntitySuccess:", 0) == 0;
+    }
+    EXPECT_EQ(pantry, 1);
+    EXPECT_EQ(others, 1) << "only the silver door reports its use";
+}
+
+TEST_F(ChapterFourthRun, TheBucketAndTheNippersComeInEitherOrder) {
+    for (bool bucketFirst : {true, false}) {
+        SCOPED_TRACE(bucketFirst ? "bucket first" : "nippers first");
+        carried.clear();
+        Start();
+        {
+            mg::LogCapture log;  // the lamp lesson was had on the first run
+            Take("Items/Lamp");
+        }
+        Take("Items/SledgehammerKey");
+        const std::string first = bucketFirst ? "Bucket" : "Nippers";
+        const std::string second = bucketFirst ? "Nippers" : "Bucket";
+        Take("Items/" + first);
+        EXPECT_EQ(Hint(), Names{second});
+        EXPECT_EQ(TaskLines(), Lines({0, 4}));
+        Take("Items/" + second);
+        EXPECT_EQ(Hint(), Names{"SilverKey"});
+        EXPECT_EQ(TaskLines(), Lines({0, 5}));
+        world.reset();
+    }
+}
+
+TEST_F(ChapterFourthRun, TheSafeTriggerAsksOnceWhileTheSafeIsJammedAndNotAfter) {
+    Start();
+    {
+        mg::LogCapture log;  // the task list refuses the repeats
+        for (int i = 0; i < 3; ++i) {
+            Enter("Triggers/SafeboxTrigger");
+            player->EventTriggerExit(Find("Triggers/SafeboxTrigger")->GetComponent<EventTrigger>());
+        }
+    }
+    EXPECT_EQ(TaskLines(), Lines({0, 1, 9}));
+
+    // Cut the wires out of order (the nippers straight to the board): the safe is free, and the
+    // trigger has nothing more to say.
+    {
+        mg::LogCapture log;
+        Take("Items/Nippers");
+        ASSERT_TRUE(Use("Obstacles/ElectricSwitchboard"));
+    }
+    const auto before = TaskLines();
+    Enter("Triggers/SafeboxTrigger");
+    EXPECT_EQ(TaskLines(), before);
+    EXPECT_FALSE(Door("Doors/SafeBox")->Jamed());
+}
+
+TEST_F(ChapterFourthRun, TheEndTriggerSleepsUntilTheSymbolIsTakenThenEndsTheChapterAtOnce) {
+    Start();
+    // Walked into before the symbol: the volume is off and notices nobody.
+    EXPECT_FALSE(Find("Triggers/LockedDoorTrigger")->activeSelf());
+    StandAt("Triggers/LockedDoorTrigger");
+    world->Seconds(0.5f);
+    EXPECT_EQ(qs->CurrentQuestId(), "ChapterFourth");
+    EXPECT_FALSE(mg::Preferences::HasKey("ChapterFourth"));
+    StandAt("Points/PlayerMainHolePoint");
+    PlayToTheSymbol();
+    ASSERT_TRUE(Find("Triggers/LockedDoorTrigger")->activeSelf());
+    // Walked into once the symbol is in hand: the chapter is done on that very physics step.
+    StandAt("Triggers/LockedDoorTrigger");
+    EXPECT_EQ(mg::Preferences::GetString("ChapterFourth"), "Done");
+    EXPECT_NE(qs->CurrentQuestId(), "ChapterFourth");
+}
+
+TEST_F(ChapterFourthRun, InGhostModeTheEndGivesNoWardSavesNothingAndNamesChapterFive) {
+    Start(ChapterNumber::Fourth, MaulgrimBehaviourEnum::Ghost);
+    PlayToTheSymbol();
+    Enter("Triggers/LockedDoorTrigger");
+    EXPECT_FALSE(mg::Preferences::HasKey("NormalChapterFourthFearWardsAccrued"));
+    EXPECT_EQ(mg::Preferences::GetInt("FearWardCount"), 0);
+    EXPECT_FALSE(mg::Preferences::HasKey("ChapterFourth"));
+    EXPECT_FALSE(mg::Preferences::HasKey("ReachedChapterFourthNormal"));
+    EXPECT_EQ(mg::Preferences::GetInt("last_opened_chapter"), 5);
+    const std::vector<std::string> marks = StepMarks();
+    ASSERT_GE(marks.size(), 3u);
+    EXPECT_EQ(marks[1], "start:Difficulty0:Chapter3:Quest") << "the level start keeps its difficulty form";
+    EXPECT_EQ(marks[4], "complete:Difficulty_GhostModeLevel:Chapter3:Quest03");
+    EXPECT_EQ(marks.back(), "complete:Difficulty_GhostModeLevel:ChapterFive:Quest11");
+}
+
+TEST_F(ChapterFourthRun, ARunStartedAtChapterFourCarriesTheCrowbarFromChapterThree) {
+    Start();
+    if (!ChapterThreeInTheBuilding()) GTEST_SKIP() << "chapter Three is not in this building's sequencer yet";
+    EXPECT_TRUE(InInventory("Items/Crowbar"));
+    EXPECT_FALSE(Find("Items/Crowbar")->activeInHierarchy());
+    EXPECT_TRUE(Use("Obstacles/CowbarObstacleFour"));
+}
+
+// A run that starts at chapter Five: chapter Four's after-state is what chapter Five builds on.
+TEST_F(ChapterFourthRun, AfterChapterFourTheSilverSymbolIsInHandTheLampFoundAndTheMainDoorWaits) {
+    {
+        mg::LogCapture log;
+        Start(ChapterNumber::Five);
+        // Chapter Three's end hands the crowbar over and chapter Four's takes it back; without
+        // chapter Three in the building there is nothing to take back, and the inventory says so.
+        if (ChapterThreeInTheBuilding()) {
+            EXPECT_FALSE(log.Contains("Not found inventory item to delete!"));
+        }
+    }
+    EXPECT_NE(qs->CurrentQuestId(), "ChapterFourth");
+    world->Frames(1);
+    EXPECT_TRUE(player->LampFound());
+    EXPECT_TRUE(LampButtonShown());
+    EXPECT_TRUE(InInventory("Items/SilverSymbol"));
+    EXPECT_FALSE(Find("Items/SilverSymbol")->activeSelf());
+    const auto things = Carried();
+    EXPECT_EQ(std::count(things.begin(), things.end(), "Crowbar"), 0) << "its work is done";
+    for (const char* gone :
+         {"Items/Lamp", "Items/Bucket", "Items/Nippers", "Items/SledgehammerKey", "Items/CodeKey2",
+          "Items/SilverKey", "Items/Crowbar", "Obstacles/WaterAcid", "Obstacles/ElectricSwitchboard",
+          "Obstacles/CowbarObstacleFour", "Triggers/SafeboxTrigger", "Triggers/LockedDoorTrigger"})
+        EXPECT_EQ(Find(gone), nullptr) << gone;
+    EXPECT_TRUE(Find("Doors/DiningDoor/Hinge/Leaf/Inscription")->activeSelf());
+    EXPECT_TRUE(Door("Doors/DiningDoor")->Jamed());
+    EXPECT_FALSE(Door("Doors/BackDoor")->Jamed());
+    // The keyed doors of the chapter open to an empty hand.
+    carried.clear();
+    for (const char* door : {"Doors/WorkshopDoor", "Doors/PantryDoor", "Doors/StudioDoor"})
+        EXPECT_TRUE(Use(door)) << door;
+
+    // The main door still shut, its part of the lock put away, and its silver lock takes the symbol.
+    EXPECT_FALSE(Find("Items/MainDoorLockFour")->activeInHierarchy());
+    EXPECT_FALSE(Door("Doors/MainDoor/Door")->IsOpened());
+    auto* silverLock =
+        Find("Doors/MainDoor/LockPoints/LockPoint0/SilverMainLock")->GetComponent<InvolveLock>();
+    ASSERT_NE(silverLock, nullptr);
+    EXPECT_TRUE(silverLock->GetInvolvePermission(
+        Find("Items/SilverSymbol")->GetComponent<PickUpComponent>()->GetItem()));
+}
+
+TEST_F(ChapterFourthRun, ARussianProfileReadsTheTitleAndTheLinesInRussian) {
+    mg::Preferences::SetString("EnglishLocalization", "No");
+    Start();
+    world->Seconds(1.2f);  // the title comes a second after a chapter started at the load
+    auto* screen = world->engine().FindFirst<GameScreenUIController>();
+    ASSERT_TRUE(screen && screen->MassageText());
+    EXPECT_EQ(screen->MassageText()->text, "Глава четвёртая. Серебряный символ");
+    EXPECT_EQ(TaskLines(), (std::vector<std::string>{"Найти серебряный символ для главной двери",
+                                                     "Найти керосиновую лампу наверху"}));
+}
+
+}  // namespace
