@@ -17,6 +17,9 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Time.h"
 #include "Platform/Core/Transform.h"
+#include "Platform/Navigation/NavMeshHit.h"
+#include "Platform/Navigation/NavMeshPath.h"
+#include "Platform/Navigation/Navigation.h"
 #include "Platform/Physics/CharacterController.h"
 #include "Platform/Preferences/Preferences.h"
 #include "Platform/UI/Text.h"
@@ -434,12 +437,65 @@ TEST_F(ChapterFourthRun, InGhostModeTheEndGivesNoWardSavesNothingAndNamesChapter
     EXPECT_EQ(marks.back(), "complete:Difficulty_GhostModeLevel:ChapterFive:Quest11");
 }
 
+TEST_F(ChapterFourthRun, OnHardAfterNormalTheChapterGivesItsOwnWardOnceAndMarksTheDifficultyByName) {
+    mg::Preferences::SetInt("NormalChapterFourthFearWardsAccrued", 1);
+    ComplexityController::SetComplexity(GameQuality::Hard);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "first on Hard" : "again on Hard");
+        carried.clear();
+        Start();
+        // The step id outlives the scene: the second run's first mark still names the last step.
+        EXPECT_EQ(StepMarks().front().rfind("TimeComplete:DifficultyHard:Chapter3:Quest", 0), 0u);
+        PlayToTheSymbol();
+        Enter("Triggers/LockedDoorTrigger");
+        EXPECT_EQ(mg::Preferences::GetInt("HardChapterFourthFearWardsAccrued"), 1);
+        EXPECT_EQ(mg::Preferences::GetInt("FearWardCount"), 1) << "one ward for Hard, none again";
+        EXPECT_EQ(mg::Preferences::GetString("ReachedChapterFourthHard"), "Yes");
+        EXPECT_EQ(mg::Preferences::GetString("ContinueQuality"), "Hard");
+        world.reset();
+    }
+}
+
 TEST_F(ChapterFourthRun, ARunStartedAtChapterFourCarriesTheCrowbarFromChapterThree) {
     Start();
     if (!ChapterThreeInTheBuilding()) GTEST_SKIP() << "chapter Three is not in this building's sequencer yet";
     EXPECT_TRUE(InInventory("Items/Crowbar"));
     EXPECT_FALSE(Find("Items/Crowbar")->activeInHierarchy());
     EXPECT_TRUE(Use("Obstacles/CowbarObstacleFour"));
+}
+
+// The chapter's rooms are reached through doors the earlier chapters leave usable (their ends
+// run at the load) and the chapter's own keys; a door still jammed or locked to another chapter's
+// item keeps its room shut.
+TEST_F(ChapterFourthRun, EverythingTheChapterAsksForCanBeWalkedToOnARunBegunAtChapterFour) {
+    Start();
+    const bool earlierChapters = ChapterThreeInTheBuilding() && Find("Quests/ChapterTwo") &&
+                                 !Find("Quests/ChapterTwo")->components().empty();
+    if (!earlierChapters) GTEST_SKIP() << "chapters Two and Three are not in this building's sequencer yet";
+    {
+        mg::LogCapture log;  // doors swung out of the chapters' order
+        for (InvolveDoor* door : world->engine().FindAll<InvolveDoor>()) {
+            const std::string name = door->gameObject().name();
+            const bool ours = name == "WorkshopDoor" || name == "PantryDoor" || name == "StudioDoor";
+            InvolveLock* lock = door->Lock();
+            const bool usable = door->HaveInvolvePermission() && (!lock || lock->HaveInvolvePermission());
+            if (!door->Jamed() && (usable || ours)) door->OpenDoor();
+        }
+        world->Seconds(2.f);  // the swing, then the carvers settle
+    }
+    mg::NavMeshHit hit;
+    ASSERT_TRUE(mg::Navigation::SamplePosition(player->transform().position(), 0.5f, hit));
+    const mg::Vector3 start = hit.position;
+    for (const char* goal :
+         {"Items/Lamp", "Items/SledgehammerKey", "Items/Bucket", "Items/Nippers", "Obstacles/WaterAcid",
+          "Obstacles/CowbarObstacleFour", "Items/CodeKey2", "Obstacles/ElectricSwitchboard", "Doors/SafeBox",
+          "Triggers/LockedDoorTrigger"}) {
+        mg::Vector3 at = Find(goal)->transform().position();
+        ASSERT_TRUE(mg::Navigation::SamplePosition(at, 2.f, hit)) << goal << " stands off the floor";
+        mg::NavMeshPath path;
+        mg::Navigation::CalculatePath(start, hit.position, path);
+        EXPECT_EQ(path.status(), mg::NavMeshPathStatus::PathComplete) << goal << " cannot be walked to";
+    }
 }
 
 // A run that starts at chapter Five: chapter Four's after-state is what chapter Five builds on.
@@ -482,6 +538,85 @@ TEST_F(ChapterFourthRun, AfterChapterFourTheSilverSymbolIsInHandTheLampFoundAndT
     ASSERT_NE(silverLock, nullptr);
     EXPECT_TRUE(silverLock->GetInvolvePermission(
         Find("Items/SilverSymbol")->GetComponent<PickUpComponent>()->GetItem()));
+}
+
+// The chapter's keyed doors are used through their own leaves and say which key they want.
+TEST_F(ChapterFourthRun, TheKeyedDoorsAreAimedAtAsDoorsAndNameTheirKeys) {
+    Start();
+    struct Case {
+        const char* door;
+        mg::Vector3 feet, target;
+        const char* voice;
+    };
+    const Case cases[] = {
+        {"Doors/WorkshopDoor",
+         {17.0f, 0.f, 5.5f},
+         {18.f, 1.2f, 5.3f},
+         "sounds/voices/en/player_workshop_locked.ogg"},
+        {"Doors/PantryDoor",
+         {17.0f, 0.f, 8.5f},
+         {18.f, 1.2f, 8.3f},
+         "sounds/voices/en/player_pantry_locked.ogg"},
+        {"Doors/StudioDoor",
+         {17.0f, 3.4f, 7.0f},
+         {18.f, 4.6f, 6.8f},
+         "sounds/voices/en/player_studio_locked.ogg"},
+    };
+    auto* cc = player->GetComponent<mg::CharacterController>();
+    mg::Transform& camera = Find("Player/Camera")->transform();
+    for (const Case& c : cases) {
+        cc->SetEnabled(false);
+        player->transform().SetPosition(c.feet);
+        const mg::Vector3 d = c.target - (c.feet + mg::Vector3(0.f, camera.localPosition().y, 0.f));
+        player->transform().SetLocalEulerAngles({0.f, glm::degrees(std::atan2(d.x, d.z)), 0.f});
+        camera.SetLocalEulerAngles({-glm::degrees(std::atan2(d.y, std::hypot(d.x, d.z))), 0.f, 0.f});
+        cc->SetEnabled(true);
+        world->Frames(2);
+        EXPECT_EQ(player->Interaction()->GetInvolveComponent(), Door(c.door)) << c.door;
+        mg::GameObject* button = Find("PlayScreen/Screen/Play/Interact");
+        ASSERT_TRUE(button && button->activeInHierarchy()) << c.door;
+        ASSERT_NE(mg::UISystem::Current()->PressWidget(*button), nullptr) << c.door;
+        world->Frames(1);
+        mg::AudioSource* voice = player->AudioController()->VoiceSource();
+        ASSERT_TRUE(voice->clip) << c.door;
+        EXPECT_EQ(voice->clip->path(), c.voice) << c.door;
+        EXPECT_FALSE(Door(c.door)->IsOpened()) << c.door;
+        world->Seconds(4.f);  // the line is said to its end
+    }
+}
+
+// The silver key lies on the acid: the vat stands between it and the hand until it is bailed.
+TEST_F(ChapterFourthRun, TheSilverKeyInTheVatIsOutOfReachUntilTheVatIsBailed) {
+    Start();
+    auto* cc = player->GetComponent<mg::CharacterController>();
+    mg::Transform& camera = Find("Player/Camera")->transform();
+    auto aimAtTheKey = [&] {
+        const mg::Vector3 feet{18.6f, 0.f, 1.9f};
+        const mg::Vector3 key = Find("Items/SilverKey")->transform().position();
+        cc->SetEnabled(false);
+        player->transform().SetPosition(feet);
+        const mg::Vector3 d = key - (feet + mg::Vector3(0.f, camera.localPosition().y, 0.f));
+        player->transform().SetLocalEulerAngles({0.f, glm::degrees(std::atan2(d.x, d.z)), 0.f});
+        camera.SetLocalEulerAngles({-glm::degrees(std::atan2(d.y, std::hypot(d.x, d.z))), 0.f, 0.f});
+        cc->SetEnabled(true);
+        world->Frames(2);
+    };
+    aimAtTheKey();
+    EXPECT_EQ(player->Interaction()->GetInvolveComponent(),
+              Find("Obstacles/WaterAcid")->GetComponent<InvolveComponent>())
+        << "the vat, not the key";
+    {
+        mg::LogCapture log;
+        Take("Items/Lamp");
+        Take("Items/SledgehammerKey");
+        Take("Items/Bucket");
+        Take("Items/Nippers");
+        ASSERT_TRUE(Use("Obstacles/WaterAcid"));
+    }
+    world->Seconds(3.5f);  // the steam clears
+    aimAtTheKey();
+    auto* reached = player->Interaction()->GetPickUpComponent();
+    EXPECT_EQ(reached, Find("Items/SilverKey")->GetComponent<PickUpComponent>());
 }
 
 TEST_F(ChapterFourthRun, ARussianProfileReadsTheTitleAndTheLinesInRussian) {
