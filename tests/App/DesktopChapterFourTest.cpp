@@ -10,6 +10,7 @@
 
 #include "App/DesktopHost.h"
 #include "Core/ComplexityController.h"
+#include "Core/Localization.h"
 #include "Enemy/EnemyController.h"
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/GameObject.h"
@@ -19,12 +20,15 @@
 #include "Platform/Physics/CharacterController.h"
 #include "Platform/Preferences/Preferences.h"
 #include "Platform/Rendering/TextureCache.h"
+#include "Platform/UI/Text.h"
 #include "Player/PlayerController.h"
 #include "Player/PlayerInteraction.h"
 #include "QuestSystems/GameActions.h"
 #include "QuestSystems/QuestSystem.h"
 #include "QuestSystems/TutorialController.h"
 #include "Storage/SaveManagementHelper.h"
+#include "UI/TaskUIController.h"
+#include "UI/UIController.h"
 #include "World/InvolveComponent.h"
 #include "World/InvolveDoor.h"
 #include "World/PickUpComponent.h"
@@ -134,12 +138,30 @@ protected:
         }
         s_lampButtonAfter = LampButtonShown();
         Seconds(2.f);
-        // In the studio, the switchboard on the far wall and the safe below the easel beside it.
+        // In the studio: by the shut safe first, then the switchboard on the far wall.
+        Stand({20.4f, 8.4f}, {20.4f, 0.3f, 9.4f});
+        Seconds(0.5f);
         Stand({22.0f, 8.4f}, {21.6f, 1.4f, 9.9f});
         Seconds(0.5f);
         auto* target = PlayerController::Instance()->Interaction()->GetInvolveComponent();
         s_aimedAt = target ? target->gameObject().name() : "";
         host->Screenshot(s_dir / "ch4_switchboard.png");
+        // The task list at that point, its longest lines in both languages.
+        for (const char* language : {"Yes", "No"}) {
+            // As the options window's language switch does it.
+            if (auto* localization = Localization::Instance())
+                localization->ChangeLanguage(language[0] == 'Y');
+            if (auto* hub = UIController::Instance()) hub->ShownTaskManager();
+            Frames(3);
+            host->Screenshot(s_dir / (std::string("ch4_tasks") + (language[0] == 'N' ? "_ru" : "") + ".png"));
+            if (auto* tasks = s_engine->FindFirst<TaskUIController>()) {
+                for (auto* line : tasks->Lines())
+                    (language[0] == 'N' ? s_linesRu : s_lines).push_back(line->text);
+                tasks->Hide();
+            }
+            Frames(2);
+        }
+        if (auto* localization = Localization::Instance()) localization->ChangeLanguage(true);
         s_done = true;
         s_host = nullptr;
     }
@@ -211,6 +233,7 @@ protected:
     static inline std::vector<std::shared_ptr<const Item>> s_carried;
     static inline std::string s_failure;
     static inline std::string s_aimedAt;
+    static inline std::vector<std::string> s_lines, s_linesRu;
     static inline bool s_lampButtonBefore = true;
     static inline bool s_lampButtonAfter = false;
     static inline bool s_done = false;
@@ -238,6 +261,20 @@ TEST_F(DesktopChapterFourTest, TheStudioShowsTheSwitchboardToCutWithTheNippersIn
     const int red = Count(
         p, [](int r, int g, int b) { return r > 50 && r > 3 * g && r > 3 * b; }, 0.25, 0.1, 0.75, 0.85);
     EXPECT_GT(red, 500) << "the wires";
+}
+
+TEST_F(DesktopChapterFourTest, TheTaskListAtTheBoardSaysWhatToDoInBothLanguages) {
+    EXPECT_EQ(s_lines.size(), 3u) << "the chapter's goal, the wires, and the safe's line from walking by it";
+    EXPECT_EQ(s_linesRu.size(), 3u);
+    ASSERT_FALSE(s_linesRu.empty());
+    EXPECT_NE(s_linesRu.front(), s_lines.front()) << "the lines change with the language";
+    for (const char* file : {"ch4_tasks.png", "ch4_tasks_ru.png"}) {
+        Picture p = Read(s_dir / file);
+        ASSERT_EQ(p.width, 1280) << file;
+        const int ink = Count(
+            p, [](int r, int g, int b) { return r + g + b > 450; }, 0.1, 0.1, 0.9, 0.9);
+        EXPECT_GT(ink, 2000) << file << ": the lines are written out";
+    }
 }
 
 }  // namespace
