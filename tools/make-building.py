@@ -725,8 +725,8 @@ def obstacle(level, o):
     if kind == "vat":
         return obj(name, pos, None, [
             {"type": "BoxCollider", "center": [0, 0.45, 0], "size": [0.9, 0.9, 0.9], "navigationStatic": True},
-            {"type": "AudioSource", "clip": SND + "glass_break.ogg", "playOnAwake": False, "spatialBlend": 1},
-            {"type": "InvolveParticle", "_particleSystem": f"Obstacles/{name}/Steam", "_audio": SND + "glass_break.ogg",
+            {"type": "AudioSource", "clip": SND + "acid_bail.ogg", "playOnAwake": False, "spatialBlend": 1},
+            {"type": "InvolveParticle", "_particleSystem": f"Obstacles/{name}/Steam", "_audio": SND + "acid_bail.ogg",
              "_destroySelf": False, "_destroyDelay": 3}], [
             cyl("Tub", [0, 0.4, 0], 0.42, 0.8, {"color": [0.25, 0.3, 0.22], "specular": 0.4}, 16),
             cyl("Liquid", [0, 0.79, 0], 0.38, 0.01, {"color": [0.3, 0.5, 0.15], "emission": [0.05, 0.12, 0.02]}, 16),
@@ -737,8 +737,8 @@ def obstacle(level, o):
     if kind == "switchboard":
         return obj(name, pos, [0, face, 0], [
             {"type": "BoxCollider", "size": [0.6, 0.8, 0.16]},
-            {"type": "AudioSource", "clip": SND + "light_switch.ogg", "playOnAwake": False, "spatialBlend": 1},
-            {"type": "InvolveParticle", "_particleSystem": f"Obstacles/{name}/Sparks", "_audio": SND + "light_switch.ogg",
+            {"type": "AudioSource", "clip": SND + "wires_cut.ogg", "playOnAwake": False, "spatialBlend": 1},
+            {"type": "InvolveParticle", "_particleSystem": f"Obstacles/{name}/Sparks", "_audio": SND + "wires_cut.ogg",
              "_destroySelf": False, "_destroyDelay": 1.5}], [
             box("Cabinet", [0, 0, 0], [0.6, 0.8, 0.14], {"color": [0.35, 0.38, 0.36], "specular": 0.5}, collide=False),
             box("Wires", [0, -0.2, -0.08], [0.4, 0.05, 0.02], {"color": [0.6, 0.1, 0.05], "specular": 0.3}, collide=False),
