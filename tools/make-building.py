@@ -620,8 +620,13 @@ def pickup_mesh(p):
         return [box("Case", [0, 0.1, 0], [0.4, 0.2, 0.22], {"color": [0.6, 0.15, 0.1], "specular": 0.4}, collide=False)], \
             [0.42, 0.22, 0.24]
     if kind == "lamp":
+        # Left burning low: the warm glass is what a player sees of it in a dark room.
         return [cyl("Tank", [0, 0.06, 0], 0.07, 0.12, th.BRASS, 12),
-                cyl("Glass", [0, 0.2, 0], 0.05, 0.16, {"color": [0.8, 0.8, 0.7, 0.5], "specular": 1.0}, 12)], [0.18, 0.3, 0.18]
+                cyl("Glass", [0, 0.2, 0], 0.05, 0.16, {"color": [0.9, 0.75, 0.45, 0.6], "specular": 1.0,
+                                                       "emission": [0.55, 0.32, 0.08]}, 12),
+                sphere("Wick", [0, 0.17, 0], 0.012, {"color": [0, 0, 0], "emission": [3.0, 1.6, 0.5]}, 8, scale=[1, 2, 1]),
+                cyl("Cap", [0, 0.29, 0], 0.035, 0.02, th.BRASS, 10),
+                box("Handle", [0, 0.33, 0], [0.1, 0.012, 0.012], th.BRASS, collide=False)], [0.18, 0.36, 0.18]
     if kind == "statue":
         stone = {"texture": "textures/plaster.png", "color": [0.5, 0.5, 0.52], "specular": 0.1}
         return [box("Base", [0, 0.03, 0], [0.12, 0.06, 0.12], stone, collide=False),
@@ -721,8 +726,8 @@ def obstacle(level, o):
     if kind == "vat":
         return obj(name, pos, None, [
             {"type": "BoxCollider", "center": [0, 0.45, 0], "size": [0.9, 0.9, 0.9], "navigationStatic": True},
-            {"type": "AudioSource", "clip": SND + "glass_break.ogg", "playOnAwake": False, "spatialBlend": 1},
-            {"type": "InvolveParticle", "_particleSystem": f"Obstacles/{name}/Steam", "_audio": SND + "glass_break.ogg",
+            {"type": "AudioSource", "clip": SND + "acid_bail.ogg", "playOnAwake": False, "spatialBlend": 1},
+            {"type": "InvolveParticle", "_particleSystem": f"Obstacles/{name}/Steam", "_audio": SND + "acid_bail.ogg",
              "_destroySelf": False, "_destroyDelay": 3}], [
             cyl("Tub", [0, 0.4, 0], 0.42, 0.8, {"color": [0.25, 0.3, 0.22], "specular": 0.4}, 16),
             cyl("Liquid", [0, 0.79, 0], 0.38, 0.01, {"color": [0.3, 0.5, 0.15], "emission": [0.05, 0.12, 0.02]}, 16),
@@ -733,12 +738,26 @@ def obstacle(level, o):
     if kind == "switchboard":
         return obj(name, pos, [0, face, 0], [
             {"type": "BoxCollider", "size": [0.6, 0.8, 0.16]},
-            {"type": "AudioSource", "clip": SND + "light_switch.ogg", "playOnAwake": False, "spatialBlend": 1},
-            {"type": "InvolveParticle", "_particleSystem": f"Obstacles/{name}/Sparks", "_audio": SND + "light_switch.ogg",
+            {"type": "AudioSource", "clip": SND + "wires_cut.ogg", "playOnAwake": False, "spatialBlend": 1},
+            {"type": "InvolveParticle", "_particleSystem": f"Obstacles/{name}/Sparks", "_audio": SND + "wires_cut.ogg",
              "_destroySelf": False, "_destroyDelay": 1.5}], [
             box("Cabinet", [0, 0, 0], [0.6, 0.8, 0.14], {"color": [0.35, 0.38, 0.36], "specular": 0.5}, collide=False),
             box("Wires", [0, -0.2, -0.08], [0.4, 0.05, 0.02], {"color": [0.6, 0.1, 0.05], "specular": 0.3}, collide=False),
             sphere("Pilot", [0.2, 0.3, -0.075], 0.015, {"color": [0, 0, 0], "emission": [2.0, 0.2, 0.1]}, 8),
+            # What makes it read as the house's power from across the room: a yellow high-voltage
+            # sign, a row of breakers, and the cables running out of its foot into the wall.
+            box("Sign", [-0.17, 0.24, -0.073], [0.13, 0.13, 0.004], {"color": [0.95, 0.75, 0.1], "emission": [0.3, 0.22, 0.02]},
+                collide=False, rot=[0, 0, 45]),
+            box("Bolt", [-0.17, 0.24, -0.076], [0.018, 0.09, 0.003], {"color": [0.05, 0.04, 0.03]}, collide=False,
+                rot=[0, 0, -25]),
+            box("Breakers", [0.05, 0.02, -0.076], [0.4, 0.1, 0.012], {"color": [0.12, 0.12, 0.12], "specular": 0.4},
+                collide=False),
+            box("CableRed", [-0.12, -0.55, -0.05], [0.03, 0.34, 0.03], {"color": [0.6, 0.1, 0.05], "specular": 0.3},
+                collide=False),
+            box("CableBlack", [0.0, -0.58, -0.05], [0.03, 0.4, 0.03], {"color": [0.08, 0.08, 0.08], "specular": 0.3},
+                collide=False),
+            box("CableYellow", [0.12, -0.55, -0.05], [0.03, 0.34, 0.03], {"color": [0.7, 0.6, 0.1], "specular": 0.3},
+                collide=False),
             obj("Sparks", [0, -0.2, -0.1], [0, 0, 0], [{
                 "type": "ParticleSystem", "startLifetime": 0.4, "startSpeed": 1.5, "startSize": 0.02,
                 "startColor": [1.0, 0.9, 0.5, 1.0], "emissionRate": 60, "coneAngle": 60, "maxParticles": 40}],
@@ -934,8 +953,9 @@ def chapter_fields(level, comp):
     """The building's objects for one chapter component: door-and-key fields ("X" with "X.key")
     become door-key parts with the key's hint, objects used with a pick-up ("X" with
     "X.required") use parts with its hint, a main door with the object it needs ("X" with
-    "X.pickUp") a main-door part, pick-ups become pick-up parts; what the template says of a part
-    (voices, button pictures) stays."""
+    "X.pickUp") a main-door part, a trigger the chapter switches ("X" with "X.trigger") a
+    trigger part, pick-ups become pick-up parts unless "X.ref" names the object a plain
+    reference is wanted to; what the template says of a part (voices, button pictures) stays."""
     fields = level.d["chapterFields"].get(comp["type"], {})
     out = {}
     for name, target in fields.items():
@@ -956,6 +976,10 @@ def chapter_fields(level, comp):
             out[name] = part
         elif needs:
             out[name] = {"PickUp": {"SceneObject": needs}, "_mainDoor": target}
+        elif fields.get(name + ".trigger"):
+            out[name] = {**comp.get(name, {}), "Trigger": fields[name + ".trigger"]}
+        elif name + ".ref" in fields:
+            out[name] = fields[name + ".ref"]
         else:
             out[name] = part_of(target)
     return out

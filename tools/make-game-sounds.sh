@@ -619,4 +619,23 @@ mix done.bells doneA doneB@0.45@-2
 verb chapter_done done.bells 70 70 1.2
 save ui/chapter_done chapter_done -5
 
+# Wires cut at the switchboard: the nippers' blades snap shut, sparks spit, the hum dies away.
+click snipA 2900 41
+click snipB 4200 42
+ring snipring 0.08 3100 4700 6900
+crackle sparks.c 0.45 0.06 43
+fx sparks sparks.c highpass 1800 fade l 0 0.45 0.4
+syn humdie 2 synth 0.5 sawtooth 100 sawtooth 100.7 lowpass 900 tremolo 50 60 fade l 0 0.5 0.48
+mix wires_cut.d snipA snipB@0.004@-3 snipring@0.004@-12 sparks@0.03@-4 humdie@0@-10
+verb wires_cut wires_cut.d 25 20 0.2
+save world/wires_cut wires_cut -3
+
+# The acid bailed: the bucket knocks the vat's rim, the liquid slops and the acid hisses off.
+ring clank 0.25 520 1310 2230
+noise slop pinknoise 0.7 44 lowpass 1400 bandpass 500 0.9q tremolo 6 80 fade h 0.05 0.7 0.35
+noise hiss whitenoise 1.2 45 highpass 3500 fade q 0.3 1.2 0.8
+mix acid_bail.d clank slop@0.08@-4 hiss@0.2@-16
+verb acid_bail acid_bail.d 35 35 0.4
+save world/acid_bail acid_bail -6
+
 echo "make-game-sounds: done"

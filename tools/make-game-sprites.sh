@@ -460,6 +460,39 @@ item battery 481 <<EOF2
 </g>
 EOF2
 
+# A galvanised bucket with its wire handle, a slop of water at the rim.
+item bucket 491 <<EOF2
+<path d='M70 92 Q128 20 186 92' fill='none' stroke='#5a5448' stroke-width='7'/>
+<path d='M62 92 L194 92 L176 216 L80 216 Z' fill='#8a9098' stroke='#3e444a' stroke-width='5' stroke-linejoin='round'/>
+<ellipse cx='128' cy='92' rx='66' ry='14' fill='#3e444a'/>
+<ellipse cx='128' cy='94' rx='58' ry='9' fill='#5a7890'/>
+<path d='M70 130 L186 130 M74 170 L182 170' stroke='#5e646c' stroke-width='5'/>
+<path d='M90 104 L98 206' stroke='#d0d8e0' stroke-opacity='0.5' stroke-width='6' stroke-linecap='round'/>
+EOF2
+
+# Wire nippers, jaws shut, red grips.
+item nippers 501 <<EOF2
+<g transform='rotate(-35 128 128)'>
+<path d='M118 40 Q104 70 118 100 L128 100 Z' fill='#8a9098' stroke='#3e444a' stroke-width='4'/>
+<path d='M138 40 Q152 70 138 100 L128 100 Z' fill='#8a9098' stroke='#3e444a' stroke-width='4'/>
+<circle cx='128' cy='108' r='12' fill='#5e646c' stroke='#2e3236' stroke-width='4'/>
+<path d='M122 116 Q96 160 92 226' fill='none' stroke='#7a1c14' stroke-width='22' stroke-linecap='round'/>
+<path d='M134 116 Q160 160 164 226' fill='none' stroke='#7a1c14' stroke-width='22' stroke-linecap='round'/>
+<path d='M112 150 Q104 180 102 210' fill='none' stroke='#c05040' stroke-opacity='0.6' stroke-width='5' stroke-linecap='round'/>
+</g>
+EOF2
+
+# A pale key card with its magnetic strip and a punched code.
+item code_key 511 <<EOF2
+<g transform='rotate(-20 128 128)'>
+<rect x='44' y='72' width='168' height='112' rx='12' fill='#d8d4c4' stroke='#6a665a' stroke-width='5'/>
+<rect x='44' y='92' width='168' height='22' fill='#2a2622'/>
+<circle cx='80' cy='150' r='7' fill='$INK'/><circle cx='104' cy='150' r='7' fill='$INK'/><circle cx='128' cy='150' r='7' fill='$INK'/>
+<circle cx='152' cy='150' r='7' fill='$INK'/>
+<rect x='170' y='134' width='28' height='30' rx='4' fill='$BRASS' stroke='$BRASS2' stroke-width='3'/>
+</g>
+EOF2
+
 # --- Overlays.
 # Blood for the game-over window: drops and streaks merged like wet blood (blur, then a hard level),
 # drawn as four frames of a spreading splash; blood.png is the last one.

@@ -2,6 +2,7 @@
 
 #include "Platform/SceneData/ComponentRegistry.h"
 #include "QuestSystems/ChapterFive.h"
+#include "QuestSystems/ChapterFourth.h"
 #include "QuestSystems/ChapterOne.h"
 #include "QuestSystems/ChapterThree.h"
 #include "QuestSystems/ChapterTwo.h"
@@ -15,6 +16,7 @@ void RegisterQuestComponents(mg::ComponentRegistry& r) {
     r.Register<ChapterOne>();
     r.Register<ChapterThree>();
     r.Register<ChapterTwo>();
+    r.Register<ChapterFourth>();
     r.Register<ChapterFive>();
     r.Register<GameActions>();
     r.Register<StoryController>();

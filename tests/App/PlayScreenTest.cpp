@@ -105,6 +105,10 @@ TEST_F(ShippedPlayScreen, TheBookOnTheTableIsReadThroughTheContextButtonAndEscap
 }
 
 TEST_F(ShippedPlayScreen, TabOpensTheTaskListEscapeClosesItAndLSwitchesTheLamp) {
+    // The lamp button shows once the lamp is found (chapter Four's pick-up).
+    EXPECT_FALSE(Shown(PlayScreenKeys::LampButton()));
+    player->FindLamp();
+    Frames(1);
     TaskUIController* tasks = hub->taskList();
     ASSERT_NE(tasks, nullptr);
     ASSERT_TRUE(Press(PlayScreenKeys::TaskButton()));

@@ -14,6 +14,7 @@
 #include "Support/MenuRun.h"
 #include "Support/TempDir.h"
 #include "UI/TouchLayout.h"
+#include "UI/UIController.h"
 
 namespace {
 
@@ -57,6 +58,9 @@ struct GameRun {
         Frames(3);
         for (int i = 0; i < 900 && GameActions::Instance() && GameActions::Instance()->PlayerDriven(); ++i)
             Frames(1);
+        // The lamp button waits for the lamp, found in chapter Four; these runs show it already.
+        if (auto* hub = UIController::Instance()) hub->ShownLampButton();
+        Frames(1);
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i)

@@ -278,14 +278,15 @@ TEST_F(ChapterOneRun, APlayerTakesTheChapterFromTheOfficeToTheBronzeLockAndItIsS
         EXPECT_TRUE(line.level != mg::LogLevel::Error && line.level != mg::LogLevel::Warning) << line.message;
 
     const std::vector<std::string> marks = {
-        // Init at the scene's load, of chapters One, Two (which names the chapter), Three and Five
-        // (whose first time mark names the difficulty), then Starting.
+        // Init at the scene's load, of chapters One, Two (which names the chapter), Three, Four
+        // (whose mark names the difficulty) and Five (whose first time mark names the
+        // difficulty), then Starting.
         "TimeComplete:Difficulty0:Chapter0:Quest01", "DifficultyStart:Difficulty0:Chapter0:Quest02",
         "TimeComplete:Difficulty0:Chapter0:Quest01", "DifficultyStart:Difficulty0:ChapterOne:Quest02",
         "TimeComplete:Difficulty0:Chapter0:Quest01", "DifficultyStart:Difficulty0:Chapter0:Quest02",
-        "TimeComplete:DifficultyNormal:Chapter0:Quest01", "DifficultyStart:Difficulty0:Chapter0:Quest02",
-        "TimeComplete:Difficulty0:Chapter0:Quest01", "DifficultyStart:Difficulty0:Chapter0:Quest02",
-        "start:Difficulty0:Chapter0:Quest02",
+        "TimeComplete:DifficultyNormal:Chapter0:Quest02", "TimeComplete:DifficultyNormal:Chapter0:Quest01",
+        "DifficultyStart:Difficulty0:Chapter0:Quest02", "TimeComplete:Difficulty0:Chapter0:Quest01",
+        "DifficultyStart:Difficulty0:Chapter0:Quest02", "start:Difficulty0:Chapter0:Quest02",
         // The office door.
         "TimeComplete:Difficulty0:Chapter0:Quest02", "DifficultyStart:Difficulty0:Chapter0:Quest03",
         "complete:Difficulty0:Chapter0:Quest03",

@@ -284,7 +284,10 @@ TEST_F(ChapterThreeRun, APlayerTakesTheChapterFromTheCrowbarToTheCopperLockAndIt
     EXPECT_EQ(mg::Preferences::GetInt("last_opened_chapter"), 4);
     EXPECT_TRUE(enemy->NoizeDetecting());
     world->Frames(3);
-    EXPECT_EQ(TaskLines(), Lines({}));
+    // Chapter Four has begun with its first two lines.
+    std::vector<std::string> next = Lines({});
+    next.insert(next.end(), {"Find the silver symbol for the main door", "Find the oil lamp upstairs"});
+    EXPECT_EQ(TaskLines(), next);
     for (const auto& line : end.Lines())
         EXPECT_TRUE(line.level != mg::LogLevel::Error && line.level != mg::LogLevel::Warning) << line.message;
 
@@ -293,9 +296,10 @@ TEST_F(ChapterThreeRun, APlayerTakesTheChapterFromTheCrowbarToTheCopperLockAndIt
         "TimeComplete:Difficulty0:Chapter2:Quest", "DifficultyStart:Difficulty0:Chapter2:Quest",
         "DifficultyFinish:Difficulty0:Chapter2:Quest",
         // Init at the scene's load: the time mark for step "01" as written, then step "02"; then
-        // chapter Five's Init, whose first time mark names the difficulty.
+        // the Inits of chapters Four and Five, whose first time marks name the difficulty.
         "TimeComplete:Difficulty0:Chapter2:Quest01", "DifficultyStart:Difficulty0:Chapter2:Quest02",
-        "TimeComplete:DifficultyNormal:Chapter2:Quest01", "DifficultyStart:Difficulty0:Chapter2:Quest02",
+        "TimeComplete:DifficultyNormal:Chapter2:Quest02", "TimeComplete:DifficultyNormal:Chapter2:Quest01",
+        "DifficultyStart:Difficulty0:Chapter2:Quest02",
         // Starting.
         "start:Difficulty0:Chapter2:Quest02", "complete:Difficulty0:Chapter2:Quest02",
         // The full blowtorch.
@@ -309,7 +313,9 @@ TEST_F(ChapterThreeRun, APlayerTakesTheChapterFromTheCrowbarToTheCopperLockAndIt
         "complete:Difficulty0:Chapter2:Quest05",
         // The symbol set.
         "TimeComplete:Difficulty0:Chapter2:Quest05", "DifficultyFinish:Difficulty0:Chapter2:Quest05",
-        "complete:Difficulty0:Chapter2:Quest05"};
+        "complete:Difficulty0:Chapter2:Quest05",
+        // Chapter Four starts, on the step this chapter ended with.
+        "start:Difficulty0:Chapter3:Quest05"};
     EXPECT_EQ(StepMarks(), marks);
     bool success = false;
     for (const auto& e : mg::AnalyticsClient::SentEvents())
@@ -425,9 +431,12 @@ TEST_F(ChapterThreeRun, InGhostModeTheChapterGivesNoWardSavesNothingAndLeavesThe
                   "TimeComplete:Difficulty0:Chapter2:Quest", "DifficultyStart:Difficulty0:Chapter2:Quest",
                   "DifficultyFinish:Difficulty0:Chapter2:Quest", "TimeComplete:Difficulty0:Chapter2:Quest01",
                   "DifficultyStart:Difficulty0:Chapter2:Quest02"}));
-    EXPECT_EQ(start - marks.begin(), 7);
+    EXPECT_EQ(start - marks.begin(), 8);
     EXPECT_EQ(*(start + 1), "complete:Difficulty_GhostModeLevel:Chapter2:Quest02");
-    EXPECT_EQ(marks.back(), "complete:Difficulty_GhostModeLevel:Chapter2:Quest05");
+    // The chapter's end, then chapter Four's level start, in its difficulty form as well.
+    ASSERT_GE(marks.size(), 2u);
+    EXPECT_EQ(marks.end()[-2], "complete:Difficulty_GhostModeLevel:Chapter2:Quest05");
+    EXPECT_EQ(marks.back(), "start:Difficulty0:Chapter3:Quest05");
 }
 
 // Chapter Three's objects wait, out of reach, while an earlier chapter plays.

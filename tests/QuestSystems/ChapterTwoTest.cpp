@@ -233,10 +233,11 @@ TEST_F(ChapterTwoRun, APlayerTakesTheChapterFromTheGreenKeyToTheTinLockAndItIsSa
     const std::vector<std::string> marks = {
         // Init at the scene's load: its start mark names the chapter.
         "TimeComplete:Difficulty0:Chapter1:Quest01", "DifficultyStart:Difficulty0:ChapterTwo:Quest02",
-        // The Inits of chapter Three and of chapter Five (whose first time mark names the
+        // The Inits of chapters Three, Four and Five (whose first time marks name the
         // difficulty), prepared at the same load.
         "TimeComplete:Difficulty0:Chapter1:Quest01", "DifficultyStart:Difficulty0:Chapter1:Quest02",
-        "TimeComplete:DifficultyNormal:Chapter1:Quest01", "DifficultyStart:Difficulty0:Chapter1:Quest02",
+        "TimeComplete:DifficultyNormal:Chapter1:Quest02", "TimeComplete:DifficultyNormal:Chapter1:Quest01",
+        "DifficultyStart:Difficulty0:Chapter1:Quest02",
         // Starting.
         "start:Difficulty0:Chapter1:Quest02",
         // The green key.

@@ -104,20 +104,20 @@ struct Need {
 
 // The chapters a run can start at today; a new chapter adds its column here and its needs below.
 const std::vector<ChapterNumber> kStarts = {ChapterNumber::One, ChapterNumber::Two, ChapterNumber::Three,
-                                            ChapterNumber::Five};
+                                            ChapterNumber::Fourth, ChapterNumber::Five};
 
 using Needed = std::pair<const std::string, std::map<ChapterNumber, Need>>;
 
 // A door chapter Four locks to one of its keys, takes the lock off at its end, and chapter Five
 // shuts as it starts.
 Needed KeyedDoorOfChapterFour(const std::string& door, const std::string& key) {
-    // Chapter Four, which arms the lock, is not in the building yet.
-    (void)key;
-    Need locked{"shut", [door](StartedRun& r) { return r.Shut(door); }};
+    Need locked{"shut and locked to its key",
+                [door, key](StartedRun& r) { return r.Shut(door) && r.LockedTo(door, key); }};
     return {door,
             {{ChapterNumber::One, locked},
              {ChapterNumber::Two, locked},
              {ChapterNumber::Three, locked},
+             {ChapterNumber::Fourth, locked},
              {ChapterNumber::Five, {"shut and free to an empty hand", [door](StartedRun& r) {
                                         return r.Shut(door) && r.FreeToAnEmptyHand(door);
                                     }}}}};
@@ -137,6 +137,8 @@ const std::map<std::string, std::map<ChapterNumber, Need>>& Needs() {
            {"open", [](StartedRun& r) { return r.Door("Doors/OfficeDoor")->IsOpened(); }}},
           {ChapterNumber::Three,
            {"open and free", [](StartedRun& r) { return r.OpenAndFree("Doors/OfficeDoor"); }}},
+          {ChapterNumber::Fourth,
+           {"open and free", [](StartedRun& r) { return r.OpenAndFree("Doors/OfficeDoor"); }}},
           {ChapterNumber::Five,
            {"open and free", [](StartedRun& r) { return r.OpenAndFree("Doors/OfficeDoor"); }}}}},
         {"Doors/CodeDoor",
@@ -148,6 +150,8 @@ const std::map<std::string, std::map<ChapterNumber, Need>>& Needs() {
           {ChapterNumber::Two, {"open", [](StartedRun& r) { return r.Door("Doors/CodeDoor")->IsOpened(); }}},
           // The way to the library, where chapter Five's statue waits.
           {ChapterNumber::Three,
+           {"open and free", [](StartedRun& r) { return r.OpenAndFree("Doors/CodeDoor"); }}},
+          {ChapterNumber::Fourth,
            {"open and free", [](StartedRun& r) { return r.OpenAndFree("Doors/CodeDoor"); }}},
           {ChapterNumber::Five,
            {"open and free", [](StartedRun& r) { return r.OpenAndFree("Doors/CodeDoor"); }}}}},
@@ -164,6 +168,8 @@ const std::map<std::string, std::map<ChapterNumber, Need>>& Needs() {
             }}},
           // Chapter Four's sledgehammer key lies in the attic.
           {ChapterNumber::Three,
+           {"open and free", [](StartedRun& r) { return r.OpenAndFree("Doors/AtticDoor"); }}},
+          {ChapterNumber::Fourth,
            {"open and free", [](StartedRun& r) { return r.OpenAndFree("Doors/AtticDoor"); }}},
           {ChapterNumber::Five,
            {"open and free", [](StartedRun& r) { return r.OpenAndFree("Doors/AtticDoor"); }}}}},
@@ -186,6 +192,9 @@ const std::map<std::string, std::map<ChapterNumber, Need>>& Needs() {
                 auto* d = r.Door("Doors/StoreroomDoor");
                 return d->HaveInvolvePermission() && !d->Jamed();
             }}},
+          {ChapterNumber::Fourth,
+           {"free to an empty hand",
+            [](StartedRun& r) { return r.FreeToAnEmptyHand("Doors/StoreroomDoor"); }}},
           {ChapterNumber::Five,
            {"free to an empty hand",
             [](StartedRun& r) { return r.FreeToAnEmptyHand("Doors/StoreroomDoor"); }}}}},
@@ -200,6 +209,7 @@ const std::map<std::string, std::map<ChapterNumber, Need>>& Needs() {
                 return r.InHand("Items/GreenKey") && !r.Find("Items/GreenKey")->activeSelf();
             }}},
           // Chapter Three's end took it from the hand for good.
+          {ChapterNumber::Fourth, {"gone", [](StartedRun& r) { return r.Gone("Items/GreenKey"); }}},
           {ChapterNumber::Five, {"gone", [](StartedRun& r) { return r.Gone("Items/GreenKey"); }}}}},
         {"Doors/GreenDoor",
          {{ChapterNumber::One,
@@ -223,6 +233,8 @@ const std::map<std::string, std::map<ChapterNumber, Need>>& Needs() {
                        (d->HaveInvolvePermission() || r.LockedTo("Doors/GreenDoor", "Items/GreenKey"));
             }}},
           // The key is gone, so the way between the hall and the east corridor must stay free.
+          {ChapterNumber::Fourth,
+           {"free to an empty hand", [](StartedRun& r) { return r.FreeToAnEmptyHand("Doors/GreenDoor"); }}},
           {ChapterNumber::Five,
            {"free to an empty hand", [](StartedRun& r) { return r.FreeToAnEmptyHand("Doors/GreenDoor"); }}}}},
         {"Doors/MainDoor",
@@ -237,6 +249,11 @@ const std::map<std::string, std::map<ChapterNumber, Need>>& Needs() {
                 return !r.Door("Doors/MainDoor/Door")->IsOpened() && r.Hidden("Items/MainDoorLockTwo");
             }}},
           {ChapterNumber::Three,
+           {"shut, chapter Two's lock part gone for good",
+            [](StartedRun& r) {
+                return !r.Door("Doors/MainDoor/Door")->IsOpened() && r.Gone("Items/MainDoorLockTwo");
+            }}},
+          {ChapterNumber::Fourth,
            {"shut, chapter Two's lock part gone for good",
             [](StartedRun& r) {
                 return !r.Door("Doors/MainDoor/Door")->IsOpened() && r.Gone("Items/MainDoorLockTwo");
@@ -259,22 +276,34 @@ const std::map<std::string, std::map<ChapterNumber, Need>>& Needs() {
            {"hidden and not in hand", [](StartedRun& r) { return r.Hidden("Items/Crowbar"); }}},
           {ChapterNumber::Three,
            {"lying in the world to be found", [](StartedRun& r) { return r.Lying("Items/Crowbar"); }}},
+          {ChapterNumber::Fourth,
+           {"in hand, not in the world",
+            [](StartedRun& r) {
+                return r.InHand("Items/Crowbar") && !r.Find("Items/Crowbar")->activeSelf();
+            }}},
+          // Used up on chapter Four's crates.
           {ChapterNumber::Five,
-           {"not in the world",
+           {"neither in the world nor in hand",
             [](StartedRun& r) {
                 mg::GameObject* go = r.Find("Items/Crowbar");
-                return !go || !go->activeInHierarchy();
+                return (!go || !go->activeInHierarchy()) && !r.InHand("Items/Crowbar");
             }}}}},
-        // Chapter Four is not in the building yet: nobody before it moves this.
+        // Chapter Four keeps it out of the world until it starts; its end puts it in the hand.
         {"Items/SilverSymbol",
          {{ChapterNumber::One,
-           {"where the building puts it", [](StartedRun& r) { return r.Lying("Items/SilverSymbol"); }}},
+           {"hidden and not in hand", [](StartedRun& r) { return r.Hidden("Items/SilverSymbol"); }}},
           {ChapterNumber::Two,
-           {"where the building puts it", [](StartedRun& r) { return r.Lying("Items/SilverSymbol"); }}},
+           {"hidden and not in hand", [](StartedRun& r) { return r.Hidden("Items/SilverSymbol"); }}},
           {ChapterNumber::Three,
-           {"where the building puts it", [](StartedRun& r) { return r.Lying("Items/SilverSymbol"); }}},
+           {"hidden and not in hand", [](StartedRun& r) { return r.Hidden("Items/SilverSymbol"); }}},
+          {ChapterNumber::Fourth,
+           {"lying in the studio to be found", [](StartedRun& r) { return r.Lying("Items/SilverSymbol"); }}},
+          // Kept for the main door's silver lock.
           {ChapterNumber::Five,
-           {"where the building puts it", [](StartedRun& r) { return r.Lying("Items/SilverSymbol"); }}}}},
+           {"in hand, not in the world",
+            [](StartedRun& r) {
+                return r.InHand("Items/SilverSymbol") && !r.Find("Items/SilverSymbol")->activeInHierarchy();
+            }}}}},
     };
     return needs;
 }
