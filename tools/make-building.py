@@ -389,15 +389,27 @@ def safe_box(level, sb):
         obj("Hinge", [0.25, 0.0, -0.0], None, None, [leaf])])
 
 
+# The main door's symbol locks wear their symbol's metal, so each says what it takes.
+MAIN_LOCK_METALS = {"SilverSymbol": [0.75, 0.77, 0.82], "GoldenSymbol": [0.95, 0.72, 0.22]}
+
+
 def main_lock(lk, level):
+    metal = MAIN_LOCK_METALS.get(lk["item"], th.IRON["color"])
+    rim = {"color": metal, "specular": 0.9, "emission": [c * 0.18 for c in metal]}
+    kids = []
+    # A rim round a dark socket on each face; the plate hangs on the wall either way round.
+    for side, z in (("Front", 0.035), ("Back", -0.035)):
+        kids.append(cyl(f"Rim{side}", [0, 0, z], 0.085, 0.012, rim, 20))
+        kids[-1]["rotation"] = [90, 0, 0]
+        kids.append(sphere(f"Socket{side}", [0, 0, z], 0.06, {"color": [0.05, 0.04, 0.04], "specular": 0.3}, 12,
+                           scale=[1, 1, 0.3]))
     return obj(lk["name"], None, None, [
         {"type": "MeshFilter", "primitive": "Box", "size": [0.22, 0.3, 0.06]},
         renderer(th.IRON),
         {"type": "BoxCollider", "size": [0.26, 0.34, 0.1]},
         {"type": "AudioSource", "clip": SND + "door_unlock.ogg", "playOnAwake": False, "spatialBlend": 1},
         {"type": "InvolveLock", "requiredItem": f"Items/{lk['item']}", "_necessarySpriteAnimation": f"Hints/{lk['item']}",
-         "_animationTrigger": ""}], [
-        sphere("Socket", [0, 0, -0.035], 0.06, {"color": [0.05, 0.04, 0.04], "specular": 0.3}, 12, scale=[1, 1, 0.3])])
+         "_animationTrigger": ""}], kids)
 
 
 # ---------------------------------------------------------------- keypads
@@ -799,8 +811,10 @@ def obstacle(level, o):
                 "startColor": [0.8, 0.9, 1.0, 0.8], "emissionRate": 80, "coneAngle": 80, "maxParticles": 60}],
                 active=False)])
     if kind == "trappoint":
+        # Knee-high, so the hand reaches the mark: the free look tilts 35 degrees at most and
+        # the hand reaches 2.1 m, so nothing lower than 0.4 m under the eyes can be aimed at.
         return obj(name, pos, None, [
-            {"type": "BoxCollider", "center": [0, 0.05, 0], "size": [0.7, 0.1, 0.7]},
+            {"type": "BoxCollider", "center": [0, 0.3, 0], "size": [0.7, 0.6, 0.7]},
             {"type": "AudioSource", "clip": "sounds/enemy/trap_snap.ogg", "playOnAwake": False, "spatialBlend": 1},
             {"type": "InvolveTotem", "_totem": f"Obstacles/{name}/Set"}], [
             # A chalk cross on the dark parquet, so the place reads from across the hall.

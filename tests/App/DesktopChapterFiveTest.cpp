@@ -157,27 +157,28 @@ protected:
         // The studio upstairs, the fire across it between the player and the hammer's table.
         run("fire", ContentWith(data / "fire", WakeAt(21.9, 3.4, 8.6, -151.6)), woken + shot("five_fire"));
         // The hall by the vestibule's arch: the trap (put in the player's hand's way for the run)
-        // taken, set on its chalk mark at the player's feet, and the Maulgrim sent after it from
-        // the dining room, seen coming as the player looks up towards the dining room's arch.
+        // taken and set on its chalk mark, looked down at as far as the look tilts; then the
+        // view raised a little and turned towards the dining room, from where the Maulgrim
+        // comes at it.
         run("trap",
-            ContentWith(data / "trap", WakeAt(12.02, 0.0, 4.58, -45.0,
+            ContentWith(data / "trap", WakeAt(11.6, 0.0, 5.0, -45.0,
                                               [](nlohmann::json& g) {
-                                                  PutItem(g, "Trap", {11.46, 1.475, 5.14});
+                                                  PutItem(g, "Trap", {11.03, 1.475, 5.57});
                                               })),
             woken +
                 "{\"cmd\":\"press\",\"path\":\"SC_Game:PlayScreen/Screen/Play/Interact\"}\n"
                 "{\"cmd\":\"axis\",\"name\":\"Y\",\"value\":-4}\n"
-                "{\"cmd\":\"frames\",\"n\":200}\n"
+                "{\"cmd\":\"frames\",\"n\":150}\n"
                 "{\"cmd\":\"axis\",\"name\":\"Y\",\"value\":0}\n"
                 "{\"cmd\":\"frames\",\"n\":2}\n"
                 "{\"cmd\":\"press\",\"path\":\"SC_Game:PlayScreen/Screen/Play/Interact\"}\n"
                 "{\"cmd\":\"axis\",\"name\":\"Y\",\"value\":4}\n"
                 "{\"cmd\":\"axis\",\"name\":\"H\",\"value\":4}\n"
-                "{\"cmd\":\"frames\",\"n\":90}\n"
+                "{\"cmd\":\"frames\",\"n\":69}\n"
                 "{\"cmd\":\"axis\",\"name\":\"Y\",\"value\":0}\n"
-                "{\"cmd\":\"frames\",\"n\":25}\n"
+                "{\"cmd\":\"frames\",\"n\":93}\n"
                 "{\"cmd\":\"axis\",\"name\":\"H\",\"value\":0}\n"
-                "{\"cmd\":\"frames\",\"n\":10}\n" +
+                "{\"cmd\":\"frames\",\"n\":17}\n" +
                 shot("five_trap"));
         // The main door from the vestibule, its two locks either side of the leaf.
         run("door", ContentWith(data / "door", WakeAt(12.0, 0.0, 2.4, 180.0)), woken + shot("five_door"));

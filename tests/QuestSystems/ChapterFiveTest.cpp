@@ -729,43 +729,53 @@ TEST_F(ChapterFiveRun, ARunKilledAtTheEndStillReachesTheWinWindowWithTheProfileO
     }
 }
 
-// Each thing the chapter has the player use is aimed at as itself, from where a player stands.
-// Off for now: the trap's chalk mark, the fire and the balcony window are not yet aimed at from
-// these spots, and the golden symbol has to be out of the trap first.
-TEST_F(ChapterFiveRun, DISABLED_TheChaptersObjectsAreAimedAtAsThemselves) {
+// Each thing the chapter has the player use is aimed at as itself from where a player stands,
+// within the hand's reach (2.1 m on every difficulty).
+TEST_F(ChapterFiveRun, TheChaptersObjectsAreAimedAtAsThemselves) {
     Start();
     enemy->Deactivate();
     AsChapterFourLeftIt();
-    {
-        mg::LogCapture log;
-        Take("Items/Trap");
-        Take("Items/GoldenSymbol");  // shows the balcony's window
-    }
     struct Case {
         const char* target;
         mg::Vector3 feet, at;
     };
-    const Case cases[] = {
-        {"Obstacles/TrapPoint", {12.0f, 0.f, 4.6f}, {10.4f, 0.05f, 6.2f}},
-        {"Obstacles/Fire", {22.0f, 3.4f, 8.4f}, {20.6f, 4.0f, 6.2f}},
-        {"Obstacles/StatueLock", {14.0f, 0.f, 2.4f}, {15.4f, 0.9f, 3.4f}},
-        {"Obstacles/GlassObstacle", {13.6f, 3.4f, 2.0f}, {15.2f, 4.6f, 2.0f}},
-        {"Obstacles/WindowFall", {25.2f, 3.4f, 8.5f}, {26.3f, 4.4f, 8.5f}},
-    };
     auto* cc = player->GetComponent<mg::CharacterController>();
     mg::Transform& camera = Find("Player/Camera")->transform();
-    for (const Case& c : cases) {
+    auto aimAt = [&](const Case& c) {
         cc->SetEnabled(false);
         player->transform().SetPosition(c.feet);
         const mg::Vector3 d = c.at - (c.feet + mg::Vector3(0.f, camera.localPosition().y, 0.f));
+        const float pitch = -glm::degrees(std::atan2(d.y, std::hypot(d.x, d.z)));
+        // No further than the free look tilts.
+        EXPECT_LE(std::abs(pitch), 35.f) << c.target;
         player->transform().SetLocalEulerAngles({0.f, glm::degrees(std::atan2(d.x, d.z)), 0.f});
-        camera.SetLocalEulerAngles({-glm::degrees(std::atan2(d.y, std::hypot(d.x, d.z))), 0.f, 0.f});
+        camera.SetLocalEulerAngles({pitch, 0.f, 0.f});
         cc->SetEnabled(true);
         world->Frames(2);
         auto* aimed = player->Interaction()->GetInvolveComponent();
         EXPECT_TRUE(aimed && &aimed->gameObject() == Find(c.target))
             << c.target << ": aimed at " << (aimed ? aimed->gameObject().name() : "nothing");
+    };
+    {
+        mg::LogCapture log;
+        Take("Items/Trap");  // shows the chalk mark
     }
+    // The chalk mark on the floor, looked down at from the vestibule's side of the hall.
+    aimAt({"Obstacles/TrapPoint", {11.6f, 0.f, 5.0f}, {10.4f, 0.45f, 6.2f}});
+    {
+        mg::LogCapture log;
+        ASSERT_TRUE(Use("Obstacles/TrapPoint"));
+        EnemyEntersTheTrap();
+        Take("Items/GoldenSymbol");  // shows the balcony's window
+    }
+    const Case cases[] = {
+        {"Obstacles/Fire", {21.6f, 3.4f, 7.4f}, {20.6f, 4.0f, 6.2f}},
+        {"Obstacles/StatueLock", {14.0f, 0.f, 2.4f}, {15.4f, 0.9f, 3.4f}},
+        {"Obstacles/GlassObstacle", {13.6f, 3.4f, 2.0f}, {15.2f, 4.6f, 2.0f}},
+        {"Obstacles/WindowFall", {25.2f, 3.4f, 8.5f}, {26.3f, 4.4f, 8.5f}},
+    };
+    for (const Case& c : cases)
+        aimAt(c);
 }
 
 }  // namespace
