@@ -493,6 +493,57 @@ TEST_F(ChapterFiveRun, AFinishedGameKeepsItsReachedKeysGivesEachWardOnceAndLeave
     }
 }
 
+// The whole game's profile once the win window is up, from a run that took chapters One to Four
+// at Normal (as their ends leave the profile) or from a run in Ghost mode.
+TEST_F(ChapterFiveRun, AfterTheWinWindowTheProfileHoldsTheWholeRunsKeysAndOneWardPerChapter) {
+    const ChapterNumber chapters[] = {ChapterNumber::One, ChapterNumber::Two, ChapterNumber::Three,
+                                      ChapterNumber::Fourth, ChapterNumber::Five};
+    const GameQuality qualities[] = {GameQuality::Normal, GameQuality::Hard, GameQuality::Insane};
+    for (MaulgrimBehaviourEnum mode : {MaulgrimBehaviourEnum::Normal, MaulgrimBehaviourEnum::Ghost}) {
+        const bool ghost = mode == MaulgrimBehaviourEnum::Ghost;
+        SCOPED_TRACE(ghost ? "Ghost" : "Normal");
+        mg::Preferences::DeleteAll();
+        if (!ghost) {
+            for (int i = 0; i < 4; ++i) {
+                mg::Preferences::SetString(SaveManagementHelper::ReachedKey(chapters[i], GameQuality::Normal),
+                                           "Yes");
+                mg::Preferences::SetInt(std::string(FearWardsData::Key(chapters[i], GameQuality::Normal)), 1);
+            }
+            mg::Preferences::SetInt("FearWardCount", 4);
+            mg::Preferences::SetString(SaveManagementHelper::kContinueQuality, "Normal");
+        }
+        ComplexityController::SetComplexity(GameQuality::Normal);
+        Start(mode);
+        ASSERT_EQ(qs->CurrentQuestId(), "ChapterFive");
+        PlayToTheMainDoor();
+        SetBothSymbols();
+        world->Seconds(5.2f);
+        ASSERT_TRUE(WinShown());
+
+        for (const char* key : SaveManagementHelper::kChapterKeys)
+            EXPECT_FALSE(mg::Preferences::HasKey(key)) << key;
+        EXPECT_FALSE(mg::Preferences::HasKey(SaveManagementHelper::kShownChaperBtn));
+        EXPECT_EQ(mg::Preferences::HasKey(SaveManagementHelper::kContinueQuality), !ghost);
+        if (!ghost) {
+            EXPECT_EQ(mg::Preferences::GetString(SaveManagementHelper::kContinueQuality), "Normal");
+        }
+        EXPECT_EQ(mg::Preferences::GetInt("FearWardCount"), ghost ? 0 : 5) << "one ward per chapter";
+        for (ChapterNumber chapter : chapters)
+            for (GameQuality quality : qualities) {
+                const std::string reached = SaveManagementHelper::ReachedKey(chapter, quality);
+                const std::string flag(FearWardsData::Key(chapter, quality));
+                const bool played = !ghost && quality == GameQuality::Normal;
+                EXPECT_EQ(mg::Preferences::HasKey(reached), played) << reached;
+                EXPECT_EQ(mg::Preferences::HasKey(flag), played) << flag;
+                if (played) {
+                    EXPECT_EQ(mg::Preferences::GetString(reached), "Yes") << reached;
+                    EXPECT_EQ(mg::Preferences::GetInt(flag), 1) << flag;
+                }
+            }
+        world.reset();
+    }
+}
+
 // The golden symbol waits in the Maulgrim's keeping until it walks into the trap; the trap holds
 // it for its time, once. In Ghost mode it walks its way without hunting the player.
 TEST_F(ChapterFiveRun, TheMaulgrimWalksIntoTheTrapIsHeldForItsTimeOnceAndGivesUpTheGoldenSymbol) {
