@@ -424,8 +424,11 @@ def keypad(level, kp):
             if label == " ":
                 continue
             p = [(col - 1) * 0.065, 0.075 - row * 0.06, -0.018]
+            # Each cap wears its figure (tools/make-render-textures.py), lifted over the hall's dim light, so
+            # the code can be typed by eye.
             mesh = [{"type": "MeshFilter", "primitive": "Box", "size": [0.05, 0.042, 0.016]},
-                    renderer({"color": [0.16, 0.16, 0.15], "specular": 0.5}),
+                    renderer({"texture": f"textures/keypad_key_{label}.png", "color": [1.8, 1.8, 1.8],
+                              "specular": 0.3}),
                     {"type": "BoxCollider", "size": [0.056, 0.048, 0.03]}]
             if label == "C":
                 keys.append(obj("KeyClear", p, None, mesh + [{"type": "InvolveButton", "OnClick": {
