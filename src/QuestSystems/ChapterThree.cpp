@@ -24,22 +24,6 @@
 
 namespace {
 
-bool GhostMode() {
-    return EnemyBehaviourController::CurrentMode() == MaulgrimBehaviourEnum::Ghost;
-}
-
-std::string D() {
-    return AnalyticSaver::DifficultyNumber(ComplexityController::Complexity());
-}
-
-std::string C() {
-    return AnalyticSaver::ChapterNumberText(SaveManagementHelper::CurrentChapter());
-}
-
-const std::string& Q() {
-    return AnalyticHelperService::CurrentQuestId();
-}
-
 void DestroyObject(mg::GameObject* go) {
     if (go) mg::Destroy(go);
 }
@@ -132,9 +116,8 @@ void ChapterThree::Starting() {
     StartTimeChapter = now;
     AnalyticHelperService::SetStartTimeChapter(now);
 
-    // The chapters before leave the Maulgrim parked in the hall, a few steps from where a run
-    // saved at this chapter wakes the player: it starts its round from the route's first point.
-    ToFirstDefaultPoint();
+    // It keeps hunting from where chapter Two left it: in a loaded run, parked at Two's first
+    // point upstairs, away from the hall where the player wakes.
     if (auto* enemy = EnemyController::Instance())
         enemy->ChangeWayPoints(getEnemyPoints(_enemyDefauldPointParent.Get()), true);
     if (auto* player = PlayerController::Instance())
@@ -158,7 +141,7 @@ void ChapterThree::Starting() {
     SetFindObject(hint);
 
     // The level start goes out in its difficulty form in every mode.
-    AnalyticSaver::SetStartDifficultyLevelEvent(D(), C(), Q());
+    DifficultyLevelStartMark();
     LevelCompleteMark();
 }
 
@@ -274,41 +257,4 @@ mg::GameObject* ChapterThree::LockOf(const DoorKey& door) {
     auto* d = door.SceneInvolve.Get();
     auto* lock = d ? d->Lock() : nullptr;
     return lock ? &lock->gameObject() : d ? &d->gameObject() : nullptr;
-}
-
-// ---------------------------------------------------------------- analytics
-
-void ChapterThree::BeginStep(const std::string& id) {
-    AnalyticHelperService::SetQuestInfo(id, AnalyticHelperService::Now());
-}
-
-void ChapterThree::TimeMark(const std::string& id) {
-    AnalyticSaver::SetTimeCompleteQuestEvent(D(), C(), id, AnalyticHelperService::SecondsSinceQuestStart());
-}
-
-void ChapterThree::TimeMark() {
-    TimeMark(Q());
-}
-
-void ChapterThree::StartMark() {
-    AnalyticSaver::SetQuestDifficultyStartEvent(D(), C(), Q());
-}
-
-void ChapterThree::FinishMark() {
-    AnalyticSaver::SetQuestDifficultyFinishEvent(D(), C(), Q());
-}
-
-void ChapterThree::LevelCompleteMark() {
-    const int seconds = AnalyticHelperService::SecondsSinceQuestStart();
-    if (GhostMode())
-        AnalyticSaver::SetCompletedGhostModeEvent(C(), Q(), seconds);
-    else
-        AnalyticSaver::SetCompletedDifficultyLevelEvent(D(), C(), Q(), seconds);
-}
-
-void ChapterThree::AdvanceTo(const std::string& id) {
-    TimeMark();
-    BeginStep(id);
-    StartMark();
-    LevelCompleteMark();
 }

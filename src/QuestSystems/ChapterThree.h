@@ -50,15 +50,6 @@ private:
     /// What the hint shows for a keyed door: its hanging lock, or the door itself.
     static mg::GameObject* LockOf(const DoorKey& door);
 
-    // The analytics marks of a step.
-    void BeginStep(const std::string& id);
-    void TimeMark(const std::string& id);
-    void TimeMark();
-    void StartMark();
-    void FinishMark();
-    void LevelCompleteMark();
-    void AdvanceTo(const std::string& id);
-
     mg::Ref<InvolveDoor> _jamDoor;
     PickUp _cowbar;
     Involve _cowbarObstacle;

@@ -63,6 +63,8 @@ protected:
     void Start(MaulgrimBehaviourEnum mode = MaulgrimBehaviourEnum::Normal,
                ChapterNumber at = ChapterNumber::Three) {
         mg::AnalyticsClient::ClearSentEvents();
+        // A fresh game: no step left over from an earlier run in this process.
+        AnalyticHelperService::ResetForTests();
         world = std::make_unique<mgtest::TestWorld>();
         world->engine().CreateGameObject("PlayMode")->AddComponent<EnemyBehaviourController>()->CurrentState =
             mode;
@@ -86,17 +88,11 @@ protected:
         return Find(path)->GetComponent<PickUpComponent>()->GetItem();
     }
 
-    /// Chapter Two's after-state: the green key in hand and the upper east door open. Done
-    /// here when no chapter before has done it.
+    /// Chapter Two's after-state, as its end leaves the house: the green key in hand and the
+    /// upper east door open.
     void AsChapterTwoLeftIt() {
-        if (!InInventory("Items/GreenKey"))
-            player->AddFound(Find("Items/GreenKey")->GetComponent<PickUpComponent>()->SharedItem());
-        auto* door = Find("Doors/UpperEastDoor")->GetComponent<InvolveDoor>();
-        if (!door->IsOpened()) {
-            door->RemoveLock();
-            door->OpenDoor();
-            world->Seconds(1.5f);
-        }
+        ASSERT_TRUE(InInventory("Items/GreenKey"));
+        ASSERT_TRUE(Opened("Doors/UpperEastDoor"));
     }
 
     std::vector<std::string> TaskLines() {
@@ -288,6 +284,9 @@ TEST_F(ChapterThreeRun, APlayerTakesTheChapterFromTheCrowbarToTheCopperLockAndIt
         EXPECT_TRUE(line.level != mg::LogLevel::Error && line.level != mg::LogLevel::Warning) << line.message;
 
     const std::vector<std::string> marks = {
+        // Chapter Two's end-state at the scene's load, with the step a fresh game has (none).
+        "TimeComplete:Difficulty0:Chapter2:Quest", "DifficultyStart:Difficulty0:Chapter2:Quest",
+        "DifficultyFinish:Difficulty0:Chapter2:Quest",
         // Init at the scene's load: the time mark for step "01" as written, then step "02".
         "TimeComplete:Difficulty0:Chapter2:Quest01", "DifficultyStart:Difficulty0:Chapter2:Quest02",
         // Starting.
@@ -311,16 +310,29 @@ TEST_F(ChapterThreeRun, APlayerTakesTheChapterFromTheCrowbarToTheCopperLockAndIt
     EXPECT_TRUE(success);
 }
 
-// The earlier chapters park the Maulgrim in the hall, where a saved run wakes the player.
-TEST_F(ChapterThreeRun, ARunSavedAtTheChapterWakesThePlayerOutOfTheMaulgrimsSight) {
-    Start();
-    mg::Vector3 d =
-        enemy->transform().position() - Find("EnemyWayPoints/ChapterThreeDefault/P1")->transform().position();
-    EXPECT_LT(std::hypot(d.x, d.z), 0.5f) << "it starts its round in the kitchen";
-    world->Seconds(8.f);
-    for (const auto& e : mg::AnalyticsClient::SentEvents())
-        EXPECT_NE(e.eventId.rfind("EnemyCaught", 0), 0u) << e.eventId;
-    EXPECT_EQ(qs->CurrentQuestId(), "ChapterThree");
+// A run saved at a hunting chapter wakes the player in the hall; the Maulgrim begins at chapter
+// Two's first point in the kitchen (Two's start puts it there, and so does Two's end for the
+// chapter after), and a player who stands still where they woke is not caught in the first seconds.
+TEST_F(ChapterThreeRun, ARunSavedAtAHuntingChapterWakesThePlayerOutOfTheMaulgrimsSight) {
+    struct Case {
+        ChapterNumber at;
+        const char* quest;
+    };
+    for (const Case& c :
+         {Case{ChapterNumber::Two, "ChapterTwo"}, Case{ChapterNumber::Three, "ChapterThree"}}) {
+        SCOPED_TRACE(c.quest);
+        Start(MaulgrimBehaviourEnum::Normal, c.at);
+        ASSERT_EQ(qs->CurrentQuestId(), c.quest);
+        mg::Vector3 d = enemy->transform().position() -
+                        Find("EnemyWayPoints/ChapterTwoDefault/P1")->transform().position();
+        EXPECT_LT(std::hypot(d.x, d.z), 0.5f) << "it starts in the kitchen";
+        EXPECT_FALSE(enemy->IsFreezed());
+        world->Seconds(10.f);
+        for (const auto& e : mg::AnalyticsClient::SentEvents())
+            EXPECT_NE(e.eventId.rfind("EnemyCaught", 0), 0u) << e.eventId;
+        EXPECT_EQ(qs->CurrentQuestId(), c.quest);
+        world.reset();
+    }
 }
 
 // Canister and blowtorch in either order: one full blowtorch, on the second pick-up.
@@ -395,10 +407,15 @@ TEST_F(ChapterThreeRun, InGhostModeTheChapterGivesNoWardSavesNothingAndLeavesThe
     EXPECT_FALSE(mg::Preferences::HasKey("ReachedChapterThreeNormal"));
     EXPECT_FALSE(enemy->NoizeDetecting());
     const std::vector<std::string> marks = StepMarks();
-    ASSERT_GE(marks.size(), 4u);
-    // The chapter's level start keeps its difficulty form in Ghost mode too.
-    EXPECT_EQ(marks[2], "start:Difficulty0:Chapter2:Quest02");
-    EXPECT_EQ(marks[3], "complete:Difficulty_GhostModeLevel:Chapter2:Quest02");
+    ASSERT_GE(marks.size(), 7u);
+    // Chapter Two's end-state and chapter Three's Init come first; then the chapter's level
+    // start keeps its difficulty form in Ghost mode too.
+    EXPECT_EQ(std::vector<std::string>(marks.begin(), marks.begin() + 7),
+              (std::vector<std::string>{
+                  "TimeComplete:Difficulty0:Chapter2:Quest", "DifficultyStart:Difficulty0:Chapter2:Quest",
+                  "DifficultyFinish:Difficulty0:Chapter2:Quest", "TimeComplete:Difficulty0:Chapter2:Quest01",
+                  "DifficultyStart:Difficulty0:Chapter2:Quest02", "start:Difficulty0:Chapter2:Quest02",
+                  "complete:Difficulty_GhostModeLevel:Chapter2:Quest02"}));
     EXPECT_EQ(marks.back(), "complete:Difficulty_GhostModeLevel:Chapter2:Quest05");
 }
 
@@ -419,7 +436,7 @@ TEST_F(ChapterThreeRun, WhileAnEarlierChapterPlaysTheChaptersObjectsAreHiddenAnd
 // A run saved after chapter Three, as a start at chapter Four finds the house.
 TEST_F(ChapterThreeRun, ARunPastTheChapterFindsTheHouseAsTheChapterLeftIt) {
     {
-        // Without a chapter that handed the green key over, its removal finds nothing and says so.
+        // Chapter Two's end hands the green key over and chapter Three's end takes it back.
         mg::LogCapture log;
         Start(MaulgrimBehaviourEnum::Normal, ChapterNumber::Fourth);
     }
