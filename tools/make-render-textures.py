@@ -16,19 +16,21 @@ SIZE = 128
 
 
 def write_png(path, width, height, pixels):
-    """pixels: list of rows, each a list of (r, g, b) in 0..255."""
+    """pixels: list of rows, each a list of (r, g, b) or, for a picture with see-through parts,
+    (r, g, b, a) in 0..255."""
+    channels = len(pixels[0][0])
     raw = bytearray()
     for row in pixels:
         raw.append(0)
-        for r, g, b in row:
-            raw += bytes((r, g, b))
+        for px in row:
+            raw += bytes(px)
 
     def chunk(tag, data):
         body = tag + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
     png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6 if channels == 4 else 2, 0, 0, 0))
     png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
     png += chunk(b"IEND", b"")
     with open(path, "wb") as f:
@@ -281,6 +283,31 @@ def keypad_key(label):
     return rows
 
 
+# The figures a keypad's screen can show: the digits, and the "Error" of a lock used while open.
+SCREEN_GLYPHS = dict(KEY_GLYPHS)
+del SCREEN_GLYPHS["C"]
+SCREEN_GLYPHS.update({
+    "E": ["11111", "10000", "10000", "11110", "10000", "10000", "11111"],
+    "r": ["00000", "00000", "10110", "11001", "10000", "10000", "10000"],
+    "o": ["00000", "00000", "01110", "10001", "10001", "10001", "01110"],
+})
+GLYPH_CELL = 4
+
+
+def screen_glyph(label):
+    """One figure of a keypad's screen, white where it glows and see-through around it; the screen
+    gives it its colour."""
+    w, h = 5 * GLYPH_CELL + 4, 7 * GLYPH_CELL + 4
+    rows = [[(255, 255, 255, 0)] * w for _ in range(h)]
+    for gy, line in enumerate(SCREEN_GLYPHS[label]):
+        for gx, bit in enumerate(line):
+            if bit == "1":
+                for y in range(GLYPH_CELL):
+                    for x in range(GLYPH_CELL):
+                        rows[2 + gy * GLYPH_CELL + y][2 + gx * GLYPH_CELL + x] = (255, 255, 255, 255)
+    return w, h, rows
+
+
 def box_triangles(centre, size, positions, normals, uvs, indices):
     """A box in the mesh format: cross(b - a, c - a) points out of the surface."""
     cx, cy, cz = centre
@@ -324,6 +351,9 @@ def main():
         write_png(os.path.join(textures, name + ".png"), SIZE, SIZE, make())
     for label in KEY_GLYPHS:
         write_png(os.path.join(textures, f"keypad_key_{label}.png"), KEY_WIDTH, KEY_HEIGHT, keypad_key(label))
+    for label in SCREEN_GLYPHS:
+        w, h, rows = screen_glyph(label)
+        write_png(os.path.join(textures, f"keypad_glyph_{label}.png"), w, h, rows)
     with open(os.path.join(meshes, "DoorFrame.json"), "w") as f:
         json.dump(door_frame(), f, separators=(",", ":"))
         f.write("\n")
