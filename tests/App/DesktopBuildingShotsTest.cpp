@@ -4,9 +4,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "App/DesktopHost.h"
 #include "Core/ComplexityController.h"
@@ -193,6 +196,25 @@ protected:
         // In at the gallery's west door, the first code part on the cabinet at its far end.
         play.Stand({9.4f, 3.4f, 13.3f}, {13.8f, 4.2f, 15.4f});
         shot("building_gallery.png");
+        // Every room from near one end looking along it, by its own lights only: the lamp is found
+        // in chapter Four.
+        const fs::path content = MAULGRIM_SOURCE_CONTENT;
+        nlohmann::json level = nlohmann::json::parse(std::ifstream(content / "levels" / "building.json"));
+        fs::create_directories(s_dir / "rooms");
+        for (const auto& r : level["rooms"]) {
+            if (r.value("outdoor", false)) continue;
+            const float x0 = r["x"][0], x1 = r["x"][1], z0 = r["z"][0], z1 = r["z"][1];
+            const float y = level["storeys"][r["storey"].get<std::string>()]["floor"];
+            const bool alongX = x1 - x0 >= z1 - z0;
+            const float cx = (x0 + x1) / 2, cz = (z0 + z1) / 2;
+            const mg::Vector3 feet = alongX ? mg::Vector3(x0 + 0.2f * (x1 - x0), y, cz)
+                                            : mg::Vector3(cx, y, z0 + 0.2f * (z1 - z0));
+            const mg::Vector3 look = alongX ? mg::Vector3(x1, y + 1.f, cz) : mg::Vector3(cx, y + 1.f, z1);
+            play.Stand(feet, look);
+            const std::string name = r["name"];
+            shot(("rooms/" + name + ".png").c_str());
+            s_rooms.push_back(name);
+        }
         s_done = true;
     }
 
@@ -206,6 +228,7 @@ protected:
     static inline fs::path s_dir;
     static inline std::string s_failure;
     static inline std::string s_code, s_typed, s_wrongEntry, s_wrongShown, s_afterWrong, s_rightShown;
+    static inline std::vector<std::string> s_rooms;
     static inline bool s_done = false;
 };
 
@@ -264,6 +287,22 @@ TEST_F(DesktopBuildingShotsTest, TheCorridorBehindTheCodeDoorAndTheGalleryAreLit
         for (double x : {0.0, 0.5})
             for (double y : {0.0, 0.5})
                 EXPECT_GT(MeanLuma(p, x, y, x + 0.5, y + 0.5), 8.0) << name << " at " << x << "," << y;
+    }
+}
+
+TEST_F(DesktopBuildingShotsTest, EveryRoomHasLightEnoughOfItsOwnToWalkThrough) {
+    EXPECT_GE(s_rooms.size(), 20u);
+    for (const std::string& room : s_rooms) {
+        Picture p = Read(s_dir / "rooms" / (room + ".png"));
+        ASSERT_EQ(p.width, 1280) << room;
+        // The world only, inside the buttons round the edges: most of it shows something to walk
+        // by, a darker corner aside.
+        const double mean = MeanLuma(p, 0.25, 0.2, 0.85, 0.85);
+        const int seen = Count(p, 0.25, 0.2, 0.85, 0.85, [](const std::uint8_t* c) { return Luma(c) > 12; });
+        const double share = double(seen) / (int(0.6 * p.width) * int(0.65 * p.height));
+        std::printf("%-18s mean %5.1f, seen %4.2f\n", room.c_str(), mean, share);
+        EXPECT_GT(mean, 12.0) << room;
+        EXPECT_GT(share, 0.5) << room << ": a dark corner is fine, a dark room is not";
     }
 }
 
