@@ -106,13 +106,13 @@ protected:
         while (GameActions::Instance() && GameActions::Instance()->PlayerDriven() && mg::Time::time() < 20.f)
             play.Frames(1);
         // A player this far has long dragged the stick, looked round and opened the task list.
-        if (auto* tutorial = runtime.engine().FindFirst<TutorialController>()) {
+        auto* tutorial = runtime.engine().FindFirst<TutorialController>();
+        if (tutorial) {
             tutorial->OnJoystickDragged();
             tutorial->OnRotated();
             play.Seconds(1.f);
             tutorial->OnTaskClicked();
         }
-        auto* tutorial = runtime.engine().FindFirst<TutorialController>();
         auto shot = [&](const char* name) {
             play.Frames(2);
             if (!host->Screenshot(s_dir / name)) s_failure = std::string("no picture ") + name;
@@ -164,10 +164,6 @@ protected:
             play.Seconds(2.f);
             s_afterWrong = screen->Shown();
             play.Type("Keypads/KeypadCorridor", s_code);
-            // The door opens on the Maulgrim; the game holds the player until it has gone.
-            for (int i = 0; i < 1800 && GameActions::Instance() && GameActions::Instance()->PlayerDriven();
-                 ++i)
-                play.Frames(1);
             play.Seconds(1.f);
             s_rightShown = screen->Shown();
             play.Stand({9.05f, 0.f, 7.f}, {8.f, 1.35f, 7.f});
