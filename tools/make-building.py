@@ -436,8 +436,11 @@ def keypad(level, kp):
             if label == " ":
                 continue
             p = [(col - 1) * 0.065, 0.075 - row * 0.06, -0.018]
+            # Each cap wears its figure (tools/make-render-textures.py), lifted over the hall's dim light, so
+            # the code can be typed by eye.
             mesh = [{"type": "MeshFilter", "primitive": "Box", "size": [0.05, 0.042, 0.016]},
-                    renderer({"color": [0.16, 0.16, 0.15], "specular": 0.5}),
+                    renderer({"texture": f"textures/keypad_key_{label}.png", "color": [1.8, 1.8, 1.8],
+                              "specular": 0.3}),
                     {"type": "BoxCollider", "size": [0.056, 0.048, 0.03]}]
             if label == "C":
                 keys.append(obj("KeyClear", p, None, mesh + [{"type": "InvolveButton", "OnClick": {
@@ -446,19 +449,34 @@ def keypad(level, kp):
                 keys.append(obj(f"Key{label}", p, None, mesh + [{
                     "type": "InvolveCodeLockButton", "buttonText": {"_textEn": label, "_textRu": label},
                     "OnClick": {"_calls": [{"_target": path, "_method": "OnButtonClick"}]}}]))
+    # The screen shows the entry in glowing figures (tools/make-render-textures.py), one a slot, and
+    # turns red on a wrong code, green on the right one.
+    slots = [obj(f"Slot{i}", [(i - 2.5) * 0.026, 0, -0.0026], None, [
+        {"type": "MeshFilter", "primitive": "Box", "size": [0.02, 0.028, 0.0008]},
+        renderer({"texture": "textures/keypad_glyph_0.png", "color": [0, 0, 0],
+                  "emission": [0.8, 1.0, 0.75], "transparent": True, "specular": 0.0})]) for i in range(6)]
+    screen = box("Screen", [0, 0.135, -0.014], [0.18, 0.045, 0.004],
+                 {"color": [0.02, 0.05, 0.03], "emission": [0.004, 0.04, 0.013]}, collide=False)
+    screen["components"].append({"type": "KeypadScreen", "lock": path, "screen": f"{path}/Screen",
+                                 "slots": [f"{path}/Screen/Slot{i}" for i in range(6)],
+                                 "idleColor": [0.004, 0.04, 0.013, 1], "wrongColor": [0.5, 0.03, 0.02, 1],
+                                 "rightColor": [0.05, 0.5, 0.12, 1], "figureColor": [0.8, 1.0, 0.75, 1],
+                                 "rightFigureColor": [0, 0.02, 0, 1]})
+    screen["children"] = slots
     note = {"_FullNote": f"Items/{kp['fullNote']}"} if "fullNote" in kp else {}
     return obj(kp["name"], pos, [0, yaw, 0], [
         {"type": "CodeLock", "maxCharacters": 6, **note,
          "OnInput": {"_calls": [{"_target": f"{path}/Beep", "_method": "Play"}]},
-         "OnFailure": {"_calls": [{"_target": f"{path}/Wrong", "_method": "Play"}]},
+         "OnFailure": {"_calls": [{"_target": f"{path}/Wrong", "_method": "Play"},
+                                  {"_target": f"{path}/Screen", "_method": "Wrong"}]},
          "OnSuccess": {"_calls": [{"_target": f"{path}/Right", "_method": "Play"},
+                                  {"_target": f"{path}/Screen", "_method": "Right"},
                                   {"_target": door_path, "_method": "Wedge"},
                                   {"_target": door_path, "_method": "OuterInvolve"}]}},
         {"type": "CodeSetuper", "lockToSetTo": path, "generator": f"Codes/{kp['code']}"},
     ], [
         box("Plate", [0, 0.02, -0.006], [0.24, 0.34, 0.012], th.IRON, collide=False),
-        box("Screen", [0, 0.135, -0.014], [0.18, 0.045, 0.004],
-            {"color": [0.02, 0.05, 0.03], "emission": [0.05, 0.22, 0.1]}, collide=False),
+        screen,
         th.audio_cue("Beep", "keypad_press.ogg"),
         th.audio_cue("Wrong", "keypad_wrong.ogg"),
         th.audio_cue("Right", "keypad_right.ogg"),

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Surface textures and the door-frame mesh of the render showcase room.
+"""Surface textures, the keypads' key caps and the door-frame mesh.
 
 Pure Python (zlib only), deterministic: running it again gives the same files.
 Usage: tools/make-render-textures.py [content-dir]
@@ -16,19 +16,21 @@ SIZE = 128
 
 
 def write_png(path, width, height, pixels):
-    """pixels: list of rows, each a list of (r, g, b) in 0..255."""
+    """pixels: list of rows, each a list of (r, g, b) or, for a picture with see-through parts,
+    (r, g, b, a) in 0..255."""
+    channels = len(pixels[0][0])
     raw = bytearray()
     for row in pixels:
         raw.append(0)
-        for r, g, b in row:
-            raw += bytes((r, g, b))
+        for px in row:
+            raw += bytes(px)
 
     def chunk(tag, data):
         body = tag + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
     png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6 if channels == 4 else 2, 0, 0, 0))
     png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
     png += chunk(b"IEND", b"")
     with open(path, "wb") as f:
@@ -244,6 +246,68 @@ def brick():
     return rows
 
 
+# Keypad key caps: 5 x 7 figures, top row first.
+KEY_GLYPHS = {
+    "0": ["01110", "10001", "10011", "10101", "11001", "10001", "01110"],
+    "1": ["00100", "01100", "00100", "00100", "00100", "00100", "01110"],
+    "2": ["01110", "10001", "00001", "00010", "00100", "01000", "11111"],
+    "3": ["11111", "00010", "00100", "00010", "00001", "10001", "01110"],
+    "4": ["00010", "00110", "01010", "10010", "11111", "00010", "00010"],
+    "5": ["11111", "10000", "11110", "00001", "00001", "10001", "01110"],
+    "6": ["00110", "01000", "10000", "11110", "10001", "10001", "01110"],
+    "7": ["11111", "00001", "00010", "00100", "01000", "01000", "01000"],
+    "8": ["01110", "10001", "10001", "01110", "10001", "10001", "01110"],
+    "9": ["01110", "10001", "10001", "01111", "00001", "00010", "01100"],
+    "C": ["01110", "10001", "10000", "10000", "10000", "10001", "01110"],
+}
+KEY_WIDTH, KEY_HEIGHT, KEY_CELL = 60, 50, 5
+CAP, RIM, INK = (46, 45, 42), (92, 90, 84), (236, 226, 200)
+
+
+def keypad_key(label):
+    """A keypad's key cap: a pale figure on a dark cap, so the code can be typed by eye."""
+    rows = [[CAP] * KEY_WIDTH for _ in range(KEY_HEIGHT)]
+    for y in range(KEY_HEIGHT):
+        for x in range(KEY_WIDTH):
+            if x < 3 or y < 3 or x >= KEY_WIDTH - 3 or y >= KEY_HEIGHT - 3:
+                rows[y][x] = RIM
+    glyph = KEY_GLYPHS[label]
+    x0 = (KEY_WIDTH - 5 * KEY_CELL) // 2
+    y0 = (KEY_HEIGHT - 7 * KEY_CELL) // 2
+    for gy, line in enumerate(glyph):
+        for gx, bit in enumerate(line):
+            if bit == "1":
+                for y in range(KEY_CELL):
+                    for x in range(KEY_CELL):
+                        rows[y0 + gy * KEY_CELL + y][x0 + gx * KEY_CELL + x] = INK
+    return rows
+
+
+# The figures a keypad's screen can show: the digits, and the "Error" of a lock used while open.
+SCREEN_GLYPHS = dict(KEY_GLYPHS)
+del SCREEN_GLYPHS["C"]
+SCREEN_GLYPHS.update({
+    "E": ["11111", "10000", "10000", "11110", "10000", "10000", "11111"],
+    "r": ["00000", "00000", "10110", "11001", "10000", "10000", "10000"],
+    "o": ["00000", "00000", "01110", "10001", "10001", "10001", "01110"],
+})
+GLYPH_CELL = 4
+
+
+def screen_glyph(label):
+    """One figure of a keypad's screen, white where it glows and see-through around it; the screen
+    gives it its colour."""
+    w, h = 5 * GLYPH_CELL + 4, 7 * GLYPH_CELL + 4
+    rows = [[(255, 255, 255, 0)] * w for _ in range(h)]
+    for gy, line in enumerate(SCREEN_GLYPHS[label]):
+        for gx, bit in enumerate(line):
+            if bit == "1":
+                for y in range(GLYPH_CELL):
+                    for x in range(GLYPH_CELL):
+                        rows[2 + gy * GLYPH_CELL + y][2 + gx * GLYPH_CELL + x] = (255, 255, 255, 255)
+    return w, h, rows
+
+
 def box_triangles(centre, size, positions, normals, uvs, indices):
     """A box in the mesh format: cross(b - a, c - a) points out of the surface."""
     cx, cy, cz = centre
@@ -285,6 +349,11 @@ def main():
                        ("dark_wood", dark_wood), ("fabric", fabric), ("tiles", tiles),
                        ("stone", stone), ("brick", brick)):
         write_png(os.path.join(textures, name + ".png"), SIZE, SIZE, make())
+    for label in KEY_GLYPHS:
+        write_png(os.path.join(textures, f"keypad_key_{label}.png"), KEY_WIDTH, KEY_HEIGHT, keypad_key(label))
+    for label in SCREEN_GLYPHS:
+        w, h, rows = screen_glyph(label)
+        write_png(os.path.join(textures, f"keypad_glyph_{label}.png"), w, h, rows)
     with open(os.path.join(meshes, "DoorFrame.json"), "w") as f:
         json.dump(door_frame(), f, separators=(",", ":"))
         f.write("\n")

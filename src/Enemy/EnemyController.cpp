@@ -566,12 +566,14 @@ mg::Routine EnemyController::ScriptedWalk() {
         // The point or the agent went away under the walk: hand the enemy back as if it arrived.
         if (!agent || !point) {
             Activate();
+            OnScriptedWalkEnded.Invoke();
             co_return;
         }
         const mg::Vector3 target = point->transform().position();
         if (mg::Math::Magnitude(agent->velocity()) == 0.f &&
             mg::Math::Distance(transform().position(), target) < kScriptedWalkReached) {
             Activate();
+            OnScriptedWalkEnded.Invoke();
             co_return;
         }
         agent->SetDestination(target);

@@ -39,6 +39,8 @@ public:
 
     /// Raised by the blow of an attack in the open.
     mg::Event<DeathType> OnHitPlayer;
+    /// Raised when a scripted walk hands the enemy back to its own update, right after it activated.
+    mg::Event<> OnScriptedWalkEnded;
 
     // Scripted control.
     void Activate();

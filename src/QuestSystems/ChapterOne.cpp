@@ -137,6 +137,9 @@ void ChapterOne::Starting() {
     if (enemy) {
         enemy->ChangeNoizeDetecting(false);
         enemy->Deactivate();
+        _enemyWalkEnded = enemy->OnScriptedWalkEnded.Subscribe([] {
+            if (auto* e = EnemyController::Instance()) e->Deactivate();
+        });
     }
 
     _officeDoor.Activate();
@@ -275,6 +278,7 @@ void ChapterOne::OnChapterSymbolUsed() {
 void ChapterOne::ChapterEnd() {
     mg::Preferences::SetString(SaveManagementHelper::kShownChaperBtn, "");
     mg::Preferences::SetString("ShowRateUs", "True");
+    _enemyWalkEnded.Reset();
     if (auto* enemy = EnemyController::Instance()) {
         enemy->Activate();
         enemy->ChangeNoizeDetecting(EnemyBehaviourController::CurrentMode() == MaulgrimBehaviourEnum::Normal);

@@ -86,4 +86,6 @@ private:
 
     mg::Subscription _chapterLockUsed;
     mg::Subscription _codeDoorUsed;
+    // The wake-up's walk ends by activating the Maulgrim; this chapter keeps it frozen until its end.
+    mg::Subscription _enemyWalkEnded;
 };

@@ -11,7 +11,9 @@
 #include "Platform/Rendering/Camera.h"
 #include "Platform/SceneData/FieldVisitor.h"
 #include "Platform/UI/Image.h"
+#include "Platform/UI/RectTransform.h"
 #include "Platform/UI/Text.h"
+#include "Platform/UI/UISystem.h"
 
 namespace {
 constexpr float kFadeOutSeconds = 0.5f;
@@ -21,10 +23,18 @@ void CaptionView::Visit(mg::FieldVisitor& v) {
     v("_lines", _lines);
     v("_plates", _plates);
     v("_holdSeconds", _holdSeconds);
+    v("_clearOf", _clearOf);
+    v("_clearGap", _clearGap);
 }
 
 void CaptionView::Awake() {
     _shown.clear();
+    _lift = 0.f;
+    _baseY.clear();
+    for (auto& plate : _plates) {
+        auto* rect = plate ? plate->gameObject().GetComponent<mg::RectTransform>() : nullptr;
+        _baseY.push_back(rect ? rect->anchoredPosition.y : 0.f);
+    }
     Draw(nullptr);
 }
 
@@ -103,6 +113,34 @@ void CaptionView::Update() {
                Fade(mg::Math::Distance(view->position(), s.sound.position), s.sound.range) <= 0.f;
     });
     Draw(view);
+    ClearBubbles();
+}
+
+void CaptionView::ClearBubbles() {
+    mg::UISystem* ui = mg::UISystem::Current();
+    mg::Image* lowest = _plates.empty() ? nullptr : _plates[0].Get();
+    float lift = 0.f;
+    if (ui && lowest && lowest->gameObject().activeInHierarchy()) {
+        // The strip the lines take on the screen, as they stand without a lift.
+        const float scale = ui->CanvasScaleFor(lowest->gameObject());
+        mg::Rect strip = ui->ScreenRect(lowest->gameObject());
+        strip.y -= _lift * scale;
+        const float stripTop = strip.y + strip.height * float(std::max(1, Showing()));
+        for (auto& ref : _clearOf) {
+            mg::RectTransform* bubble = ref.Get();
+            if (!bubble || !bubble->gameObject().activeInHierarchy() || scale <= 0.f) continue;
+            const mg::Rect b = ui->ScreenRect(bubble->gameObject());
+            const bool across = b.x < strip.x + strip.width && b.x + b.width > strip.x;
+            const bool within = b.y < stripTop && b.y + b.height > strip.y;
+            if (across && within) lift = std::max(lift, (b.y + b.height - strip.y) / scale + _clearGap);
+        }
+    }
+    if (lift == _lift) return;
+    _lift = lift;
+    for (std::size_t i = 0; i < _plates.size() && i < _baseY.size(); ++i)
+        if (auto* plate = _plates[i].Get())
+            if (auto* rect = plate->gameObject().GetComponent<mg::RectTransform>())
+                rect->anchoredPosition.y = _baseY[i] + _lift;
 }
 
 void CaptionView::Draw(mg::Transform* view) {

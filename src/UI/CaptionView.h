@@ -10,6 +10,7 @@
 namespace mg {
 class GameObject;
 class Image;
+class RectTransform;
 class Text;
 class Transform;
 }  // namespace mg
@@ -39,6 +40,9 @@ public:
     /// The arrow and the line in the current language.
     static std::string Line(CaptionDirection direction, const HeardSound& sound, bool english);
 
+    /// Canvas units the lines stand raised to clear a bubble now.
+    float Lift() const { return _lift; }
+
     /// How many lines show now.
     int Showing() const { return static_cast<int>(_shown.size()); }
     /// The words of a shown line, 0 the newest, as on the screen. [Limits: 0 <= index < Showing()]
@@ -57,6 +61,8 @@ private:
     mg::Transform* View() const;
     void Take(mg::Transform* view);
     void Draw(mg::Transform* view);
+    /// Raises the lines over whichever of `_clearOf` shows across their strip.
+    void ClearBubbles();
 
     /// Bottom line first; each may stand on a plate of the same index.
     std::vector<mg::Ref<mg::Text>> _lines;
@@ -64,6 +70,14 @@ private:
     /// Seconds a caption stays; the last half second fades it out. [Limits: > 0]
     float _holdSeconds = 2.5f;
     mg::Ref<mg::GameObject> _listener;
+    /// Bubbles (the tutorial's, beside the controls) the lines step up over while they show, so
+    /// two texts never lie on each other.
+    std::vector<mg::Ref<mg::RectTransform>> _clearOf;
+    /// Canvas units between such a bubble's top and the lowest line. [Limits: >= 0]
+    float _clearGap = 12.f;
+    float _lift = 0.f;
+    /// The plates' own heights, before any lift.
+    std::vector<float> _baseY;
     /// Oldest first.
     std::vector<Shown> _shown;
 };

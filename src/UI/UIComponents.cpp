@@ -7,6 +7,7 @@
 #include "UI/ExitPopup.h"
 #include "UI/GameOverScreenUIController.h"
 #include "UI/GameScreenUIController.h"
+#include "UI/HintBesideControl.h"
 #include "UI/InventoryItem.h"
 #include "UI/InventoryUIController.h"
 #include "UI/ItemDescriptionUIController.h"
@@ -47,4 +48,5 @@ void RegisterUIComponents(mg::ComponentRegistry& r) {
     r.Register<TouchLayoutApplier>();
     r.Register<TouchLayoutEditorUIController>();
     r.Register<TouchLayoutHandle>();
+    r.Register<HintBesideControl>();
 }

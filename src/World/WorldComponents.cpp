@@ -22,6 +22,7 @@
 #include "World/InvolveTotem.h"
 #include "World/InvolveTrap.h"
 #include "World/ItemRemover.h"
+#include "World/KeypadScreen.h"
 #include "World/LightOffDorClose.h"
 #include "World/MusicTrigger.h"
 #include "World/Note.h"
@@ -57,6 +58,7 @@ void RegisterWorldComponents(mg::ComponentRegistry& r) {
     r.Register<NoteCodeFetcher>();
     r.Register<PickupCodeFetcher>();
     r.Register<CodeLock>();
+    r.Register<KeypadScreen>();
     r.Register<DoorElectronicHelper>();
     r.Register<AnimatedObject>();
     r.Register<AudioTrigger>();

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "App/GameRuntime.h"
 #include "Platform/Core/GameObject.h"
@@ -49,10 +55,12 @@ void Swipe(int finger, mg::Vector2 from, mg::Vector2 to, Frames frames) {
 struct GameRun {
     std::unique_ptr<GameRuntime> runtime;
 
-    GameRun() {
+    /// `layout`, when given, is stored for 16:9 before the scene starts.
+    explicit GameRun(const std::string& layout = {}) {
         RuntimeOptions o;
         o.startScene = "SC_Game";
         runtime = std::make_unique<GameRuntime>(o);
+        if (!layout.empty()) mg::Preferences::SetString(kKey, layout);
         std::string error;
         EXPECT_TRUE(runtime->Start(&error)) << error;
         Frames(3);
@@ -264,4 +272,83 @@ TEST(TouchLayout, AStoredLayoutReadsBackAndBadEntriesAreLeftOut) {
     EXPECT_EQ(TouchLayout::KeyFor({1280.f, 720.f}), "TouchLayout1.78");
     EXPECT_EQ(TouchLayout::KeyFor({2400.f, 1080.f}), "TouchLayout2.22");
     EXPECT_EQ(TouchLayout::KeyFor({1024.f, 768.f}), "TouchLayout1.33");
+}
+
+namespace {
+
+// Each hint bubble that explains a movable control, and that control.
+const std::vector<std::pair<std::string, std::string>> kHintsBesideControls = {
+    {"Move", "Stick"}, {"Interact", "Interact"}, {"PickUp", "Interact"}, {"Hide", "Interact"}};
+
+bool Overlap(const mg::Rect& a, const mg::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+/// Pixels between two rectangles' nearest edges (0 when they touch or overlap).
+float Apart(const mg::Rect& a, const mg::Rect& b) {
+    float dx = std::max({0.f, b.x - (a.x + a.width), a.x - (b.x + b.width)});
+    float dy = std::max({0.f, b.y - (a.y + a.height), a.y - (b.y + b.height)});
+    return std::max(dx, dy);
+}
+
+/// The bubble's rectangle on a 1280 x 720 screen as the tutorial's template places it.
+mg::Rect AuthoredHint(const std::string& name) {
+    std::ifstream in(std::string(MAULGRIM_SOURCE_CONTENT) + "/templates/Tutorial.json");
+    nlohmann::json t = nlohmann::json::parse(in);
+    const float scale = 720.f / 1080.f;  // the tutorial's canvas is 1920 x 1080 units here
+    for (const auto& child : t["children"]) {
+        if (child["name"] != name) continue;
+        for (const auto& c : child["components"]) {
+            if (c["type"] != "RectTransform") continue;
+            EXPECT_EQ(c["anchorMin"], c["anchorMax"]) << name;
+            mg::Vector2 size{c["sizeDelta"][0], c["sizeDelta"][1]};
+            mg::Vector2 centre =
+                mg::Vector2{c["anchorMin"][0], c["anchorMin"][1]} * mg::Vector2{1920.f, 1080.f} +
+                mg::Vector2{c["anchoredPosition"][0], c["anchoredPosition"][1]};
+            return {(centre.x - size.x / 2) * scale, (centre.y - size.y / 2) * scale, size.x * scale,
+                    size.y * scale};
+        }
+    }
+    ADD_FAILURE() << "no hint " << name;
+    return {};
+}
+
+}  // namespace
+
+// The tutorial's hints point at the controls where the player put them: on the control's side
+// toward the screen's middle, off it and on the screen, whatever the layout.
+TEST(TouchLayout, TheTutorialsHintsStandBesideTheirControlsWhereverTheyAre) {
+    struct Case {
+        const char* what;
+        const char* layout;  // empty: the authored one
+    };
+    const Case cases[] = {
+        {"authored", ""},
+        {"left-handed",
+         "Stick=0.8594,0.2500,0.3333;Interact=0.1589,0.2824,0.2500;"
+         "Lamp=0.3073,0.1620,0.1759;FearWard=0.0859,0.6019,0.1574"},
+        {"a big stick high up, the button low by the edge",
+         "Stick=0.8500,0.8500,0.4500;Interact=0.0300,0.0300,0.3000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OwnDataFolder folder;
+        GameRun g(c.layout);
+        const mg::Rect screen{0.f, 0.f, 1280.f, 720.f};
+        for (const auto& [hint, control] : kHintsBesideControls) {
+            SCOPED_TRACE(hint);
+            mg::GameObject* bubble = g.Find("Tutorial/" + hint);
+            ASSERT_NE(bubble, nullptr);
+            bubble->SetActive(true);
+            mg::Rect b = g.Drawn("Tutorial/" + hint), k = g.Drawn(kPlay + control);
+            if (!*c.layout) ExpectSameRect(b, AuthoredHint(hint), "where the template put it");
+            EXPECT_FALSE(Overlap(b, k)) << "off its control";
+            EXPECT_LT(Apart(b, k), 30.f) << "and next to it";
+            EXPECT_TRUE(screen.Contains({b.x, b.y}) && screen.Contains({b.x + b.width, b.y + b.height}))
+                << "on the screen";
+            float inward = k.center().x < 640.f ? 1.f : -1.f;
+            EXPECT_GT((b.center().x - k.center().x) * inward, 0.f) << "toward the screen's middle";
+            bubble->SetActive(false);
+        }
+    }
 }

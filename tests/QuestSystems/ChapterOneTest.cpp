@@ -258,6 +258,7 @@ TEST_F(ChapterOneRun, APlayerTakesTheChapterFromTheOfficeToTheBronzeLockAndItIsS
     world->Seconds(2.8f);
     EXPECT_FALSE(mg::Preferences::HasKey("ChapterOne"));
     EXPECT_FALSE(enemy->NoizeDetecting()) << "deaf until the chapter's end";
+    EXPECT_TRUE(enemy->IsFreezed()) << "frozen until the chapter's end";
     // The frame of the chapter's end, before chapter Two starts on the next.
     for (int i = 0; i < 60 && !mg::Preferences::HasKey("ChapterOne"); ++i)
         world->Frames(1);
@@ -269,6 +270,7 @@ TEST_F(ChapterOneRun, APlayerTakesTheChapterFromTheOfficeToTheBronzeLockAndItIsS
     EXPECT_EQ(mg::Preferences::GetString("ShowRateUs"), "True");
     EXPECT_EQ(mg::Preferences::GetInt("last_opened_chapter"), 2);
     EXPECT_TRUE(enemy->NoizeDetecting());
+    EXPECT_FALSE(enemy->IsFreezed());
     // Chapter Two follows in the same scene, with its own lines.
     world->Frames(3);
     EXPECT_EQ(qs->CurrentQuestId(), "ChapterTwo");
@@ -441,6 +443,10 @@ TEST_F(ChapterOneRun, TheMaulgrimGoesToItsFirstPointFourteenGameSecondsAfterTheS
     world->Seconds(13.9f - woke);
     EXPECT_GT(away(), 1.f);
     world->Seconds(0.2f);
+    EXPECT_LT(away(), 0.5f);
+    // The wake-up's walk is long over; the Maulgrim stands where it was put for the whole chapter.
+    world->Seconds(40.f);
+    EXPECT_TRUE(enemy->IsFreezed());
     EXPECT_LT(away(), 0.5f);
 }
 

@@ -186,3 +186,61 @@ TEST(CaptionLayout, NoCaptionLineCoversTheJoystickOrAButtonOfThePlayScreen) {
             EXPECT_FALSE(overlap(r, rect(control))) << line << " covers " << control;
     }
 }
+
+TEST(CaptionLayout, TheLinesStepUpOverABubbleAcrossThemAndBackDownWhenItGoes) {
+    mgtest::MemoryPreferences prefs;
+    mgtest::TestWorld w;
+    // Two lines at the bottom middle, 600 x 40 units at 100 and 150 up; a bubble that may show
+    // across the lowest one, and one off to the side that never matters.
+    w.Load("Captions", mg::Json::parse(R"({"objects":[
+      {"name":"Ear"},
+      {"name":"Steps","components":[
+         {"type":"AudioSource","spatialBlend":1,"maxDistance":20,"clip":")" +
+                                       kTone + R"("},
+         {"type":"SoundCaption","_text":{"_textEn":"Heavy footsteps","_textRu":"Тяжёлые шаги"}}]},
+      {"name":"Canvas","components":[{"type":"Canvas","referenceResolution":[1280,720]}],"children":[
+        {"name":"Captions","components":[{"type":"RectTransform","anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]},
+            {"type":"CaptionView","_lines":["Canvas/Captions/Line0/Text","Canvas/Captions/Line1/Text"],
+             "_plates":["Canvas/Captions/Line0","Canvas/Captions/Line1"],
+             "_clearOf":["Canvas/Bubble","Canvas/Aside"],"_clearGap":10}],
+         "children":[
+          {"name":"Line0","components":[{"type":"RectTransform","anchorMin":[0.5,0],"anchorMax":[0.5,0],
+              "anchoredPosition":[0,100],"sizeDelta":[600,40]},{"type":"Image"}],
+           "children":[{"name":"Text","components":[{"type":"Text"}]}]},
+          {"name":"Line1","components":[{"type":"RectTransform","anchorMin":[0.5,0],"anchorMax":[0.5,0],
+              "anchoredPosition":[0,150],"sizeDelta":[600,40]},{"type":"Image"}],
+           "children":[{"name":"Text","components":[{"type":"Text"}]}]}]},
+        {"name":"Bubble","active":false,"components":[{"type":"RectTransform","anchorMin":[0.5,0],"anchorMax":[0.5,0],
+            "anchoredPosition":[200,110],"sizeDelta":[300,80]},{"type":"Image"}]},
+        {"name":"Aside","components":[{"type":"RectTransform","anchorMin":[0,0],"anchorMax":[0,0],
+            "anchoredPosition":[100,100],"sizeDelta":[150,150]},{"type":"Image"}]}]}
+    ]})"));
+    auto* view = w.Find("Canvas/Captions")->GetComponent<CaptionView>();
+    view->SetListener(w.Find("Ear"));
+    w.Frames(1);
+    auto* ui = mg::UISystem::Current();
+    auto lowest = [&] { return ui->ScreenRect(*w.Find("Canvas/Captions/Line0")); };
+    auto heard = [&] {
+        auto* steps = w.Find("Steps")->GetComponent<mg::AudioSource>();
+        w.Find("Steps")->transform().SetPosition({0.f, 0.f, 4.f});
+        steps->PlayOneShot(steps->clip);
+        w.Frames(2);
+        ASSERT_EQ(view->Showing(), 1);
+    };
+
+    heard();
+    const mg::Rect alone = lowest();
+    EXPECT_EQ(view->Lift(), 0.f) << "the bubble aside is not across the lines";
+
+    w.Find("Canvas/Bubble")->SetActive(true);
+    heard();
+    // The bubble reaches 150 units up; the lowest line stood from 80 to 120.
+    EXPECT_FLOAT_EQ(view->Lift(), 80.f);
+    const mg::Rect bubble = ui->ScreenRect(*w.Find("Canvas/Bubble"));
+    EXPECT_GE(lowest().y, bubble.y + bubble.height) << "the line stands clear above the bubble";
+
+    w.Find("Canvas/Bubble")->SetActive(false);
+    heard();
+    EXPECT_EQ(view->Lift(), 0.f);
+    EXPECT_FLOAT_EQ(lowest().y, alone.y) << "back where it stands without one";
+}
