@@ -130,6 +130,8 @@ void ChapterFourth::EndQuest() {
     }
 
     if (player) player->FindLamp();
+    // As chapter Three's after-state does: the continue button starts where the run really is.
+    SaveManagementHelper::SetCurrentChapter(ChapterNumber::Five);
 }
 
 void ChapterFourth::Starting() {

@@ -109,6 +109,9 @@ void ChapterThree::EndQuest() {
     if (auto* crowbar = _cowbar.SceneObject.Get()) crowbar->SetActive(false);
 
     ToFirstDefaultPoint();
+    // Chapter Two's after-state named chapter Three current; a loaded run past Three must not
+    // leave it so, or the menu's continue would take the player back to chapter Three.
+    SaveManagementHelper::SetCurrentChapter(ChapterNumber::Fourth);
 }
 
 void ChapterThree::Starting() {

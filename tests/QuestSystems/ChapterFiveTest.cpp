@@ -249,6 +249,7 @@ TEST_F(ChapterFiveRun, APlayerTakesTheChapterFromTheKeroseneToTheMainDoorAndTheG
     ComplexityController::UnlockAllComplexity();                      // as the main menu leaves it
     Start();
     ASSERT_EQ(qs->CurrentQuestId(), "ChapterFive");
+    EXPECT_EQ(mg::Preferences::GetInt("last_opened_chapter"), 5) << "the menu's continue starts here";
     // No standing line for the last chapter.
     EXPECT_EQ(TaskLines(), Lines({0, 1, 2}));
     EXPECT_EQ(Hint(), std::vector<std::string>{"BottleKerosene"});
@@ -411,29 +412,29 @@ TEST_F(ChapterFiveRun, APlayerTakesTheChapterFromTheKeroseneToTheMainDoorAndTheG
     EXPECT_EQ(ComplexityController::Complexity(), GameQuality::Normal);
     EXPECT_EQ(mg::Preferences::GetInt("last_opened_chapter"), 5);
 
-    // Chapter Two's end-state at the scene's load makes Three the current chapter, and nothing
-    // after it changes that until this chapter ends: the marks carry chapter Three's number.
+    // Chapter Two's end-state at the scene's load names Three the current chapter; chapters
+    // Three's and Four's name the next, so this chapter's marks carry its own number.
     const std::vector<std::string> marks = {
         // Chapter Two's end-state, with the step a fresh game has (none).
         "TimeComplete:Difficulty0:Chapter2:Quest", "DifficultyStart:Difficulty0:Chapter2:Quest",
         "DifficultyFinish:Difficulty0:Chapter2:Quest",
         // Init at the scene's load: step "01" timed with the difficulty's name, then step "02".
-        "TimeComplete:DifficultyNormal:Chapter2:Quest01", "DifficultyStart:Difficulty0:Chapter2:Quest02",
+        "TimeComplete:DifficultyNormal:Chapter4:Quest01", "DifficultyStart:Difficulty0:Chapter4:Quest02",
         // Starting.
-        "start:Difficulty0:Chapter2:Quest02", "complete:Difficulty0:Chapter2:Quest02",
+        "start:Difficulty0:Chapter4:Quest02", "complete:Difficulty0:Chapter4:Quest02",
         // The kerosene, the statue set, the extinguisher, the trap, the golden symbol, the fall.
-        "TimeComplete:Difficulty0:Chapter2:Quest02", "DifficultyStart:Difficulty0:Chapter2:Quest03",
-        "complete:Difficulty0:Chapter2:Quest03", "TimeComplete:Difficulty0:Chapter2:Quest03",
-        "DifficultyStart:Difficulty0:Chapter2:Quest04", "complete:Difficulty0:Chapter2:Quest04",
-        "TimeComplete:Difficulty0:Chapter2:Quest04", "DifficultyStart:Difficulty0:Chapter2:Quest05",
-        "complete:Difficulty0:Chapter2:Quest05", "TimeComplete:Difficulty0:Chapter2:Quest05",
-        "DifficultyStart:Difficulty0:Chapter2:Quest06", "complete:Difficulty0:Chapter2:Quest06",
-        "TimeComplete:Difficulty0:Chapter2:Quest06", "DifficultyStart:Difficulty0:Chapter2:Quest07",
-        "complete:Difficulty0:Chapter2:Quest07", "TimeComplete:Difficulty0:Chapter2:Quest07",
-        "DifficultyStart:Difficulty0:Chapter2:Quest08", "complete:Difficulty0:Chapter2:Quest08",
+        "TimeComplete:Difficulty0:Chapter4:Quest02", "DifficultyStart:Difficulty0:Chapter4:Quest03",
+        "complete:Difficulty0:Chapter4:Quest03", "TimeComplete:Difficulty0:Chapter4:Quest03",
+        "DifficultyStart:Difficulty0:Chapter4:Quest04", "complete:Difficulty0:Chapter4:Quest04",
+        "TimeComplete:Difficulty0:Chapter4:Quest04", "DifficultyStart:Difficulty0:Chapter4:Quest05",
+        "complete:Difficulty0:Chapter4:Quest05", "TimeComplete:Difficulty0:Chapter4:Quest05",
+        "DifficultyStart:Difficulty0:Chapter4:Quest06", "complete:Difficulty0:Chapter4:Quest06",
+        "TimeComplete:Difficulty0:Chapter4:Quest06", "DifficultyStart:Difficulty0:Chapter4:Quest07",
+        "complete:Difficulty0:Chapter4:Quest07", "TimeComplete:Difficulty0:Chapter4:Quest07",
+        "DifficultyStart:Difficulty0:Chapter4:Quest08", "complete:Difficulty0:Chapter4:Quest08",
         // Both locks.
-        "TimeComplete:Difficulty0:Chapter2:Quest08", "DifficultyFinish:Difficulty0:Chapter2:Quest08",
-        "complete:Difficulty0:Chapter2:Quest08"};
+        "TimeComplete:Difficulty0:Chapter4:Quest08", "DifficultyFinish:Difficulty0:Chapter4:Quest08",
+        "complete:Difficulty0:Chapter4:Quest08"};
     EXPECT_EQ(StepMarks(), marks);
     bool success = false;
     for (const auto& e : mg::AnalyticsClient::SentEvents())
@@ -618,7 +619,7 @@ TEST_F(ChapterFiveRun, EitherMainLockMayComeFirstAndTheEndRunsOnceOnTheSecond) {
         // chapter's start, since chapter Two's end-state at the load reuses the last step's id.
         const auto started = std::find_if(marks.begin(), marks.end(),
                                           [](const std::string& m) { return m.rfind("start:", 0) == 0; });
-        EXPECT_EQ(std::count(started, marks.end(), "DifficultyFinish:Difficulty0:Chapter2:Quest07"), 1);
+        EXPECT_EQ(std::count(started, marks.end(), "DifficultyFinish:Difficulty0:Chapter4:Quest07"), 1);
         world.reset();
     }
 }

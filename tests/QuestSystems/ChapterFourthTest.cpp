@@ -222,6 +222,8 @@ protected:
 TEST_F(ChapterFourthRun, APlayerTakesTheChapterFromTheLampToTheScrawledDoorAndItIsSaved) {
     Start();
     ASSERT_EQ(qs->CurrentQuestId(), "ChapterFourth");
+    // The menu's continue reads this: a loaded run at Four must not send the player back to Three.
+    EXPECT_EQ(mg::Preferences::GetInt("last_opened_chapter"), 4);
     EXPECT_EQ(TaskLines(), Lines({0, 1})) << "no standing line from chapter Four on";
     EXPECT_EQ(Hint(), Names{"Lamp"});
     EXPECT_FALSE(LampButtonShown()) << "no lamp yet";
@@ -328,31 +330,31 @@ TEST_F(ChapterFourthRun, APlayerTakesTheChapterFromTheLampToTheScrawledDoorAndIt
     for (const auto& line : end.Lines())
         EXPECT_TRUE(line.level != mg::LogLevel::Error) << line.message;
 
-    // Chapter Two's end-state at the scene's load makes Three the current chapter until this one
-    // ends, and chapter Five's Init, prepared at the same load, begins step "02".
+    // Chapter Two's end-state at the scene's load names Three the current chapter and chapter
+    // Three's names Four; chapter Five's Init, prepared at the same load, begins step "02".
     const std::vector<std::string> marks = {
         // Chapter Two's end-state, with the step a fresh game has (none).
         "TimeComplete:Difficulty0:Chapter2:Quest", "DifficultyStart:Difficulty0:Chapter2:Quest",
         "DifficultyFinish:Difficulty0:Chapter2:Quest",
         // Init names the difficulty; then chapter Five's Init; then Starting's level start.
-        "TimeComplete:DifficultyNormal:Chapter2:Quest", "TimeComplete:DifficultyNormal:Chapter2:Quest01",
-        "DifficultyStart:Difficulty0:Chapter2:Quest02", "start:Difficulty0:Chapter2:Quest02",
+        "TimeComplete:DifficultyNormal:Chapter3:Quest", "TimeComplete:DifficultyNormal:Chapter3:Quest01",
+        "DifficultyStart:Difficulty0:Chapter3:Quest02", "start:Difficulty0:Chapter3:Quest02",
         // The lamp, the sledgehammer key, its door.
-        "TimeComplete:Difficulty0:Chapter2:Quest02", "DifficultyStart:Difficulty0:Chapter2:Quest03",
-        "complete:Difficulty0:Chapter2:Quest03", "TimeComplete:Difficulty0:Chapter2:Quest03",
-        "DifficultyStart:Difficulty0:Chapter2:Quest04", "complete:Difficulty0:Chapter2:Quest04",
-        "TimeComplete:Difficulty0:Chapter2:Quest04", "DifficultyStart:Difficulty0:Chapter2:Quest05",
-        "complete:Difficulty0:Chapter2:Quest05",
+        "TimeComplete:Difficulty0:Chapter3:Quest02", "DifficultyStart:Difficulty0:Chapter3:Quest03",
+        "complete:Difficulty0:Chapter3:Quest03", "TimeComplete:Difficulty0:Chapter3:Quest03",
+        "DifficultyStart:Difficulty0:Chapter3:Quest04", "complete:Difficulty0:Chapter3:Quest04",
+        "TimeComplete:Difficulty0:Chapter3:Quest04", "DifficultyStart:Difficulty0:Chapter3:Quest05",
+        "complete:Difficulty0:Chapter3:Quest05",
         // The acid vat bailed.
-        "TimeComplete:Difficulty0:Chapter2:Quest05", "DifficultyStart:Difficulty0:Chapter2:Quest06",
+        "TimeComplete:Difficulty0:Chapter3:Quest05", "DifficultyStart:Difficulty0:Chapter3:Quest06",
         // The silver key, its door.
-        "TimeComplete:Difficulty0:Chapter2:Quest06", "DifficultyStart:Difficulty0:Chapter2:Quest07",
-        "complete:Difficulty0:Chapter2:Quest07", "TimeComplete:Difficulty0:Chapter2:Quest07",
-        "DifficultyStart:Difficulty0:Chapter2:Quest08", "complete:Difficulty0:Chapter2:Quest08",
+        "TimeComplete:Difficulty0:Chapter3:Quest06", "DifficultyStart:Difficulty0:Chapter3:Quest07",
+        "complete:Difficulty0:Chapter3:Quest07", "TimeComplete:Difficulty0:Chapter3:Quest07",
+        "DifficultyStart:Difficulty0:Chapter3:Quest08", "complete:Difficulty0:Chapter3:Quest08",
         // The wires cut (there is no step nine), the symbol taken.
-        "TimeComplete:Difficulty0:Chapter2:Quest08", "DifficultyStart:Difficulty0:Chapter2:Quest10",
-        "complete:Difficulty0:Chapter2:Quest10", "TimeComplete:Difficulty0:Chapter2:Quest10",
-        "DifficultyStart:Difficulty0:Chapter2:Quest11", "complete:Difficulty0:Chapter2:Quest11",
+        "TimeComplete:Difficulty0:Chapter3:Quest08", "DifficultyStart:Difficulty0:Chapter3:Quest10",
+        "complete:Difficulty0:Chapter3:Quest10", "TimeComplete:Difficulty0:Chapter3:Quest10",
+        "DifficultyStart:Difficulty0:Chapter3:Quest11", "complete:Difficulty0:Chapter3:Quest11",
         // The end, told with the chapter already moved on to Five.
         "TimeComplete:Difficulty0:Chapter4:Quest11", "DifficultyFinish:Difficulty0:Chapter4:Quest11",
         "complete:Difficulty0:Chapter4:Quest11",
@@ -442,11 +444,11 @@ TEST_F(ChapterFourthRun, InGhostModeTheEndGivesNoWardSavesNothingAndNamesChapter
     EXPECT_EQ(mg::Preferences::GetInt("last_opened_chapter"), 5);
     const std::vector<std::string> marks = StepMarks();
     // After chapter Two's end-state and the Inits of this chapter and chapter Five.
-    const auto start = std::find(marks.begin(), marks.end(), "start:Difficulty0:Chapter2:Quest02");
+    const auto start = std::find(marks.begin(), marks.end(), "start:Difficulty0:Chapter3:Quest02");
     ASSERT_NE(start, marks.end()) << "the level start keeps its difficulty form";
     EXPECT_EQ(start - marks.begin(), 6);
     ASSERT_GE(marks.end() - start, 4);
-    EXPECT_EQ(start[3], "complete:Difficulty_GhostModeLevel:Chapter2:Quest03");
+    EXPECT_EQ(start[3], "complete:Difficulty_GhostModeLevel:Chapter3:Quest03");
     // The end names chapter Five; chapter Five's own start follows it.
     EXPECT_EQ(
         std::count(marks.begin(), marks.end(), "complete:Difficulty_GhostModeLevel:ChapterFive:Quest11"), 1);
@@ -463,7 +465,7 @@ TEST_F(ChapterFourthRun, OnHardAfterNormalTheChapterGivesItsOwnWardOnceAndMarksT
         // The step id outlives the scene: the second run's Init mark, after chapter Two's three
         // end-state marks, still names the last step.
         ASSERT_GE(StepMarks().size(), 4u);
-        EXPECT_EQ(StepMarks()[3].rfind("TimeComplete:DifficultyHard:Chapter2:Quest", 0), 0u);
+        EXPECT_EQ(StepMarks()[3].rfind("TimeComplete:DifficultyHard:Chapter3:Quest", 0), 0u);
         PlayToTheSymbol();
         Enter("Triggers/LockedDoorTrigger");
         EXPECT_EQ(mg::Preferences::GetInt("HardChapterFourthFearWardsAccrued"), 1);
