@@ -52,6 +52,7 @@ bool GameRuntime::Start(std::string* error) {
 }
 
 void GameRuntime::Frame(float unscaledDelta) {
+    if (_beforeFrame) _beforeFrame();
     _engine->Frame(unscaledDelta);
     if (_continueAfterFirstFrame) {
         _continueAfterFirstFrame = false;

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "App/AutoplayBot.h"
 #include "App/DesktopHost.h"
 #include "App/GameRuntime.h"
 #include "App/ScriptDriver.h"
@@ -12,25 +13,29 @@
 namespace {
 
 void Usage() {
-    std::cerr << "usage: maulgrim [--headless] [--script FILE|-] [--seed N] [--frames N] [--scene NAME]\n"
-                 "                [--windowed | --fullscreen] [--size WxH] [--screenshot FILE]\n"
-                 "                [--render-scale F] [--real-time]\n"
-                 "  --headless        run without a window or sound device\n"
-                 "  --script FILE|-   read driver commands (JSON, one a line) from FILE or stdin;\n"
-                 "                    with a window, {\"cmd\":\"screenshot\",\"file\":F} writes a PNG\n"
-                 "  --seed N          seed of the random generator (a run is reproducible)\n"
-                 "  --frames N        without a script: run N frames and stop (with a window: print\n"
-                 "                    the average frame time)\n"
-                 "  --scene NAME      start in this scene instead of SC_EntryPoint\n"
-                 "  --windowed        a window (the default)\n"
-                 "  --fullscreen      fill the screen\n"
-                 "  --size WxH        window size in points (default 1280x720)\n"
-                 "  --screenshot FILE with --frames N: write a PNG of frame N and stop; frames then\n"
-                 "                    advance 1/60 s each, so the picture is reproducible\n"
-                 "  --render-scale F  draw the 3D view at F times the window's resolution (0 < F <= 2;\n"
-                 "                    default 1, or 0.5 on a software renderer)\n"
-                 "  --real-time       with a window and a script: frames wait for the clock, so the\n"
-                 "                    sound plays at the game's pace (for recordings of the output)\n";
+    std::cerr
+        << "usage: maulgrim [--headless] [--script FILE|-] [--seed N] [--frames N] [--scene NAME]\n"
+           "                [--windowed | --fullscreen] [--size WxH] [--screenshot FILE]\n"
+           "                [--render-scale F] [--real-time] [--autoplay [--autoplay-mode ghost|normal]]\n"
+           "  --headless        run without a window or sound device\n"
+           "  --script FILE|-   read driver commands (JSON, one a line) from FILE or stdin;\n"
+           "                    with a window, {\"cmd\":\"screenshot\",\"file\":F} writes a PNG\n"
+           "  --seed N          seed of the random generator (a run is reproducible)\n"
+           "  --frames N        without a script: run N frames and stop (with a window: print\n"
+           "                    the average frame time)\n"
+           "  --scene NAME      start in this scene instead of SC_EntryPoint\n"
+           "  --windowed        a window (the default)\n"
+           "  --fullscreen      fill the screen\n"
+           "  --size WxH        window size in points (default 1280x720)\n"
+           "  --screenshot FILE with --frames N: write a PNG of frame N and stop; frames then\n"
+           "                    advance 1/60 s each, so the picture is reproducible\n"
+           "  --render-scale F  draw the 3D view at F times the window's resolution (0 < F <= 2;\n"
+           "                    default 1, or 0.5 on a software renderer)\n"
+           "  --real-time       with a window and a script: frames wait for the clock, so the\n"
+           "                    sound plays at the game's pace (for recordings of the output)\n"
+           "  --autoplay        a bot plays from the splash on, through the same touches a person\n"
+           "                    has; with --script the script watches (set and pref.set are refused)\n"
+           "  --autoplay-mode M ghost: the bot picks Ghost mode in the chapter window\n";
 }
 
 bool ParseNumber(const char* text, unsigned long long& out) {
@@ -77,6 +82,8 @@ int main(int argc, char** argv) {
     unsigned long long frames = 0;
     DesktopOptions desktop;
     std::string screenshot;
+    bool autoplay = false;
+    AutoplayOptions bot;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&](const char* what) -> const char* {
@@ -118,6 +125,13 @@ int main(int argc, char** argv) {
             desktop.realTime = true;
         } else if (a == "--screenshot") {
             screenshot = next("a file name");
+        } else if (a == "--autoplay") {
+            autoplay = true;
+        } else if (a == "--autoplay-mode") {
+            std::string mode = next("ghost or normal");
+            if (mode != "ghost" && mode != "normal")
+                return std::cerr << "maulgrim: --autoplay-mode needs ghost or normal\n", 64;
+            bot.ghost = mode == "ghost";
         } else if (a == "--help" || a == "-h") {
             Usage();
             return 0;
@@ -141,6 +155,9 @@ int main(int argc, char** argv) {
             std::cerr << "maulgrim: cannot start: " << error << "\n";
             return 2;
         }
+        bot.seed = static_cast<std::uint32_t>(options.seed);
+        AutoplayBot player(bot);
+        if (autoplay) player.Attach(host.runtime());
         if (!script.empty()) {
             if (script == "-") return host.RunScript(std::cin, std::cout);
             std::ifstream in(script);
@@ -164,6 +181,20 @@ int main(int argc, char** argv) {
     if (!runtime.Start(&error)) {
         std::cerr << "maulgrim: cannot start: " << error << "\n";
         return 2;
+    }
+    bot.seed = static_cast<std::uint32_t>(options.seed);
+    AutoplayBot player(bot);
+    if (autoplay) player.Attach(runtime);
+    if (autoplay && script.empty()) {
+        // Plays until the game is won or the bot gives up after a long night.
+        while (!player.finished() && !driver.failed() && player.playSeconds() < 6 * 3600.0 &&
+               !runtime.engine().quitRequested())
+            driver.RunFrames(60);
+        driver.Emit({{"type", "autoplay"},
+                     {"seconds", player.playSeconds()},
+                     {"deaths", player.deaths()},
+                     {"chapters", player.chaptersDone()}});
+        return driver.failed() ? 2 : 0;
     }
     if (!script.empty()) {
         if (script == "-") return driver.Run(std::cin);

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "App/ScriptDriver.h"
+#include "Platform/Core/Engine.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Scene.h"
+#include "Platform/SceneData/SceneLoader.h"
+#include "QuestSystems/QuestSystem.h"
+#include "Support/BotRun.h"
+#include "World/CodeLock.h"
+#include "World/InvolveDoor.h"
+#include "World/PickUpComponent.h"
+
+namespace {
+
+// Chapter One's road is about six minutes for a person who knows it; the bot gets a long night.
+constexpr double kChapterLimit = 40 * 60.0;
+constexpr double kLongestStall = 180.0;
+constexpr int kMostDeaths = 5;
+
+struct Mode {
+    bool ghost;
+    const char* name;
+};
+
+class BotPlaysChapterOne : public ::testing::TestWithParam<std::tuple<Mode, int>> {};
+
+TEST_P(BotPlaysChapterOne, FromAFreshProfileToTheChapterEndWithoutStallingOrDyingOften) {
+    auto [mode, seed] = GetParam();
+    mgtest::BotRun run(static_cast<std::uint64_t>(seed), mode.ghost);
+    run.Play(kChapterLimit);
+    std::printf("[ bot      ] Chapter One, %s, seed %d: %.0f s of play, %d deaths, longest stall %.0f s\n",
+                mode.name, seed, run.seconds, run.bot.deaths(), run.longestStall);
+    ASSERT_FALSE(run.runtime.engine().failed()) << run.runtime.engine().failure();
+    EXPECT_EQ(run.bot.chaptersDone(), 1) << "the last goal: " << run.bot.goals().back();
+    ASSERT_NE(QuestSystem::Instance(), nullptr);
+    EXPECT_EQ(QuestSystem::Instance()->CurrentQuestId(), "ChapterTwo");
+    EXPECT_LE(run.longestStall, kLongestStall);
+    EXPECT_LE(run.bot.deaths(), kMostDeaths);
+}
+
+std::string Name(const ::testing::TestParamInfo<std::tuple<Mode, int>>& info) {
+    return std::string(std::get<0>(info.param).name) + "Seed" + std::to_string(std::get<1>(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ghost, BotPlaysChapterOne,
+                         ::testing::Combine(::testing::Values(Mode{true, "Ghost"}),
+                                            ::testing::Range(1, 1 + mgtest::BotSeeds(5))),
+                         Name);
+INSTANTIATE_TEST_SUITE_P(Normal, BotPlaysChapterOne,
+                         ::testing::Combine(::testing::Values(Mode{false, "Normal"}),
+                                            ::testing::Range(101, 101 + std::min(3, mgtest::BotSeeds(3)))),
+                         Name);
+
+// The bot types what it read, not what the lock holds: a note rewritten after the draw misleads it.
+TEST(BotReads, ANoteChangedAfterTheDrawGetsTheWrongCodeTypedAndTheKeypadRefusesIt) {
+    mgtest::BotRun run(7, true);
+    bool rewritten = false;
+    std::string written;
+    run.Play(kChapterLimit, [&] {
+        if (rewritten) return;
+        mg::Scene* game = run.runtime.engine().scenes().GetSceneByName("SC_Game");
+        mg::GameObject* note = game ? game->FindObject("Items/FullNote") : nullptr;
+        auto* lock = game ? game->FindObject("Keypads/KeypadCorridor") : nullptr;
+        if (!note || !lock || !lock->GetComponentInChildren<CodeLock>()) return;
+        // Every digit of the note's halves moved on by one: the lock still waits for the drawn code.
+        auto* pickUp = note->GetComponent<PickUpComponent>();
+        bool found = false;
+        nlohmann::json item = mg::SceneLoader::ReadField(*pickUp, "_item", found);
+        ASSERT_TRUE(found);
+        ASSERT_TRUE(item.contains("descriptionFillers")) << item.dump();
+        for (auto& filler : item["descriptionFillers"])
+            for (auto& [language, value] : filler.items())
+                if (value.is_string()) {
+                    std::string s = value.get<std::string>();
+                    for (char& c : s)
+                        if (std::isdigit(static_cast<unsigned char>(c))) c = char('0' + (c - '0' + 1) % 10);
+                    value = s;
+                }
+        std::string error;
+        ASSERT_TRUE(mg::SceneLoader::WriteField(*pickUp, "_item", item, error)) << error;
+        written = pickUp->GetItem().Description();
+        rewritten = true;
+    });
+    ASSERT_TRUE(rewritten);
+    std::string typed;
+    for (auto& g : run.bot.goals())
+        if (g.rfind("the keypad refused ", 0) == 0) typed = g.substr(19);
+    ASSERT_FALSE(typed.empty()) << "the bot never had the keypad refuse a code";
+    EXPECT_NE(written.find(typed), std::string::npos) << "typed " << typed << ", the note says " << written;
+    mg::Scene* game = run.runtime.engine().scenes().GetSceneByName("SC_Game");
+    ASSERT_NE(game, nullptr);
+    EXPECT_FALSE(game->FindObject("Doors/CodeDoor")->GetComponent<InvolveDoor>()->IsOpened());
+}
+
+// A script watches the bot play: it may read, it may not write.
+TEST(BotUnderAScript, AScriptWatchesButMayNotWrite) {
+    mgtest::BotRun run(3, true);
+    std::ostringstream out;
+    ScriptDriver driver(run.runtime, out);
+    driver.Execute(R"({"cmd":"seconds","s":20})");
+    driver.Execute(R"({"cmd":"state"})");
+    EXPECT_EQ(driver.lastResult()["type"], "result");
+    driver.Execute(R"({"cmd":"pref.get","key":"PrivacyPolicyAccepted","type":"int"})");
+    EXPECT_EQ(driver.lastResult()["value"], 1) << "the bot accepted the privacy notice itself";
+    driver.Execute(R"({"cmd":"pref.set","key":"ChapterOne","type":"string","value":"Done"})");
+    EXPECT_EQ(driver.lastResult()["type"], "error");
+    driver.Execute(R"({"cmd":"set","ref":"EnemyController._isFreezed","value":true})");
+    EXPECT_EQ(driver.lastResult()["type"], "error");
+    EXPECT_FALSE(run.bot.goals().empty());
+}
+
+}  // namespace
