@@ -13,29 +13,29 @@
 namespace {
 
 void Usage() {
-    std::cerr
-        << "usage: maulgrim [--headless] [--script FILE|-] [--seed N] [--frames N] [--scene NAME]\n"
-           "                [--windowed | --fullscreen] [--size WxH] [--screenshot FILE]\n"
-           "                [--render-scale F] [--real-time] [--autoplay [--autoplay-mode ghost|normal]]\n"
-           "  --headless        run without a window or sound device\n"
-           "  --script FILE|-   read driver commands (JSON, one a line) from FILE or stdin;\n"
-           "                    with a window, {\"cmd\":\"screenshot\",\"file\":F} writes a PNG\n"
-           "  --seed N          seed of the random generator (a run is reproducible)\n"
-           "  --frames N        without a script: run N frames and stop (with a window: print\n"
-           "                    the average frame time)\n"
-           "  --scene NAME      start in this scene instead of SC_EntryPoint\n"
-           "  --windowed        a window (the default)\n"
-           "  --fullscreen      fill the screen\n"
-           "  --size WxH        window size in points (default 1280x720)\n"
-           "  --screenshot FILE with --frames N: write a PNG of frame N and stop; frames then\n"
-           "                    advance 1/60 s each, so the picture is reproducible\n"
-           "  --render-scale F  draw the 3D view at F times the window's resolution (0 < F <= 2;\n"
-           "                    default 1, or 0.5 on a software renderer)\n"
-           "  --real-time       with a window and a script: frames wait for the clock, so the\n"
-           "                    sound plays at the game's pace (for recordings of the output)\n"
-           "  --autoplay        a bot plays from the splash on, through the same touches a person\n"
-           "                    has; with --script the script watches (set and pref.set are refused)\n"
-           "  --autoplay-mode M ghost: the bot picks Ghost mode in the chapter window\n";
+    std::cerr << "usage: maulgrim [--headless] [--script FILE|-] [--seed N] [--frames N] [--scene NAME]\n"
+                 "                [--windowed | --fullscreen] [--size WxH] [--screenshot FILE]\n"
+                 "                [--render-scale F] [--real-time]\n"
+                 "                [--autoplay [--autoplay-mode ghost|normal]]\n"
+                 "  --headless        run without a window or sound device\n"
+                 "  --script FILE|-   read driver commands (JSON, one a line) from FILE or stdin;\n"
+                 "                    with a window, {\"cmd\":\"screenshot\",\"file\":F} writes a PNG\n"
+                 "  --seed N          seed of the random generator (a run is reproducible)\n"
+                 "  --frames N        without a script: run N frames and stop (with a window: print\n"
+                 "                    the average frame time)\n"
+                 "  --scene NAME      start in this scene instead of SC_EntryPoint\n"
+                 "  --windowed        a window (the default)\n"
+                 "  --fullscreen      fill the screen\n"
+                 "  --size WxH        window size in points (default 1280x720)\n"
+                 "  --screenshot FILE with --frames N: write a PNG of frame N and stop; frames then\n"
+                 "                    advance 1/60 s each, so the picture is reproducible\n"
+                 "  --render-scale F  draw the 3D view at F times the window's resolution (0 < F <= 2;\n"
+                 "                    default 1, or 0.5 on a software renderer)\n"
+                 "  --real-time       with a window and a script: frames wait for the clock, so the\n"
+                 "                    sound plays at the game's pace (for recordings of the output)\n"
+                 "  --autoplay        a bot plays from the splash on, through the touches a person has;\n"
+                 "                    a --script then watches it (set and pref.set are refused)\n"
+                 "  --autoplay-mode M ghost: the bot picks Ghost mode in the chapter window\n";
 }
 
 bool ParseNumber(const char* text, unsigned long long& out) {
