@@ -259,6 +259,7 @@ void AutoplayBot::Play() {
     if (auto* quests = QuestSystem::Instance()) {
         std::string id = quests->CurrentQuestId();
         if (_chapter.empty()) _chapter = id;
+        // The chapter that was current is over, whether or not another one follows it.
         if (id != _chapter) {
             ++_chaptersDone;
             Goal("finished " + _chapter);
@@ -434,7 +435,9 @@ void AutoplayBot::WatchTheMaulgrim() {
         }
         return;
     }
-    if (_phase == Phase::Hide || _phase == Phase::Type || !enemy->IsDetectPlayer()) return;
+    // A Maulgrim standing frozen is no hunt, whatever it has seen.
+    if (_phase == Phase::Hide || _phase == Phase::Type || !enemy->IsDetectPlayer() || enemy->IsFreezed())
+        return;
     // Hunted: the nearest hiding place along the mesh, at a run.
     HideComponent* best = nullptr;
     float bestDistance = 1e9f;

@@ -53,7 +53,7 @@ std::string BotRun::Progress() const {
     return s + std::to_string(bot.chaptersDone());
 }
 
-void BotRun::Play(double limit, const std::function<void()>& each) {
+void BotRun::Play(double limit, const std::function<bool()>& each) {
     constexpr float kFrame = 1.f / 60.f;
     int frame = 0;
     while (!bot.finished() && seconds < limit && !runtime.engine().failed()) {
@@ -67,7 +67,7 @@ void BotRun::Play(double limit, const std::function<void()>& each) {
             _lastChange = seconds;
         }
         longestStall = std::max(longestStall, seconds - _lastChange);
-        if (each && frame % 60 == 0) each();
+        if (each && frame % 60 == 0 && each()) return;
     }
 }
 

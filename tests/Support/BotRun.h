@@ -22,8 +22,9 @@ struct BotRun {
     double longestStall = 0.0;
 
     BotRun(std::uint64_t seed, bool ghost, int chapters = 1);
-    /// Plays until the bot is done or `limit` simulated seconds passed; `each` runs once a second.
-    void Play(double limit, const std::function<void()>& each = nullptr);
+    /// Plays until the bot is done, `limit` simulated seconds passed or `each` (run once a
+    /// second) says it has seen enough.
+    void Play(double limit, const std::function<bool()>& each = nullptr);
 
 private:
     std::string Progress() const;
