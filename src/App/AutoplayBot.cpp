@@ -438,16 +438,32 @@ void AutoplayBot::WatchTheMaulgrim() {
     // A Maulgrim standing frozen is no hunt, whatever it has seen.
     if (_phase == Phase::Hide || _phase == Phase::Type || !enemy->IsDetectPlayer() || enemy->IsFreezed())
         return;
-    // Hunted: the nearest hiding place along the mesh, at a run.
+    // Hunted: the nearest hiding place along the mesh whose way does not pass the Maulgrim, at a run.
     HideComponent* best = nullptr;
     float bestDistance = 1e9f;
+    mg::Vector3 me = player->transform().position();
+    mg::Vector3 it = enemy->transform().position();
+    mg::NavMeshHit from;
+    if (!mg::Navigation::SamplePosition(me, 1.5f, from)) return;
     for (auto* hide : mg::Engine::Current()->FindAll<HideComponent>()) {
         mg::Transform* out = hide->HideOutPoint();
-        if (!out) continue;
-        float d = mg::Math::Distance(out->position(), player->transform().position());
-        if (d < bestDistance) bestDistance = d, best = hide;
+        mg::NavMeshHit to;
+        mg::NavMeshPath path;
+        if (!out || !mg::Navigation::SamplePosition(out->position(), 1.5f, to) ||
+            !mg::Navigation::CalculatePath(from.position, to.position, path) || path.corners().empty())
+            continue;
+        float length = 0.f, nearest = 1e9f;
+        mg::Vector3 at = me;
+        for (const mg::Vector3& c : path.corners()) {
+            length += mg::Math::Distance(at, c);
+            for (int k = 1; k <= 4; ++k)
+                nearest = std::min(nearest, mg::Math::Distance(at + (c - at) * (k / 4.f), it));
+            at = c;
+        }
+        if (nearest < 3.f) length += 40.f;
+        if (length < bestDistance) bestDistance = length, best = hide;
     }
-    if (!best || bestDistance > 25.f) return;
+    if (!best || bestDistance > 40.f) return;
     Goal("hide from the Maulgrim in " + best->gameObject().name());
     _hide.Reset(best);
     _run = true;
