@@ -386,14 +386,17 @@ void AutoplayBot::Play() {
             return TypeStep();
         case Phase::Hide:
             if (auto* hide = _hide.Get()) {
-                _fingers.ReleaseStick();
-                if (AimAt(hide->transform().position(), 3.f) && Shown(PlayScreenKeys::ContextButton())) {
+                mg::Vector3 at = AimPoint(hide->gameObject());
+                KeepLookingDistance(at);
+                if (AimAt(at, 3.f) && Shown(PlayScreenKeys::ContextButton())) {
                     _fingers.LiftLook();
+                    _fingers.ReleaseStick();
                     TapContext();
                     _phase = Phase::Hidden;
                     _phaseSince = _seconds;
                     _safeSince = -1.0;
-                } else if (_seconds - _phaseSince > 4.0) {
+                } else if (_seconds - _phaseSince > 5.0) {
+                    Say("cannot get into " + hide->gameObject().name());
                     _hide.Reset();
                     _phase = Phase::OpenTasks;
                 }
