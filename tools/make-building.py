@@ -550,8 +550,9 @@ def furniture(level, f):
         ]
         if marked:
             # Chalk crosses on the headboard: the bed the story points at.
-            kids.append(box("Mark", [0, 0.75, -1.02], [0.4, 0.4, 0.005],
-                            {"color": [0.9, 0.88, 0.8], "emission": [0.12, 0.12, 0.1]}, collide=False, rot=[0, 0, 45]))
+            chalk = {"color": [0.9, 0.88, 0.8], "emission": [0.12, 0.12, 0.1]}
+            kids.append(box("Mark", [0, 0.78, -1.02], [0.46, 0.06, 0.005], chalk, collide=False, rot=[0, 0, 45]))
+            kids.append(box("Mark2", [0, 0.78, -1.022], [0.46, 0.06, 0.005], chalk, collide=False, rot=[0, 0, -45]))
         return obj(name, pos, [0, yaw, 0], [
             {"type": "BoxCollider", "center": [0, 0.35, 0], "size": [1.0, 0.7, 2.05], "navigationStatic": True},
             {"type": "HideComponent", "_hideInPoint": f"Furniture/{name}/In", "_HideOutPoint": f"Furniture/{name}/Out",
@@ -866,6 +867,15 @@ def room_lights(level, r):
     return out
 
 
+def reflection(level, r):
+    """A probe for a polished floor at height 0: ProbeRef keeps it mirrored under the camera."""
+    if level.floor_y(r["name"]) != 0.0:
+        raise SystemExit(f"level: room '{r['name']}' reflects, but only a floor at height 0 can")
+    probe = {"type": "ReflectionProbe", "mirrorHeight": 0.0, **r["reflection"]}
+    return obj(f"{r['name']}Reflection", [(r["x"][0] + r["x"][1]) / 2, 0.0, (r["z"][0] + r["z"][1]) / 2], None,
+               [probe, {"type": "ProbeRef"}])
+
+
 # ---------------------------------------------------------------- points
 
 def point(level, p):
@@ -903,7 +913,10 @@ def templates(level, player_at, player_yaw, templates_dir):
 
 
 def part_of(target):
-    """A chapter field naming pick-ups becomes quest pick-up parts; other targets stay references."""
+    """A chapter field naming pick-ups becomes quest pick-up parts; other targets stay references,
+    and so does a target written {"ref": path} (a pick-up the chapter holds as a component)."""
+    if isinstance(target, dict):
+        return target["ref"]
     if isinstance(target, list):
         return [part_of(t) for t in target] if all(t.startswith("Items/") for t in target) else target
     return {"SceneObject": target} if target.startswith("Items/") else target
@@ -911,22 +924,53 @@ def part_of(target):
 
 def chapter_fields(level, comp):
     """The building's objects for one chapter component: door-and-key fields ("X" with "X.key")
-    become door-key parts with the key's hint, pick-ups become pick-up parts; what the template
-    says of a part (voices, button pictures) stays."""
+    become door-key parts with the key's hint, objects used with a pick-up ("X" with
+    "X.required") use parts with its hint, a main door with the object it needs ("X" with
+    "X.pickUp") a main-door part, pick-ups become pick-up parts; what the template says of a part
+    (voices, button pictures) stays."""
     fields = level.d["chapterFields"].get(comp["type"], {})
     out = {}
     for name, target in fields.items():
         if "." in name:
             continue
         key = fields.get(name + ".key")
+        needs = fields.get(name + ".pickUp")
         if key:
             part = dict(comp.get(name, {}))
             part.update({"SceneInvolve": target, "KeyObject": key,
                          "NecessarySprites": "Hints/" + key.split("/")[-1]})
             out[name] = part
+        elif fields.get(name + ".required"):
+            required = fields[name + ".required"]
+            part = dict(comp.get(name, {}))
+            part.update({"SceneInvolve": target, "RequiredObject": required,
+                         "NecessarySprites": "Hints/" + required.split("/")[-1]})
+            out[name] = part
+        elif needs:
+            out[name] = {"PickUp": {"SceneObject": needs}, "_mainDoor": target}
         else:
             out[name] = part_of(target)
     return out
+
+
+CHAPTERS = {"ChapterOne": "One", "ChapterTwo": "Two", "ChapterThree": "Three", "ChapterFourth": "Four",
+            "ChapterFive": "Five"}
+
+
+def check_shared(level):
+    """Every object two chapters' fields point at is listed under "shared" with those chapters,
+    so whoever changes one chapter sees which others lean on the same object."""
+    touched = {}
+    for comp, chapter in CHAPTERS.items():
+        for name, target in level.d["chapterFields"].get(comp, {}).items():
+            for t in target if isinstance(target, list) else [target]:
+                t = t.get("ref") if isinstance(t, dict) else t
+                if isinstance(t, str) and "/" in t:
+                    touched.setdefault(t, set()).add(chapter)
+    listed = {s["object"]: set(s["chapters"]) for s in level.d.get("shared", [])}
+    for path, chapters in sorted(touched.items()):
+        if len(chapters) > 1 and not chapters <= listed.get(path, set()):
+            raise SystemExit(f"level: {path} is used by chapters {sorted(chapters)}; list it under 'shared' with them")
 
 
 def wire_chapters(level, entry, templates_dir):
@@ -952,6 +996,7 @@ def wire_chapters(level, entry, templates_dir):
 
 def build(level, templates_dir):
     d = level.d
+    check_shared(level)
     objects = [dict(s) for s in d["systems"]]
     objects.append(obj("Mood", None, None, [{"type": "RenderSettings", **d["mood"]}]))
     stair_obj = stairs(level)
@@ -969,6 +1014,7 @@ def build(level, templates_dir):
     for r in d["rooms"]:
         lights += room_lights(level, r)
     objects.append(obj("Lights", None, None, None, lights))
+    objects.append(obj("Reflections", None, None, None, [reflection(level, r) for r in d["rooms"] if r.get("reflection")]))
     objects.append(triggers(level))
     objects.append(obj("Points", None, None, None, [point(level, p) for p in d["points"]]))
     objects.append(way_points(level))

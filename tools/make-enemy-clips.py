@@ -248,6 +248,17 @@ def voices(names, min_delay=2, max_delay=5):
     }
 
 
+def caption(en, ru, **more):
+    """The line a hard-of-hearing player reads when the sound plays (SoundCaption)."""
+    return dict({"type": "SoundCaption", "_text": {"_textEn": en, "_textRu": ru}}, **more)
+
+
+HIT_CAPTION = {"_clips": [sound("enemy", "hit_1"), sound("enemy", "hit_2")],
+               "_text": {"_textEn": "A heavy blow", "_textRu": "Тяжёлый удар"}}
+GET_OUT_CAPTION = {"_clips": [sound("enemy", "get_out_locker"), sound("enemy", "get_out_bed")],
+                   "_text": {"_textEn": "The Maulgrim drags you out", "_textRu": "Маулгрим вытаскивает вас"}}
+
+
 def template(previous):
     audio = {
         "type": "EnemyAudioController",
@@ -264,6 +275,8 @@ def template(previous):
         {"type": "CapsuleCollider", "center": [0, 1.15, 0], "radius": 0.3, "height": 2.3},
         {"type": "NavMeshAgent", "speed": 2, "acceleration": 8, "angularSpeed": 240, "stoppingDistance": 0.1},
         audio,
+        # The doors it opens: reported by the enemy itself, at the door.
+        caption("A door opens", "Открывается дверь", _onPlay=False, _range=15),
     ]
     made_types = {c["type"] for c in made}
     kept = [c for c in (previous or {}).get("components", []) if c.get("type") not in made_types]
@@ -289,8 +302,12 @@ def template(previous):
         "components": made + kept,
         "children": [
             dict(name="Voice", position=[0, 2.1, 0.1],
-                 components=[dict(source, minDistance=5, maxDistance=25)]),
-            dict(name="Steps", position=[0, 0.1, 0], components=[dict(source, minDistance=5, maxDistance=18)]),
+                 components=[dict(source, minDistance=5, maxDistance=25),
+                             caption("The Maulgrim growls", "Рычит Маулгрим",
+                                     _clipLines=[HIT_CAPTION, GET_OUT_CAPTION])]),
+            dict(name="Steps", position=[0, 0.1, 0],
+                 components=[dict(source, minDistance=5, maxDistance=18),
+                             caption("Heavy footsteps", "Тяжёлые шаги", _clipLines=[HIT_CAPTION])]),
             dict(name="Breath", position=[0, 2.05, 0.1],
                  components=[dict(source, clip=sound("enemy", "breathing"), loop=True, playOnAwake=True,
                                   volume=1, minDistance=5, maxDistance=10,

@@ -48,8 +48,8 @@ def button(name, pos, size, en, ru, font=44):
             "children": [{"name": "Label", "components": [stretch()] + text(en, ru, font)}]}
 
 
-def toggle(name, pos):
-    return {"name": name, "components": [rect(pos, (120, 120)),
+def toggle(name, pos, side=120):
+    return {"name": name, "components": [rect(pos, (side, side)),
                                          {"type": "Image", "sprite": "sprites/ui/toggle_box.png"},
                                          {"type": "Toggle", "isOn": True}],
             "children": [{"name": "Check", "components": [
@@ -85,22 +85,31 @@ def options():
     win = root + "/Panel/Window/"
     left, right = -400, 380
     rows = [190, 20, -150]
-    # The switches stand closer than the sliders, so a fourth fits above the buttons.
-    switches = [250, 110, -30, -170]
+    # The switches, top to bottom: a new one is a new line here. They share the column between
+    # the title and the buttons, closer as there are more, never under 84 units a side.
+    switch_rows = [
+        ("Music", "Music", "Музыка"),
+        ("Effects", "Sound effects", "Звуковые эффекты"),
+        ("Vibrate", "Vibration", "Вибрация"),
+        ("TouchWarnings", "Warnings by touch", "Тактильные сигналы"),
+        ("DeathReason", "Why you died", "Причина смерти"),
+        ("Captions", "Sound captions", "Субтитры звуков"),
+    ]
+    top, bottom = 276, -226
+    step = min(118, (top - bottom) / max(1, len(switch_rows) - 1))
+    box = max(84, min(120, int(step) - 8))
+    switches = []
+    for i, (name, en, ru) in enumerate(switch_rows):
+        y = round(top - i * step)
+        switches.append(label(name + "Label", (left - 50, y), (540, box), en, ru, 44))
+        switches.append(toggle(name, (left + 290, y), box))
     window = {"name": "Window", "components": [rect((0, 0), (1560, 940)),
                                                {"type": "Image", "sprite": "sprites/ui/window_panel.png"}],
               "children": [
                   label("Title", (0, 380), (900, 100), "Options", "Настройки", 64, "MiddleCenter", bold=True),
-                  label("MusicLabel", (left - 50, switches[0]), (540, 110), "Music", "Музыка", 44),
-                  toggle("Music", (left + 290, switches[0])),
-                  label("EffectsLabel", (left - 50, switches[1]), (540, 110), "Sound effects", "Звуковые эффекты",
-                        44),
-                  toggle("Effects", (left + 290, switches[1])),
-                  label("VibrateLabel", (left - 50, switches[2]), (540, 110), "Vibration", "Вибрация", 44),
-                  toggle("Vibrate", (left + 290, switches[2])),
-                  label("DeathReasonLabel", (left - 50, switches[3]), (540, 110), "Why you died", "Причина смерти",
-                        44),
-                  toggle("DeathReason", (left + 290, switches[3])),
+                  # Opens the touch layout editor (its own template, LayoutEditor).
+                  button("Layout", (575, 380), (330, 100), "Controls", "Управление", 38),
+              ] + switches + [
                   label("BrightnessLabel", (right, rows[0] + 45), (600, 70), "Brightness", "Яркость", 42),
                   slider("Brightness", (right, rows[0] - 30), 0.5, 2.5, 1.5),
                   label("SensitivityLabel", (right, rows[1] + 45), (600, 70), "Sensitivity", "Чувствительность", 42),
@@ -125,6 +134,9 @@ def options():
         "_effectsVolume": win + "Effects",
         "_vibrateEnable": win + "Vibrate",
         "_deathReasonEnable": win + "DeathReason",
+        "_captionsEnable": win + "Captions",
+        "_touchWarningsEnable": win + "TouchWarnings",
+        "_touchWarningsLabel": win + "TouchWarningsLabel",
         "_brightnnesVolume": win + "Brightness",
         "_sensitivityVolume": win + "Sensitivity",
         "_languageVolume": win + "Language",

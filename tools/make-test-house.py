@@ -692,6 +692,7 @@ def hunt(objects, wayPoints):
     objects.append(obj("SecondSight", None, None, [{"type": "SecondSight"}]))
     objects.append({"template": "EndWindows"})
     objects.append({"template": "Options"})
+    objects.append({"template": "LayoutEditor"})
     # Only the restart of the whole game asks through it here (the same words as in SC_Game).
     objects.append({"template": "ExitPopup", "children": [{"name": "Panel", "children": [{"name": "Window", "children": [
         {"name": "Question", "components": [{"type": "Text", "fontSize": 46}, {"type": "TextLocalizationUpdate", "_text": {

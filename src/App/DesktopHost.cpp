@@ -8,11 +8,14 @@
 #include <iostream>
 #include <thread>
 
+#include "App/GameRecording.h"
 #include "App/PlayScreenKeys.h"
+#include "App/ReplayRunner.h"
 #include "App/ScriptDriver.h"
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/LogConsole.h"
+#include "Platform/Core/Time.h"
 #include "Platform/Device/Device.h"
 #include "Platform/Input/InputSystem.h"
 #include "Platform/Rendering/GLUtil.h"
@@ -61,6 +64,7 @@ DesktopHost::~DesktopHost() {
     _ui.reset();
     if (_scene) _scene->Release();
     _scene.reset();
+    _recording.reset();
     _runtime.reset();
     _input.reset();
     _window.reset();
@@ -98,11 +102,13 @@ bool DesktopHost::Start(std::string* error) {
     hooks.quit = [this] { _quit = true; };
     hooks.resized = [this] { SyncScreenSize(); };
     hooks.toggleFullscreen = [this] { _window->SetFullscreen(!_window->fullscreen()); };
-    hooks.context = [this] { Press(_contextButton); };
-    hooks.lamp = [this] { Press(_lampButton); };
-    hooks.tasks = [this] { Press(_taskButton); };
+    hooks.context = [this] { KeyCommand("key:context", [this] { Press(_contextButton); }); };
+    hooks.lamp = [this] { KeyCommand("key:lamp", [this] { Press(_lampButton); }); };
+    hooks.tasks = [this] { KeyCommand("key:tasks", [this] { Press(_taskButton); }); };
     hooks.back = [this] {
-        if (_back) _back();
+        KeyCommand("key:back", [this] {
+            if (_back) _back();
+        });
     };
     _input->SetHooks(std::move(hooks));
 
@@ -112,13 +118,26 @@ bool DesktopHost::Start(std::string* error) {
     _scene->Initialize();
     mg::Log::Info("3D view at " + std::to_string(_scene->resolutionScale()) + " of the window's resolution");
     SyncScreenSize();
-    return _runtime->Start(error);
+    if (_options.record) _recording = GameRecording::ForNewRun(*_runtime);
+    if (_options.beforeStart) _options.beforeStart(*_runtime);
+    if (!_runtime->Start(error)) return false;
+    if (_recording) _recording->Started();
+    return true;
+}
+
+void DesktopHost::KeyCommand(const char* name, const std::function<void()>& run) {
+    if (GameRecording* recording = _runtime ? _runtime->recording() : nullptr)
+        recording->Command(name, run);
+    else
+        run();
 }
 
 void DesktopHost::SyncScreenSize() {
     if (!_window || !_runtime) return;
     int w = _window->drawableWidth(), h = _window->drawableHeight();
     if (auto* ui = _runtime->engine().GetSystem<mg::UISystem>()) ui->SetScreenSize({float(w), float(h)});
+    if (GameRecording* recording = _runtime->recording())
+        recording->recorder().NoteScreenSize({float(w), float(h)});
     _input->SetViewport(_window->pointWidth(), _window->pointHeight(), w, h);
     // The look area sits on a 1920x1080 canvas matched half by width, half by height.
     _input->SetLookScale(std::sqrt(float(w) / 1920.f * float(h) / 1080.f));
@@ -240,6 +259,29 @@ int DesktopHost::RunScript(std::istream& in, std::ostream& out) {
     });
     int code = driver.Run(in);
     _runtime->SetAfterFrame(nullptr);
+    _console->Attach();
+    return code;
+}
+
+int DesktopHost::RunReplay(ReplayRunner& replay, std::ostream& out) {
+    _console->Flush();
+    _console->Detach();
+    ScriptDriver driver(*_runtime, out);
+    driver.AddCommand("screenshot", [](const nlohmann::json&) {});
+    driver.Emit({{"type", "replay"}, {"event", "start"}, {"frames", replay.replay().frames.size()}});
+    const double start = mg::Window::Now();
+    double due = start;
+    while (!replay.done() && !_quit && !_runtime->engine().failed()) {
+        _input->PollForQuit();
+        replay.Step(*_runtime, driver);
+        ShowFrame();
+        // At the pace it was played: the next frame waits for the time this one lasted.
+        due += mg::Time::unscaledDeltaTime();
+        const double now = mg::Window::Now();
+        if (now < due) std::this_thread::sleep_for(std::chrono::duration<double>(due - now));
+    }
+    int code = _runtime->engine().failed() ? 2 : replay.Finish(driver);
+    if (_runtime->engine().failed()) driver.Error(_runtime->engine().failure());
     _console->Attach();
     return code;
 }

@@ -19,6 +19,8 @@ class Window;
 }  // namespace mg
 
 class ScriptDriver;
+class ReplayRunner;
+class GameRecording;
 
 struct DesktopOptions {
     RuntimeOptions runtime;
@@ -41,6 +43,11 @@ struct DesktopOptions {
     /// A script's frames wait for the wall clock, so the sound a run plays lasts as long as the
     /// game time it covers (loudness recordings).
     bool realTime = false;
+    /// Record the run into the replay folder.
+    bool record = false;
+    /// Runs after the runtime exists and before its first scene loads (a recording starts here,
+    /// a replay restores its profile).
+    std::function<void(GameRuntime&)> beforeStart;
 
     /// Reads a render scale as the command line gives it: the whole text one finite number
     /// above 0 and at most the renderer's largest scale (2). False leaves `out` alone.
@@ -65,6 +72,9 @@ public:
     /// Runs driver commands (as headless) with the window showing each frame; adds the
     /// {"cmd":"screenshot","file":F} command. Returns the process exit code.
     int RunScript(std::istream& in, std::ostream& out);
+    /// Plays a replay in the window at its recorded pace, the window's own input left out; JSON
+    /// lines as headless. Returns the process exit code.
+    int RunReplay(ReplayRunner& replay, std::ostream& out);
 
     /// E (or the pad's X) presses the button this returns, through the same hit test a touch
     /// uses, so a hidden or covered button is not pressed. Null: nothing to press.
@@ -90,6 +100,8 @@ public:
 private:
     void SyncScreenSize();
     void Press(const std::function<mg::Button*()>& resolver);
+    /// A key's own action, kept as a command when the run is recorded.
+    void KeyCommand(const char* name, const std::function<void()>& run);
     void ShowFrame();
     void ReportFrameTime() const;
 
@@ -98,6 +110,7 @@ private:
     std::unique_ptr<mg::LogConsole> _console;
     std::unique_ptr<mg::Window> _window;
     std::unique_ptr<GameRuntime> _runtime;
+    std::unique_ptr<GameRecording> _recording;
     std::unique_ptr<mg::DesktopInput> _input;
     std::unique_ptr<mg::UIRenderer> _ui;
     std::unique_ptr<mg::Renderer3D> _scene;

@@ -1,6 +1,7 @@
 #include "App/GameRuntime.h"
 
 #include "App/GameComponents.h"
+#include "App/GameRecording.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Random.h"
 #include "Platform/Core/Time.h"
@@ -8,6 +9,7 @@
 #include "Platform/Files/Files.h"
 #include "Platform/PlatformSystems.h"
 #include "Platform/Preferences/Preferences.h"
+#include "Platform/Replay/StateHash.h"
 #include "Platform/SceneData/SceneLoader.h"
 #include "Platform/UI/UISystem.h"
 
@@ -52,11 +54,14 @@ bool GameRuntime::Start(std::string* error) {
 }
 
 void GameRuntime::Frame(float unscaledDelta) {
+    // A bot's touches of this frame go in before the recording closes the frame's inputs.
     if (_beforeFrame) _beforeFrame();
+    if (_recording) _recording->BeforeFrame(unscaledDelta);
     _engine->Frame(unscaledDelta);
     if (_continueAfterFirstFrame) {
         _continueAfterFirstFrame = false;
         mg::Time::SetTimeScale(1.f);
     }
+    if (_recording) _recording->AfterFrame(mg::StateHash::Of(*_engine));
     if (_afterFrame) _afterFrame();
 }

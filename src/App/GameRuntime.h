@@ -8,6 +8,8 @@
 #include "Platform/Core/Engine.h"
 #include "Platform/Preferences/PreferencesStore.h"
 
+class GameRecording;
+
 struct RuntimeOptions {
     std::uint64_t seed = 1;
     bool headless = true;
@@ -38,6 +40,9 @@ public:
     void RefuseDriverWrites(bool refuse) { _driverWritesRefused = refuse; }
     bool driverWritesRefused() const { return _driverWritesRefused; }
     mg::Engine& engine() { return *_engine; }
+    /// The recording of this run, or null; a recording sets itself here while it lives.
+    GameRecording* recording() const { return _recording; }
+    void SetRecording(GameRecording* recording) { _recording = recording; }
     const RuntimeOptions& options() const { return _options; }
 
 private:
@@ -48,4 +53,5 @@ private:
     std::function<void()> _beforeFrame;
     bool _driverWritesRefused = false;
     bool _continueAfterFirstFrame = false;
+    GameRecording* _recording = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "App/PlayScreenKeys.h"
 
+#include "Platform/Core/Engine.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/UI/Button.h"
 #include "UI/BookReadUIController.h"
@@ -8,6 +9,7 @@
 #include "UI/ItemDescriptionUIController.h"
 #include "UI/NoteUIController.h"
 #include "UI/TaskUIController.h"
+#include "UI/TouchLayoutEditorUIController.h"
 #include "UI/UIController.h"
 
 namespace {
@@ -37,6 +39,12 @@ mg::Button* PlayScreenKeys::TaskButton() {
 }
 
 void PlayScreenKeys::Back() {
+    // The layout editor stands over everything, the options window included, in either scene.
+    if (auto* editor = mg::FindFirstObjectOfType<TouchLayoutEditorUIController>();
+        editor && editor->IsShown()) {
+        editor->Done();
+        return;
+    }
     UIController* hub = UIController::Instance();
     if (!hub) return;
     // Top first: the description opens over the strip, the reading windows over the play screen.

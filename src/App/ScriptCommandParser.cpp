@@ -96,7 +96,7 @@ bool ScriptCommandParser::Parse(std::string_view line, ScriptCommand& out, std::
     auto it = _shapes.find(name);
     if (it == _shapes.end()) {
         if (!allowUndefined) {
-            error = "unknown command '" + name.substr(0, 40) + "'";
+            error = UnknownCommand(name);
             return false;
         }
     } else {
@@ -225,6 +225,12 @@ std::optional<long long> ScriptCommandParser::Integer(const json& value, long lo
         return static_cast<long long>(d);
     }
     return std::nullopt;
+}
+
+std::string ScriptCommandParser::UnknownCommand(const std::string& name) {
+    // Shown escaped: the name may hold a line break, and an error is one line.
+    std::string shown = json(name.substr(0, 40)).dump(-1, ' ', false, json::error_handler_t::replace);
+    return "unknown command '" + shown.substr(1, shown.size() - 2) + "'";
 }
 
 std::string ScriptCommandParser::Describe(const json& value) {

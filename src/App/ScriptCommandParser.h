@@ -60,6 +60,8 @@ public:
     static std::optional<long long> Integer(const nlohmann::json& value, long long lo, long long hi);
     /// A short rendering of a value for error lines, never more than about 40 characters.
     static std::string Describe(const nlohmann::json& value);
+    /// The one-line error for a command nobody knows; the name is cut to 40 bytes and escaped.
+    static std::string UnknownCommand(const std::string& name);
     /// A number a float holds as a finite value.
     static std::optional<float> Float(const nlohmann::json& value);
 

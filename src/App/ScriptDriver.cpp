@@ -2,6 +2,7 @@
 
 #include "App/AnalyticsCommands.h"
 #include "App/AudioCommands.h"
+#include "App/GameRecording.h"
 #include "App/InputCommands.h"
 
 #include <algorithm>
@@ -98,14 +99,21 @@ bool ScriptDriver::Execute(const std::string& line) {
     const std::string& name = command.name;
     auto it = _commands.find(name);
     if (it == _commands.end()) {
-        Error("unknown command '" + name.substr(0, 40) + "'");
+        Error(ScriptCommandParser::UnknownCommand(name));
         return true;
     }
-    try {
-        it->second(command.args);
-    } catch (const json::exception& e) {
-        Error("bad arguments for '" + name + "': " + e.what());
-    }
+    auto run = [&] {
+        try {
+            it->second(command.args);
+        } catch (const json::exception& e) {
+            Error("bad arguments for '" + name + "': " + e.what());
+        }
+    };
+    // A recorded run keeps the line, to run it again in its place when replayed.
+    if (GameRecording* recording = _runtime.recording())
+        recording->Command(line, run);
+    else
+        run();
     return !_quit;
 }
 

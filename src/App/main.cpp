@@ -7,7 +7,9 @@
 
 #include "App/AutoplayBot.h"
 #include "App/DesktopHost.h"
+#include "App/GameRecording.h"
 #include "App/GameRuntime.h"
+#include "App/ReplayRunner.h"
 #include "App/ScriptDriver.h"
 
 namespace {
@@ -15,7 +17,7 @@ namespace {
 void Usage() {
     std::cerr << "usage: maulgrim [--headless] [--script FILE|-] [--seed N] [--frames N] [--scene NAME]\n"
                  "                [--windowed | --fullscreen] [--size WxH] [--screenshot FILE]\n"
-                 "                [--render-scale F] [--real-time]\n"
+                 "                [--render-scale F] [--real-time] [--replay FILE]\n"
                  "                [--autoplay [--autoplay-mode ghost|normal]]\n"
                  "  --headless        run without a window or sound device\n"
                  "  --script FILE|-   read driver commands (JSON, one a line) from FILE or stdin;\n"
@@ -33,6 +35,8 @@ void Usage() {
                  "                    default 1, or 0.5 on a software renderer)\n"
                  "  --real-time       with a window and a script: frames wait for the clock, so the\n"
                  "                    sound plays at the game's pace (for recordings of the output)\n"
+                 "  --replay FILE     play a recorded run again (every run is recorded in the data\n"
+                 "                    folder's replays/, the last ten kept), in the window or headless\n"
                  "  --autoplay        a bot plays from the splash on, through the touches a person has;\n"
                  "                    a --script then watches it (set and pref.set are refused)\n"
                  "  --autoplay-mode M ghost: the bot picks Ghost mode in the chapter window\n";
@@ -82,6 +86,7 @@ int main(int argc, char** argv) {
     unsigned long long frames = 0;
     DesktopOptions desktop;
     std::string screenshot;
+    std::string replay;
     bool autoplay = false;
     AutoplayOptions bot;
     for (int i = 1; i < argc; ++i) {
@@ -123,6 +128,8 @@ int main(int argc, char** argv) {
                        2;
         } else if (a == "--real-time") {
             desktop.realTime = true;
+        } else if (a == "--replay") {
+            replay = next("a replay file");
         } else if (a == "--screenshot") {
             screenshot = next("a file name");
         } else if (a == "--autoplay") {
@@ -141,7 +148,13 @@ int main(int argc, char** argv) {
             return 64;
         }
     }
+    if (!replay.empty() && !script.empty())
+        return std::cerr << "maulgrim: --replay plays a recorded run; it takes no --script\n", 64;
+    if (!replay.empty() && autoplay)
+        return std::cerr << "maulgrim: --replay plays a recorded run; the bot cannot play it too\n", 64;
+    if (!replay.empty()) return ReplayRunner::Main(replay, !headless, desktop);
     if (!headless) {
+        desktop.record = true;
         if (!screenshot.empty() && frames == 0)
             return std::cerr << "maulgrim: --screenshot needs --frames N\n", 64;
         desktop.runtime = options;
@@ -177,11 +190,13 @@ int main(int argc, char** argv) {
 
     GameRuntime runtime(options);
     ScriptDriver driver(runtime, std::cout);
+    auto recording = GameRecording::ForNewRun(runtime);
     std::string error;
     if (!runtime.Start(&error)) {
         std::cerr << "maulgrim: cannot start: " << error << "\n";
         return 2;
     }
+    if (recording) recording->Started();
     bot.seed = static_cast<std::uint32_t>(options.seed);
     AutoplayBot player(bot);
     if (autoplay) player.Attach(runtime);

@@ -6,6 +6,7 @@
 #include "Core/FadeAnimation.h"
 #include "Core/FadeCanvas.h"
 #include "Core/FadeImage.h"
+#include "Core/HeartbeatPulse.h"
 #include "Core/InOutAnimatedObject.h"
 #include "Core/LoadingController.h"
 #include "Core/LodingScreenUIController.h"
@@ -13,6 +14,7 @@
 #include "Core/SceneNameSaver.h"
 #include "Core/ScenesService.h"
 #include "Core/SimpleSceneManager.h"
+#include "Core/SoundCaption.h"
 #include "Core/UIClickAudio.h"
 #include "Core/VibrateController.h"
 #include "Platform/SceneData/ComponentRegistry.h"
@@ -31,6 +33,8 @@ void RegisterCoreComponents(mg::ComponentRegistry& r) {
     r.Register<BrightnessSingelton>();
     r.Register<VibrateController>();
     r.Register<UIClickAudio>();
+    r.Register<SoundCaption>();
+    r.Register<HeartbeatPulse>();
     static const bool resets = [] {
         mg::Engine::RegisterStaticReset([] {
             RootController::moduleControllers.clear();

@@ -14,3 +14,7 @@ void VibrateController::SetVibrateEnable(bool value) {
 void VibrateController::Vibrate() {
     if (VibrateEnable()) mg::Device::Vibrate();
 }
+
+void VibrateController::Buzz(float seconds, float strength) {
+    if (VibrateEnable()) mg::Device::Vibrate(seconds, strength);
+}

@@ -14,4 +14,6 @@ public:
     static void SetVibrateEnable(bool value);
     /// One buzz, when the switch is on.
     void Vibrate();
+    /// A buzz of `seconds` at `strength`, when the switch is on.
+    static void Buzz(float seconds, float strength);
 };

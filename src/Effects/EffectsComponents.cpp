@@ -1,5 +1,6 @@
 #include "Effects/EffectsComponents.h"
 
+#include "Effects/ProbeRef.h"
 #include "Effects/ShaderAlphaFadeing.h"
 #include "Effects/ShaderAnimationAlpha.h"
 #include "Effects/ShaderAnimationValue.h"
@@ -8,6 +9,7 @@
 #include "Platform/SceneData/ComponentRegistry.h"
 
 void RegisterEffectsComponents(mg::ComponentRegistry& r) {
+    r.Register<ProbeRef>();
     r.Register<ShaderAlphaFadeing>();
     r.Register<ShaderAnimationAlpha>();
     r.Register<ShaderAnimationValue>();

@@ -7,6 +7,7 @@
 #include "Core/EnemyBehaviourController.h"
 #include "Core/GameServices.h"
 #include "Core/MonoHelper.h"
+#include "Core/SoundCaption.h"
 #include "Enemy/EnemyAnimations.h"
 #include "Enemy/EnemyAudioController.h"
 #include "Platform/Core/GameObject.h"
@@ -273,6 +274,9 @@ void EnemyController::DoorCheck() {
         if (!door->HaveLock() && !door->jam) {
             _isOpeningDoor = true;
             door->Involve(false, nullptr);
+            // Out of sight it is only a creak: the caption tells where.
+            if (auto* caption = GetComponent<SoundCaption>(); caption && door->IsOpened())
+                caption->ReportAt(door->transform().position());
             StartRoutine(DoorTimer());
             Deactivate();
             return;

@@ -17,6 +17,7 @@
 #include "Player/EventTrigger.h"
 #include "Player/PlayerController.h"
 #include "Player/PlayerFear.h"
+#include "QuestSystems/QuestSystem.h"
 #include "Storage/SaveManagementHelper.h"
 #include "UI/InventoryUIController.h"
 #include "World/CodeLock.h"
@@ -25,22 +26,6 @@
 #include "World/PickUpComponent.h"
 
 namespace {
-
-bool GhostMode() {
-    return EnemyBehaviourController::CurrentMode() == MaulgrimBehaviourEnum::Ghost;
-}
-
-std::string D() {
-    return AnalyticSaver::DifficultyNumber(ComplexityController::Complexity());
-}
-
-std::string C() {
-    return AnalyticSaver::ChapterNumberText(SaveManagementHelper::CurrentChapter());
-}
-
-const std::string& Q() {
-    return AnalyticHelperService::CurrentQuestId();
-}
 
 void DestroyObject(mg::GameObject* go) {
     if (go) mg::Destroy(go);
@@ -233,6 +218,8 @@ void ChapterOne::CodeTask() {
 }
 
 void ChapterOne::OnOpeningCodeDoor() {
+    // Chapter Two opens this door again as it starts: that is no longer this chapter's step.
+    if (auto* quests = QuestSystem::Instance(); quests && quests->CurrentQuest() != this) return;
     DeleteTaskText(TaskText(4));
     if (!bronzeKeyPickedUp) {
         SetFindObject(_keyBronze.SceneObject.Get());
@@ -310,48 +297,4 @@ mg::GameObject* ChapterOne::CodeDoorLock() const {
     if (auto* door = codeDoor.Get(); door && door->Lock()) return &door->Lock()->gameObject();
     if (auto* keypad = closeCorridorDoorLock.Get()) return &keypad->gameObject();
     return nullptr;
-}
-
-// ---------------------------------------------------------------- analytics
-
-void ChapterOne::BeginStep(const std::string& id) {
-    AnalyticHelperService::SetQuestInfo(id, AnalyticHelperService::Now());
-}
-
-void ChapterOne::TimeMark(const std::string& id) {
-    AnalyticSaver::SetTimeCompleteQuestEvent(D(), C(), id, AnalyticHelperService::SecondsSinceQuestStart());
-}
-
-void ChapterOne::TimeMark() {
-    TimeMark(Q());
-}
-
-void ChapterOne::StartMark() {
-    AnalyticSaver::SetQuestDifficultyStartEvent(D(), C(), Q());
-}
-
-void ChapterOne::FinishMark() {
-    AnalyticSaver::SetQuestDifficultyFinishEvent(D(), C(), Q());
-}
-
-void ChapterOne::LevelStartMark() {
-    if (GhostMode())
-        AnalyticSaver::SetStartGhostModeEvent(C(), Q());
-    else
-        AnalyticSaver::SetStartDifficultyLevelEvent(D(), C(), Q());
-}
-
-void ChapterOne::LevelCompleteMark() {
-    const int seconds = AnalyticHelperService::SecondsSinceQuestStart();
-    if (GhostMode())
-        AnalyticSaver::SetCompletedGhostModeEvent(C(), Q(), seconds);
-    else
-        AnalyticSaver::SetCompletedDifficultyLevelEvent(D(), C(), Q(), seconds);
-}
-
-void ChapterOne::AdvanceTo(const std::string& id) {
-    TimeMark();
-    BeginStep(id);
-    StartMark();
-    LevelCompleteMark();
 }

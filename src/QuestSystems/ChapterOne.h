@@ -60,16 +60,6 @@ private:
     /// What the hint shows once the code is known: the door's hanging lock, or its keypad.
     mg::GameObject* CodeDoorLock() const;
 
-    // The analytics marks of a step.
-    void BeginStep(const std::string& id);
-    void TimeMark(const std::string& id);
-    void TimeMark();
-    void StartMark();
-    void FinishMark();
-    void LevelStartMark();
-    void LevelCompleteMark();
-    void AdvanceTo(const std::string& id);
-
     mg::Ref<InventoryUIController> uiController;
     mg::Ref<EventTrigger> _leaveOffice;
     mg::Ref<mg::GameObject> trigerOpenAndCloseDoor;

@@ -1,5 +1,9 @@
 #include "QuestSystems/Quest.h"
 
+#include "Analytics/AnalyticHelperService.h"
+#include "Analytics/AnalyticSaver.h"
+#include "Core/ComplexityController.h"
+#include "Core/EnemyBehaviourController.h"
 #include "Core/MonoHelper.h"
 #include "Enemy/SecondSight.h"
 #include "Platform/Core/Log.h"
@@ -7,6 +11,7 @@
 #include "Platform/Files/Files.h"
 #include "Platform/SceneData/FieldVisitor.h"
 #include "Platform/SceneData/SceneLoader.h"
+#include "Storage/SaveManagementHelper.h"
 #include "World/InvolveDoor.h"
 
 void Quest::Visit(mg::FieldVisitor& v) {
@@ -97,4 +102,72 @@ void Quest::FindObjectsChanged() {
 
 void Quest::Delay(float seconds, std::function<void()> callback) {
     StartRoutine(MonoHelper::Delay(std::move(callback), seconds));
+}
+
+// ---------------------------------------------------------------- analytics
+
+namespace {
+
+std::string D() {
+    return AnalyticSaver::DifficultyNumber(ComplexityController::Complexity());
+}
+
+std::string C() {
+    return AnalyticSaver::ChapterNumberText(SaveManagementHelper::CurrentChapter());
+}
+
+const std::string& Q() {
+    return AnalyticHelperService::CurrentQuestId();
+}
+
+}  // namespace
+
+bool Quest::GhostMode() {
+    return EnemyBehaviourController::CurrentMode() == MaulgrimBehaviourEnum::Ghost;
+}
+
+void Quest::BeginStep(const std::string& id) {
+    AnalyticHelperService::SetQuestInfo(id, AnalyticHelperService::Now());
+}
+
+void Quest::TimeMark(const std::string& id) {
+    AnalyticSaver::SetTimeCompleteQuestEvent(D(), C(), id, AnalyticHelperService::SecondsSinceQuestStart());
+}
+
+void Quest::TimeMark() {
+    TimeMark(Q());
+}
+
+void Quest::StartMark() {
+    AnalyticSaver::SetQuestDifficultyStartEvent(D(), C(), Q());
+}
+
+void Quest::FinishMark() {
+    AnalyticSaver::SetQuestDifficultyFinishEvent(D(), C(), Q());
+}
+
+void Quest::LevelStartMark() {
+    if (GhostMode())
+        AnalyticSaver::SetStartGhostModeEvent(C(), Q());
+    else
+        AnalyticSaver::SetStartDifficultyLevelEvent(D(), C(), Q());
+}
+
+void Quest::DifficultyLevelStartMark() {
+    AnalyticSaver::SetStartDifficultyLevelEvent(D(), C(), Q());
+}
+
+void Quest::LevelCompleteMark() {
+    const int seconds = AnalyticHelperService::SecondsSinceQuestStart();
+    if (GhostMode())
+        AnalyticSaver::SetCompletedGhostModeEvent(C(), Q(), seconds);
+    else
+        AnalyticSaver::SetCompletedDifficultyLevelEvent(D(), C(), Q(), seconds);
+}
+
+void Quest::AdvanceTo(const std::string& id) {
+    TimeMark();
+    BeginStep(id);
+    StartMark();
+    LevelCompleteMark();
 }

@@ -74,6 +74,21 @@ protected:
     /// Runs `callback` once after `seconds` of game time.
     void Delay(float seconds, std::function<void()> callback);
     const LocalizatedText* TaskText(size_t index) const;
+    /// The play mode is Ghost: no wards, ghost-form marks, the Maulgrim stays deaf.
+    static bool GhostMode();
+
+    // The analytics marks of a chapter's steps.
+    static void BeginStep(const std::string& id);
+    static void TimeMark(const std::string& id);
+    static void TimeMark();
+    static void StartMark();
+    static void FinishMark();
+    static void LevelStartMark();
+    /// The level start in its difficulty form, sent so in every play mode.
+    static void DifficultyLevelStartMark();
+    static void LevelCompleteMark();
+    /// Time mark, begin step `id`, start mark, level-complete mark.
+    static void AdvanceTo(const std::string& id);
 
     LocalizatedText _questName;
     std::string _id;

@@ -5,16 +5,19 @@
 #include "Analytics/AnalyticSaver.h"
 #include "Core/AudioController.h"
 #include "Core/BrightnessSingelton.h"
+#include "Core/CaptionSetting.h"
 #include "Core/DeathReasonSetting.h"
 #include "Core/Localization.h"
 #include "Core/SceneNameSaver.h"
 #include "Core/SensitivityController.h"
+#include "Core/TouchWarningSetting.h"
 #include "Core/UIClickAudio.h"
 #include "Core/VibrateController.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Time.h"
 #include "Platform/SceneData/FieldVisitor.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/Graphic.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Slider.h"
 #include "Platform/UI/Toggle.h"
@@ -28,6 +31,9 @@ void OptionsUIController::Visit(mg::FieldVisitor& v) {
     v("_effectsVolume", _effectsVolume);
     v("_vibrateEnable", _vibrateEnable);
     v("_deathReasonEnable", _deathReasonEnable);
+    v("_captionsEnable", _captionsEnable);
+    v("_touchWarningsEnable", _touchWarningsEnable);
+    v("_touchWarningsLabel", _touchWarningsLabel);
     v("_brightnnesVolume", _brightnnesVolume);
     v("_sensitivityVolume", _sensitivityVolume);
     v("_languageVolume", _languageVolume);
@@ -58,6 +64,8 @@ void OptionsUIController::Awake() {
     UIClickAudio::Attach(_languageVolume.Get(), _buttonClick);
     UIClickAudio::Attach(_vibrateEnable.Get(), _buttonClick);
     UIClickAudio::Attach(_deathReasonEnable.Get(), _buttonClick);
+    UIClickAudio::Attach(_captionsEnable.Get(), _buttonClick);
+    UIClickAudio::Attach(_touchWarningsEnable.Get(), _buttonClick);
 
     if (_backBtn) _backClick = _backBtn->onClick.Subscribe([this] { BackButton(); });
     if (_backBtnFull) _backFullClick = _backBtnFull->onClick.Subscribe([this] { BackButton(); });
@@ -82,6 +90,12 @@ void OptionsUIController::Awake() {
     if (_deathReasonEnable)
         _deathReasonChanged =
             _deathReasonEnable->onValueChanged.Subscribe([this](bool on) { ChangeDeathReasonEnable(on); });
+    if (_captionsEnable)
+        _captionsChanged =
+            _captionsEnable->onValueChanged.Subscribe([this](bool on) { ChangeCaptionsEnable(on); });
+    if (_touchWarningsEnable)
+        _touchWarningsChanged = _touchWarningsEnable->onValueChanged.Subscribe(
+            [this](bool on) { ChangeTouchWarningsEnable(on); });
     if (_screen) _screen->SetActive(false);
 }
 
@@ -96,6 +110,9 @@ void OptionsUIController::Start() {
     if (_vibrateEnable) _vibrateEnable->SetIsOn(_vibrateSaveValueSettings);
     // Only shown: the switch stores nothing until the player flips it.
     if (_deathReasonEnable) _deathReasonEnable->SetIsOnWithoutNotify(DeathReasonSetting::Enabled());
+    if (_captionsEnable) _captionsEnable->SetIsOnWithoutNotify(CaptionSetting::Enabled());
+    if (_touchWarningsEnable) _touchWarningsEnable->SetIsOnWithoutNotify(TouchWarningSetting::Enabled());
+    ShowTouchWarningsUsable();
 
     BrightnessSingelton* brightness = BrightnessSingelton::Instance();
     _brightnessSaveValueSettings = brightness ? brightness->BrightnessVolume() : 0.f;
@@ -180,11 +197,32 @@ void OptionsUIController::ChangeEffectEnable(bool on) {
 void OptionsUIController::ChangeVibrateEnable(bool on) {
     if (_vibrateEnable) _vibrateEnable->SetIsOnWithoutNotify(on);
     VibrateController::SetVibrateEnable(on);
+    ShowTouchWarningsUsable();
     _vibrateSaveValueSettings = on;
 }
 
 void OptionsUIController::ChangeDeathReasonEnable(bool on) {
     DeathReasonSetting::SetEnabled(on);
+}
+
+void OptionsUIController::ChangeCaptionsEnable(bool on) {
+    CaptionSetting::SetEnabled(on);
+}
+
+void OptionsUIController::ChangeTouchWarningsEnable(bool on) {
+    TouchWarningSetting::SetEnabled(on);
+}
+
+void OptionsUIController::ShowTouchWarningsUsable() {
+    // The warnings buzz through the vibration: without it their switch has nothing to say, and
+    // looks it.
+    const bool usable = VibrateController::VibrateEnable();
+    auto* toggle = _touchWarningsEnable.Get();
+    if (toggle) toggle->interactable = usable;
+    for (mg::GameObject* part : {toggle ? &toggle->gameObject() : nullptr, _touchWarningsLabel.Get()})
+        if (part)
+            for (auto* graphic : part->GetComponentsInChildren<mg::Graphic>(true))
+                if (graphic->color.a > 0.f) graphic->SetAlpha(usable ? 1.f : kUnusableAlpha);
 }
 
 void OptionsUIController::ChangeBrightnnes(float value) {

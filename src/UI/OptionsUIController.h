@@ -16,9 +16,10 @@ class Slider;
 class Toggle;
 }  // namespace mg
 
-/// The settings window: music and effects on/off, vibration, why-you-died, brightness, look
-/// sensitivity and language. One lives in the main menu and one in the game scene; whoever holds it hides it
-/// on OnBackButton. What the player chose is reported once, when the window is left.
+/// The settings window: music and effects on/off, vibration, why-you-died, captions, warnings by
+/// touch, brightness, look sensitivity and language. One lives in the main menu and one in the game scene;
+/// whoever holds it hides it on OnBackButton. What the player chose is reported once, when the window is
+/// left.
 class OptionsUIController : public mg::Component {
     MG_COMPONENT(OptionsUIController)
 public:
@@ -43,6 +44,8 @@ public:
     void ChangeEffectEnable(bool on);
     void ChangeVibrateEnable(bool on);
     void ChangeDeathReasonEnable(bool on);
+    void ChangeCaptionsEnable(bool on);
+    void ChangeTouchWarningsEnable(bool on);
     void ChangeBrightnnes(float value);
     /// Kept to two decimals, cut toward zero: 0.456 is stored as 0.45.
     void ChangeSensitivity(float value);
@@ -52,6 +55,8 @@ public:
     bool IsShown() const;
 
 private:
+    static constexpr float kUnusableAlpha = 0.4f;
+    void ShowTouchWarningsUsable();
     mg::Ref<mg::GameObject> _screen;
     mg::Ref<mg::Button> _backBtn;
     mg::Ref<mg::Button> _backBtnFull;
@@ -60,6 +65,10 @@ private:
     mg::Ref<mg::Toggle> _effectsVolume;
     mg::Ref<mg::Toggle> _vibrateEnable;
     mg::Ref<mg::Toggle> _deathReasonEnable;
+    mg::Ref<mg::Toggle> _captionsEnable;
+    mg::Ref<mg::Toggle> _touchWarningsEnable;
+    /// Dimmed with its switch while the vibration is off.
+    mg::Ref<mg::GameObject> _touchWarningsLabel;
     mg::Ref<mg::Slider> _brightnnesVolume;
     mg::Ref<mg::Slider> _sensitivityVolume;
     mg::Ref<mg::Slider> _languageVolume;
@@ -96,6 +105,8 @@ private:
     mg::Subscription _effectsChanged;
     mg::Subscription _vibrateChanged;
     mg::Subscription _deathReasonChanged;
+    mg::Subscription _captionsChanged;
+    mg::Subscription _touchWarningsChanged;
     mg::Subscription _brightnessChanged;
     mg::Subscription _sensitivityChanged;
     mg::Subscription _languageChanged;

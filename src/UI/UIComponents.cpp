@@ -2,6 +2,7 @@
 
 #include "Platform/SceneData/ComponentRegistry.h"
 #include "UI/BookReadUIController.h"
+#include "UI/CaptionView.h"
 #include "UI/EffectUIController.h"
 #include "UI/ExitPopup.h"
 #include "UI/GameOverScreenUIController.h"
@@ -17,6 +18,9 @@
 #include "UI/StateButton.h"
 #include "UI/TaskHelpBadge.h"
 #include "UI/TaskUIController.h"
+#include "UI/TouchLayoutApplier.h"
+#include "UI/TouchLayoutEditorUIController.h"
+#include "UI/TouchLayoutHandle.h"
 #include "UI/UIController.h"
 #include "UI/WinScreenUIController.h"
 
@@ -35,8 +39,12 @@ void RegisterUIComponents(mg::ComponentRegistry& r) {
     r.Register<GameScreenUIController>();
     r.Register<EffectUIController>();
     r.Register<GameOverScreenUIController>();
+    r.Register<CaptionView>();
     r.Register<WinScreenUIController>();
     r.Register<ResumePopup>();
     r.Register<ExitPopup>();
     r.Register<OptionsUIController>();
+    r.Register<TouchLayoutApplier>();
+    r.Register<TouchLayoutEditorUIController>();
+    r.Register<TouchLayoutHandle>();
 }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -92,6 +91,15 @@ fs::path ContentWithEnemyView(const fs::path& root) {
                 if (c["type"] == "EnemyController") c["_wayPoints"] = nlohmann::json::array();
     }
     std::ofstream(root / "scenes" / "TestHouseEnemyView.json") << house.dump(1);
+    // The building's hall seen from its south-west corner towards the altar, with its polished
+    // floor.
+    nlohmann::json hall = nlohmann::json::parse(std::ifstream(shipped / "scenes" / "SC_Game.json"));
+    for (auto& o : hall["objects"])
+        if (o.value("template", "") == "Player") {
+            o["position"] = {9.0, 0.0, 4.8};
+            o["rotation"] = {0, 40, 0};
+        }
+    std::ofstream(root / "scenes" / "SC_GameHall.json") << hall.dump(1);
     return root;
 }
 
@@ -217,6 +225,19 @@ protected:
         s_codes.push_back(std::system(("MAULGRIM_CONTENT_DIR=" + content.string() + " " + bin +
                                        " --scene TestHouseEnemyView --screenshot " +
                                        (s_dir / "house_enemy.png").string() + " --frames 30" + quiet)
+                                          .c_str()));
+        // The hall with its reflection, then a frame later with a probe that sees nothing.
+        fs::path hall = data / "hall.txt";
+        std::ofstream(hall) << "{\"cmd\":\"frames\",\"n\":240}\n"
+                               "{\"cmd\":\"screenshot\",\"file\":\""
+                            << (s_dir / "hall.png").string()
+                            << "\"}\n"
+                               "{\"cmd\":\"set\",\"ref\":\"ReflectionProbe.farClip\",\"value\":0.001}\n"
+                               "{\"cmd\":\"frames\",\"n\":1}\n"
+                               "{\"cmd\":\"screenshot\",\"file\":\""
+                            << (s_dir / "hall_matte.png").string() << "\"}\n";
+        s_codes.push_back(std::system(("MAULGRIM_CONTENT_DIR=" + content.string() + " " + bin +
+                                       " --scene SC_GameHall --script " + hall.string() + quiet)
                                           .c_str()));
         // The shop over the menu, then a look chosen in it, and the Maulgrim wearing it across the
         // study; twice, for two looks.
@@ -389,6 +410,42 @@ TEST_F(DesktopScreenshotTest, TheOfficeAtTheStartListsWhereToGoInTheTaskWindow) 
     // The standing line and chapter One's first, one under the other, in the bone colour.
     EXPECT_GT(PixelsLike(p, 216, 207, 196, 40, 0.19, 0.65, 0.46, 0.71), 300) << "get out of the house";
     EXPECT_GT(PixelsLike(p, 216, 207, 196, 40, 0.19, 0.58, 0.44, 0.64), 300) << "find the office key";
+}
+
+TEST_F(DesktopScreenshotTest, TheHallsPolishedFloorShowsTheRoomFaintlyAndLeavesTheRoomAboveAlone) {
+    Picture shiny = Read(s_dir / "hall.png");
+    Picture matte = Read(s_dir / "hall_matte.png");
+    ExpectNotBlank(shiny, "hall");
+    auto luma = [](const Picture& p, int x, int y) {
+        const std::uint8_t* c = p.At(x, y);
+        return 0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2];
+    };
+    // Boxes in fractions of the screen from the bottom-left.
+    auto mean = [&](const Picture& p, double x0, double y0, double x1, double y1) {
+        double sum = 0.0;
+        int n = 0;
+        for (int y = int(y0 * p.height); y < int(y1 * p.height); ++y)
+            for (int x = int(x0 * p.width); x < int(x1 * p.width); ++x, ++n)
+                sum += luma(p, x, y);
+        return sum / n;
+    };
+    auto change = [&](double x0, double y0, double x1, double y1) {
+        double sum = 0.0;
+        int n = 0;
+        for (int y = int(y0 * shiny.height); y < int(y1 * shiny.height); ++y)
+            for (int x = int(x0 * shiny.width); x < int(x1 * shiny.width); ++x, ++n)
+                sum += std::abs(luma(shiny, x, y) - luma(matte, x, y));
+        return sum / n;
+    };
+    // The boards in front of the altar (0.25..0.38 of the height) take its image; the room above
+    // them is drawn alike with the probe seeing nothing.
+    double floor = change(0.0, 0.25, 1.0, 0.38);
+    double above = change(0.0, 0.55, 1.0, 1.0);
+    EXPECT_GT(floor, 1.0) << "the floor shows the room";
+    EXPECT_GT(floor, 3.0 * above) << "and only the floor";
+    EXPECT_LT(above, 0.6) << "the room above is drawn the same";
+    EXPECT_LT(mean(shiny, 0.3, 0.28, 0.55, 0.36), mean(shiny, 0.33, 0.38, 0.52, 0.5))
+        << "a polished floor, not a mirror: its image is darker than the altar";
 }
 
 TEST_F(DesktopScreenshotTest, HouseShowsThePickUpButtonWhileAimingAtTheKey) {

@@ -88,6 +88,8 @@ TEST(ScriptDriver, ABadLineGivesOneClearErrorAndChangesNothing) {
         {"{\"cmd\":\"\xff\"}", "malformed command line"},
         {R"({"cmd":["frames"]})", "needs a \"cmd\" string"},
         {R"({"cmd":"screenshot","file":"x.png"})", "unknown command 'screenshot'"},
+        // An error stays one line whatever the name holds (found by fuzzing).
+        {R"({"cmd":"tre\nu"})", R"(unknown command 'tre\nu')"},
     };
     auto frame = mg::Time::frameCount();
     for (auto& [line, expected] : cases) {

@@ -264,8 +264,10 @@ TEST_F(Building, EveryObjectTheChaptersAreGivenIsInTheScene) {
     for (const auto& [owner, fields] : level["chapterFields"].items()) {
         if (!fields.is_object()) continue;
         for (const auto& [field, target] : fields.items()) {
-            std::vector<std::string> paths =
-                target.is_array() ? target.get<std::vector<std::string>>() : std::vector<std::string>{target};
+            // A pick-up a chapter holds as a component is written {"ref": path}.
+            std::vector<std::string> paths = target.is_array()    ? target.get<std::vector<std::string>>()
+                                             : target.is_object() ? std::vector<std::string>{target.at("ref")}
+                                                                  : std::vector<std::string>{target};
             for (const std::string& path : paths) {
                 EXPECT_NE(w.engine().scenes().GetActiveScene()->FindObject(path), nullptr)
                     << owner << "." << field << ": no " << path;

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "Effects/ProbeRef.h"
 #include "Effects/ShaderAlphaFadeing.h"
 #include "Effects/ShaderAnimationAlpha.h"
 #include "Effects/ShaderAnimationValue.h"
 #include "Effects/SpriteAnimationController.h"
+#include "Platform/Core/GameObject.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/Transform.h"
 #include "Platform/Rendering/Material.h"
 #include "Platform/Rendering/MeshRenderer.h"
+#include "Platform/Rendering/ReflectionProbe.h"
 #include "Platform/UI/Image.h"
 #include "Support/TestWorld.h"
 
@@ -161,4 +165,33 @@ TEST(SpriteAnimationController, StoppingALoopThatIsLastLeavesItsLastShownFrame) 
     w.Frames(10, 0.1f);
     EXPECT_EQ(image->sprite, shown);
     EXPECT_EQ(anims->State(), AnimationState::Wait);
+}
+
+TEST(ProbeRef, KeepsTheProbeUnderTheCameraMirroredAcrossTheFloorAndAsksForARenderEveryFrame) {
+    mgtest::TestWorld w;
+    w.Load("S", mg::Json::parse(R"({"objects":[
+      {"name":"Eye","tag":"MainCamera","position":[1,1.6,2],"components":[{"type":"Camera"}]},
+      {"name":"Probe","position":[5,5,5],"components":[{"type":"ReflectionProbe"},{"type":"ProbeRef"}]}]})"));
+    auto* eye = w.Find("Eye");
+    auto* probe = w.Find("Probe");
+    auto* reflection = probe->GetComponent<mg::ReflectionProbe>();
+    const mg::Vector3 cameraAt[] = {
+        {1.f, 1.6f, 2.f}, {-3.5f, 0.4f, 7.25f}, {0.f, 4.9f, -2.f}, {2.f, -0.5f, 1.f}};
+    std::uint64_t frames = 0;
+    for (const mg::Vector3& at : cameraAt) {
+        eye->transform().SetPosition(at);
+        w.Frames(1);
+        ++frames;
+        mg::Vector3 p = probe->transform().position();
+        EXPECT_FLOAT_EQ(p.x, at.x);
+        EXPECT_FLOAT_EQ(p.y, -at.y);
+        EXPECT_FLOAT_EQ(p.z, at.z);
+        EXPECT_EQ(reflection->renderRequests(), frames) << "one render asked for each frame";
+        EXPECT_TRUE(reflection->renderPending()) << "headless nothing takes it, and nothing breaks";
+    }
+    // Without a main camera the probe stays where it is and asks for nothing.
+    eye->SetActive(false);
+    w.Frames(3);
+    EXPECT_FLOAT_EQ(probe->transform().position().y, 0.5f);
+    EXPECT_EQ(reflection->renderRequests(), frames);
 }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
 #include <string>
 
+#include "Core/CaptionFeed.h"
 #include "Core/Localization.h"
 #include "Enemy/EnemyAudioController.h"
 #include "Platform/Audio/AudioSource.h"
@@ -160,4 +163,38 @@ TEST(EnemyAudioController, BlowsGetOutAndVolume) {
     e.audio->PatrollingVoice();
     e.audio->LostPlayerVoice();
     EXPECT_FALSE(e.voice().isPlaying());
+}
+
+TEST(EnemyAudioController, EachOfItsSoundsWritesItsOwnCaption) {
+    struct Case {
+        const char* what;
+        std::function<void(EnemyAudioController&)> play;
+        std::set<std::string> captions;
+    };
+    const Case cases[] = {
+        {"a step", [](EnemyAudioController& a) { a.FootStepWalk(); }, {"Heavy footsteps"}},
+        {"a running step", [](EnemyAudioController& a) { a.FootStepRun(); }, {"Heavy footsteps"}},
+        {"a voice line",
+         [](EnemyAudioController& a) { a.PriorityPlay(a.DetectPlayerVoices()); },
+         {"The Maulgrim growls"}},
+        // A blow sounds on both sources and reads as a blow on each.
+        {"a blow", [](EnemyAudioController& a) { a.HitSound(); }, {"A heavy blow"}},
+        {"pulling the player out",
+         [](EnemyAudioController& a) { a.GetOutPlayer(); },
+         {"The Maulgrim drags you out"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EnemyVoice e;
+        CaptionFeed::Clear();
+        c.play(*e.audio);
+        e.w->Frames(1);
+        std::set<std::string> heard;
+        for (const HeardSound& sound : CaptionFeed::Take()) {
+            heard.insert(sound.text.EngText());
+            EXPECT_FALSE(sound.text.RusText().empty());
+            EXPECT_GT(sound.range, 10.f) << "as far as the source carries";
+        }
+        EXPECT_EQ(heard, c.captions);
+    }
 }

@@ -56,6 +56,11 @@ mg::Json EnemyObject(const mg::Vector3& position, const std::vector<std::string>
                {"_detectPlayerVoices", Voices()},
                {"_attackPlayerVoices", Voices()},
                {"_lostPlayerVoices", Voices()}},
+              // The caption of the doors it opens, as the shipped enemy has it.
+              {{"type", "SoundCaption"},
+               {"_text", {{"_textEn", "A door opens"}, {"_textRu", "Открывается дверь"}}},
+               {"_onPlay", false},
+               {"_range", 15}},
               {{"type", "EnemyController"},
                {"_player", "Player"},
                {"_raycastMask", ~(1 << kEnemyLayer)},

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Core/CaptionFeed.h"
 #include "Core/GameServices.h"
 #include "Enemy/EnemyController.h"
 #include "Enemy/EnemyControllerFixture.h"
@@ -683,8 +684,17 @@ TEST(EnemyControllerTest, DoorsAheadOfASearchAreOpenedOrEndTheSearch) {
         world.PlaceEnemy({0, 0, 0});
         e.Activate();
         ASSERT_TRUE(e.IsSearching());
+        CaptionFeed::Clear();
         world.Frames(1);
         EXPECT_EQ(e.IsOpeningDoor(), c.opens);
+        int creaks = 0;
+        for (const HeardSound& sound : CaptionFeed::Take())
+            if (sound.text.EngText() == "A door opens") {
+                ++creaks;
+                EXPECT_LT(mg::Math::Distance(sound.position, d->transform().position()), 0.01f)
+                    << "at the door";
+            }
+        EXPECT_EQ(creaks, c.opens ? 1 : 0) << "a door it opens has a caption of its own";
         EXPECT_EQ(d->IsOpened(), c.opened || c.opens);
         EXPECT_EQ(e.IsSearching(), c.stillSearching);
         if (!c.opens) continue;

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <memory>
@@ -257,7 +258,9 @@ TEST_F(ChapterOneRun, APlayerTakesTheChapterFromTheOfficeToTheBronzeLockAndItIsS
     world->Seconds(2.8f);
     EXPECT_FALSE(mg::Preferences::HasKey("ChapterOne"));
     EXPECT_FALSE(enemy->NoizeDetecting()) << "deaf until the chapter's end";
-    world->Seconds(0.4f);
+    // The frame of the chapter's end, before chapter Two starts on the next.
+    for (int i = 0; i < 60 && !mg::Preferences::HasKey("ChapterOne"); ++i)
+        world->Frames(1);
 
     EXPECT_EQ(mg::Preferences::GetString("ChapterOne"), "Done");
     EXPECT_EQ(mg::Preferences::GetString("ContinueQuality"), "Normal");
@@ -266,15 +269,19 @@ TEST_F(ChapterOneRun, APlayerTakesTheChapterFromTheOfficeToTheBronzeLockAndItIsS
     EXPECT_EQ(mg::Preferences::GetString("ShowRateUs"), "True");
     EXPECT_EQ(mg::Preferences::GetInt("last_opened_chapter"), 2);
     EXPECT_TRUE(enemy->NoizeDetecting());
-    // No chapter Two in this building yet: the run rests here, quietly.
+    // Chapter Two follows in the same scene, with its own lines.
     world->Frames(3);
-    EXPECT_EQ(qs->CurrentQuest(), nullptr);
-    EXPECT_EQ(TaskLines(), Lines({}));
+    EXPECT_EQ(qs->CurrentQuestId(), "ChapterTwo");
+    EXPECT_EQ(TaskLines(), (std::vector<std::string>{kHouse, "Find what opens the tin lock in the hall",
+                                                     "Find the key with the green tag"}));
     for (const auto& line : end.Lines())
         EXPECT_TRUE(line.level != mg::LogLevel::Error && line.level != mg::LogLevel::Warning) << line.message;
 
     const std::vector<std::string> marks = {
-        // Init at the scene's load, then Starting.
+        // Init at the scene's load, of chapters One, Two (which names the chapter) and Three, then
+        // Starting.
+        "TimeComplete:Difficulty0:Chapter0:Quest01", "DifficultyStart:Difficulty0:Chapter0:Quest02",
+        "TimeComplete:Difficulty0:Chapter0:Quest01", "DifficultyStart:Difficulty0:ChapterOne:Quest02",
         "TimeComplete:Difficulty0:Chapter0:Quest01", "DifficultyStart:Difficulty0:Chapter0:Quest02",
         "TimeComplete:Difficulty0:Chapter0:Quest01", "DifficultyStart:Difficulty0:Chapter0:Quest02",
         "start:Difficulty0:Chapter0:Quest02",
@@ -296,7 +303,9 @@ TEST_F(ChapterOneRun, APlayerTakesTheChapterFromTheOfficeToTheBronzeLockAndItIsS
         "complete:Difficulty0:Chapter0:Quest07",
         // The symbol set.
         "TimeComplete:Difficulty0:Chapter0:Quest07", "DifficultyFinish:Difficulty0:Chapter0:Quest07",
-        "complete:Difficulty0:Chapter0:Quest07"};
+        "complete:Difficulty0:Chapter0:Quest07",
+        // Chapter Two's start, on the step chapter One left.
+        "start:Difficulty0:Chapter1:Quest07"};
     EXPECT_EQ(StepMarks(), marks);
     bool success = false;
     for (const auto& e : mg::AnalyticsClient::SentEvents())
@@ -315,8 +324,9 @@ TEST_F(ChapterOneRun, InGhostModeTheChapterGivesNoWardSavesNothingAndLeavesTheMa
     EXPECT_FALSE(mg::Preferences::HasKey("ReachedChapterOneNormal"));
     EXPECT_FALSE(EnemyController::Instance()->NoizeDetecting());
     std::vector<std::string> marks = StepMarks();
-    ASSERT_FALSE(marks.empty());
-    EXPECT_EQ(marks.back(), "complete:Difficulty_GhostModeLevel:Chapter0:Quest07");
+    ASSERT_GE(marks.size(), 2u);
+    EXPECT_EQ(marks[marks.size() - 2], "complete:Difficulty_GhostModeLevel:Chapter0:Quest07");
+    EXPECT_EQ(marks.back(), "start:Difficulty0:Chapter1:Quest07") << "chapter Two's start, in every mode";
 }
 
 TEST_F(ChapterOneRun, TheBronzeKeyBeforeTheCodeLeavesOutItsLineAndTheMarksOfStepFive) {
@@ -472,7 +482,7 @@ TEST_F(ChapterOneRun, ARestartAfterAKillBeginsTheChapterAgainOrShowsItsAfterStat
             EXPECT_FALSE(Use("Doors/OfficeDoor")) << "locked to its key again";
             EXPECT_FALSE(Find("ChapterLocks/BronzeMainLock/BronzeSymbolFiller")->activeSelf());
         } else {
-            EXPECT_EQ(qs->CurrentQuest(), nullptr);
+            EXPECT_EQ(qs->CurrentQuestId(), "ChapterTwo");
             world->Frames(1);
             for (const char* gone :
                  {"Items/OfficeKey", "Items/KeyBronze", "Items/ToolBox", "Items/BronzeSymbol",
@@ -482,7 +492,7 @@ TEST_F(ChapterOneRun, ARestartAfterAKillBeginsTheChapterAgainOrShowsItsAfterStat
             // Both keyed doors open to a hand with nothing in it.
             EXPECT_TRUE(Use("Doors/OfficeDoor"));
             EXPECT_TRUE(Use("Doors/StoreroomDoor"));
-            EXPECT_EQ(TaskLines(), Lines({}));
+            EXPECT_EQ(TaskLines().size(), 3u) << "the standing line and chapter Two's first two";
         }
         world.reset();
         mg::Preferences::SetCurrent(nullptr);

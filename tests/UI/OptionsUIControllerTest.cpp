@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "Core/AudioController.h"
+#include "Core/CaptionSetting.h"
 #include "Core/Localization.h"
 #include "Core/SensitivityController.h"
+#include "Core/TouchWarningSetting.h"
 #include "Core/VibrateController.h"
 #include "Platform/AnalyticsClient/AnalyticsClient.h"
 #include "Platform/Audio/AudioMixer.h"
@@ -151,6 +153,35 @@ TEST(OptionsWindow, EachControlChangesWhatItNamesAndTheChoiceOutlivesARestart) {
              EXPECT_FALSE(g.toggle("Vibrate").isOn());
              EXPECT_EQ(mg::Preferences::GetString("Vibrate"), "OFF");
              EXPECT_EQ(g.Buzzes(), 0);
+             // The warnings buzz through the vibration: their switch keeps its state, greyed.
+             EXPECT_TRUE(g.toggle("TouchWarnings").isOn());
+             EXPECT_FALSE(g.toggle("TouchWarnings").interactable);
+             EXPECT_LT(g.w.Find(kWindow + "TouchWarningsLabel/Text")->GetComponent<mg::Text>()->color.a,
+                       0.5f);
+             EXPECT_LT(g.w.Find(kWindow + "TouchWarnings")->GetComponent<mg::Image>()->color.a, 0.5f);
+             EXPECT_FALSE(TouchWarningSetting::Active());
+         }},
+        {"warnings by touch off",
+         [](GameRun& g) {
+             EXPECT_TRUE(g.toggle("TouchWarnings").interactable);
+             EXPECT_EQ(g.w.Find(kWindow + "TouchWarningsLabel/Text")->GetComponent<mg::Text>()->color.a, 1.f);
+             ASSERT_TRUE(g.Press(kWindow + "TouchWarnings"));
+         },
+         [](GameRun& g, bool) {
+             EXPECT_FALSE(g.toggle("TouchWarnings").isOn());
+             EXPECT_EQ(mg::Preferences::GetString("TouchWarnings"), "OFF");
+             EXPECT_FALSE(TouchWarningSetting::Active());
+             EXPECT_EQ(g.Buzzes(), 1) << "other buzzes go on";
+         }},
+        {"sound captions off",
+         [](GameRun& g) {
+             EXPECT_FALSE(mg::Preferences::HasKey("SoundCaptions")) << "showing the window stores nothing";
+             ASSERT_TRUE(g.Press(kWindow + "Captions"));
+         },
+         [](GameRun& g, bool) {
+             EXPECT_FALSE(g.toggle("Captions").isOn());
+             EXPECT_EQ(mg::Preferences::GetString("SoundCaptions"), "OFF");
+             EXPECT_FALSE(CaptionSetting::Enabled());
          }},
         {"why you died off: the game-over window keeps the reason to itself",
          [](GameRun& g) {
@@ -194,6 +225,8 @@ TEST(OptionsWindow, EachControlChangesWhatItNamesAndTheChoiceOutlivesARestart) {
              EXPECT_EQ(g.Label("MusicLabel"), "Музыка");
              EXPECT_EQ(g.Label("EffectsLabel"), "Звуковые эффекты");
              EXPECT_EQ(g.Label("DeathReasonLabel"), "Причина смерти");
+             EXPECT_EQ(g.Label("CaptionsLabel"), "Субтитры звуков");
+             EXPECT_EQ(g.Label("TouchWarningsLabel"), "Тактильные сигналы");
              EXPECT_EQ(g.w.Find(kWindow + "MainMenu/Label")->GetComponent<mg::Text>()->text, "Главное меню");
          }},
     };
@@ -210,6 +243,8 @@ TEST(OptionsWindow, EachControlChangesWhatItNamesAndTheChoiceOutlivesARestart) {
             EXPECT_EQ(g.Buzzes(), 1);
             g.hub().ShownOptions();
             EXPECT_EQ(g.Label("MusicLabel"), "Music");
+            EXPECT_EQ(g.Label("CaptionsLabel"), "Sound captions");
+            EXPECT_EQ(g.Label("TouchWarningsLabel"), "Warnings by touch");
             r.change(g);
             r.expect(g, false);
         }

@@ -199,10 +199,22 @@ void AnimationClip::Sample(Binding& binding, Transform& root, float time, float 
         binding.targets.clear();
         for (const Curve& c : _curves)
             binding.targets.push_back(c.path.empty() ? &root : root.Find(c.path));
+        std::vector<std::pair<const Transform*, Property>> driven;
+        for (std::size_t i = 0; i < _curves.size(); ++i)
+            if (binding.targets[i]) driven.emplace_back(binding.targets[i], _curves[i].property);
+        std::sort(driven.begin(), driven.end());
+        binding.distinct = std::adjacent_find(driven.begin(), driven.end()) == driven.end();
     }
+    // The first clip into an empty pose has nothing to blend with: each value goes straight in,
+    // without looking through the ones before it.
+    const bool fresh = binding.distinct && pose.empty();
     for (std::size_t i = 0; i < _curves.size(); ++i)
-        if (Transform* target = binding.targets[i])
-            pose.Add(*target, _curves[i].property, _curves[i].Evaluate(time), weight);
+        if (Transform* target = binding.targets[i]) {
+            if (fresh)
+                pose.Append(*target, _curves[i].property, _curves[i].Evaluate(time), weight);
+            else
+                pose.Add(*target, _curves[i].property, _curves[i].Evaluate(time), weight);
+        }
 }
 
 void AnimationClip::CollectEvents(double from, double to, bool includeFrom, bool loop,

@@ -73,6 +73,7 @@ public:
         const Transform* root = nullptr;
         std::uint64_t hierarchy = 0;
         std::vector<Transform*> targets;  // one per curve; null where the path leads nowhere
+        bool distinct = false;            // no two curves drive the same value of the same transform
     };
 
     /// Adds this clip's values at `time` for the transforms under `root` to `pose`.

@@ -25,6 +25,17 @@ void AnimationPose::Add(Transform& target, AnimationClip::Property property, con
     entry->weight += weight;
 }
 
+void AnimationPose::Append(Transform& target, AnimationClip::Property property, const Vector3& value,
+                           float weight) {
+    if (weight <= 0.f) return;
+    Entry e{&target, property, Vector3{0.f}, Quaternion{0.f, 0.f, 0.f, 0.f}, weight};
+    if (property == AnimationClip::Property::Rotation)
+        e.rotation = Math::Euler(value) * weight;
+    else
+        e.sum = value * weight;
+    _entries.push_back(e);
+}
+
 void AnimationPose::Apply() const {
     for (const auto& e : _entries) {
         switch (e.property) {

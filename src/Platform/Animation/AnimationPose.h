@@ -15,6 +15,8 @@ class Transform;
 class AnimationPose {
 public:
     void Add(Transform& target, AnimationClip::Property property, const Vector3& value, float weight);
+    /// Add for a value the pose does not hold yet (the caller knows it is new).
+    void Append(Transform& target, AnimationClip::Property property, const Vector3& value, float weight);
     void Apply() const;
     void Clear() { _entries.clear(); }
     bool empty() const { return _entries.empty(); }

@@ -2,8 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <map>
+#include <thread>
+
+#ifdef __linux__
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 #include "Platform/Audio/VorbisDecoder.h"
 #include "Platform/Audio/WavReader.h"
@@ -26,6 +34,56 @@ std::map<std::string, std::shared_ptr<const AudioClip>>& Cache() {
 }
 
 }  // namespace
+
+// Decodes the clips read at load one after another on a thread of its own, at the lowest
+// priority, so it only uses time the game and the renderer leave.
+class AudioClipDecoder {
+public:
+    static AudioClipDecoder& Get() {
+        // Never destroyed: the thread may be inside a decode when the process exits, and
+        // nothing of it may be torn down under it.
+        static AudioClipDecoder* decoder = new AudioClipDecoder();
+        return *decoder;
+    }
+    void Queue(const std::shared_ptr<const AudioClip>& clip) {
+        {
+            std::lock_guard lock(_mutex);
+            _queue.push_back(clip);
+        }
+        _wake.notify_one();
+    }
+    void Start() {
+        std::lock_guard lock(_mutex);
+        if (!_thread.joinable()) _thread = std::thread([this] { Run(); });
+    }
+
+private:
+    void Run() {
+#ifdef __linux__
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
+#endif
+        for (;;) {
+            std::shared_ptr<const AudioClip> clip;
+            {
+                std::unique_lock lock(_mutex);
+                _wake.wait(lock, [this] { return !_queue.empty(); });
+                clip = _queue.front().lock();
+                _queue.pop_front();
+            }
+            // A clip the game let go of (a cache cleared between tests) is not worth decoding.
+            if (clip) clip->DecodeAside();
+        }
+    }
+
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::deque<std::weak_ptr<const AudioClip>> _queue;
+    std::thread _thread;
+};
+
+void AudioClip::DecodeInBackground() {
+    AudioClipDecoder::Get().Start();
+}
 
 void AudioClip::ClearCache() {
     Cache().clear();
@@ -54,24 +112,64 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& path) {
     }
     clip->_encoded = std::move(*bytes);
     Cache()[key] = clip;
+    AudioClipDecoder::Get().Queue(clip);
     return clip;
 }
 
-void AudioClip::Decode() const {
+namespace {
+bool DecodeBytes(const std::string& bytes, bool ogg, PcmBuffer& pcm, std::string& error) {
+    bool ok = ogg ? VorbisDecoder::Decode(bytes, pcm, error) : WavReader::Decode(bytes, pcm, error);
+    if (!ok) {
+        pcm = PcmBuffer{};
+        if (error.empty()) error = "cannot be decoded";
+    }
+    return ok;
+}
+}  // namespace
+
+void AudioClip::DecodeHere() const {
+    std::lock_guard lock(_mutex);
+    if (_ready.load(std::memory_order_relaxed)) return;
+    PcmBuffer pcm;
     std::string error;
-    bool ok = _ogg ? VorbisDecoder::Decode(_encoded, _pcm, error) : WavReader::Decode(_encoded, _pcm, error);
+    if (!_encoded.empty()) DecodeBytes(_encoded, _ogg, pcm, error);
+    Publish(std::move(pcm), error);
+}
+
+void AudioClip::DecodeAside() const {
+    std::string bytes;
+    {
+        std::lock_guard lock(_mutex);
+        if (_ready.load(std::memory_order_relaxed) || _encoded.empty()) return;
+        bytes = _encoded;
+    }
+    PcmBuffer pcm;
+    std::string error;
+    DecodeBytes(bytes, _ogg, pcm, error);
+    std::lock_guard lock(_mutex);
+    if (!_ready.load(std::memory_order_relaxed)) Publish(std::move(pcm), error);
+}
+
+// Under _mutex.
+void AudioClip::Publish(PcmBuffer pcm, const std::string& error) const {
+    _pcm = std::move(pcm);
+    // A broken file stays cached as silence: one line for it, not one per play.
+    _decodeError = error;
     _encoded.clear();
     _encoded.shrink_to_fit();
-    if (ok) return;
-    // A broken file stays cached as silence: one line for it, not one per play.
-    Log::Error("AudioClip '" + _path + "': " + error);
-    _pcm = PcmBuffer{};
+    _ready.store(true, std::memory_order_release);
+}
+
+void AudioClip::LogDecodeError() const {
+    _errorLogged = true;
+    Log::Error("AudioClip '" + _path + "': " + _decodeError);
 }
 
 std::shared_ptr<const AudioClip> AudioClip::FromPcm(std::string name, PcmBuffer pcm) {
     auto clip = std::make_shared<AudioClip>();
     clip->_name = std::move(name);
     clip->_pcm = std::move(pcm);
+    clip->_ready = true;
     return clip;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -12,8 +13,9 @@
 namespace mg {
 
 /// A sound decoded whole into memory (OGG Vorbis or WAV), shared by every source that plays it.
-/// The file is read at Load and decoded on the first look at its samples or length, so a scene
-/// with many sounds starts without decoding the ones nobody plays yet.
+/// The file is read at Load and decoded by a low-priority helper thread once the game runs, so a
+/// scene starts without waiting for its sounds and a first play does not stall a frame; a look at
+/// the samples or length before the helper got to it decodes the clip there and then.
 class AudioClip {
 public:
     /// The clip at a content path ("sounds/door_open.ogg") or an absolute path, decoded once
@@ -22,6 +24,9 @@ public:
     static std::shared_ptr<const AudioClip> Load(const std::string& path);
     /// A clip made in code (generated tones, decoded video sound).
     static std::shared_ptr<const AudioClip> FromPcm(std::string name, PcmBuffer pcm);
+    /// Starts the helper on the clips read so far and those to come; until then they wait, so
+    /// the start of the game has every core to itself.
+    static void DecodeInBackground();
     /// Forgets the cache (tests that rewrite files).
     static void ClearCache();
 
@@ -48,16 +53,26 @@ private:
     // The file's bytes until the first decode.
     mutable std::string _encoded;
     bool _ogg = false;
-    mutable std::once_flag _decoded;
+    // Decoded and published once, by whichever thread gets there first; the game's thread never
+    // waits for the helper's decode, only for the moment it takes to hand a result over.
+    mutable std::mutex _mutex;
+    mutable std::atomic<bool> _ready{false};
     mutable PcmBuffer _pcm;
+    // Set by a failed decode on whichever thread; logged once on the game's thread.
+    mutable std::string _decodeError;
+    mutable bool _errorLogged = false;
 
     const PcmBuffer& Pcm() const {
-        std::call_once(_decoded, [this] {
-            if (!_encoded.empty()) Decode();
-        });
+        if (!_ready.load(std::memory_order_acquire)) DecodeHere();
+        if (!_decodeError.empty() && !_errorLogged) LogDecodeError();
         return _pcm;
     }
-    void Decode() const;
+    void DecodeHere() const;
+    /// The helper's decode, on a copy of the bytes; dropped if the game's thread got there first.
+    void DecodeAside() const;
+    void Publish(PcmBuffer pcm, const std::string& error) const;
+    void LogDecodeError() const;
+    friend class AudioClipDecoder;
 };
 
 using AudioClipHandle = std::shared_ptr<const AudioClip>;

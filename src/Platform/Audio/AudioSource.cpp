@@ -80,6 +80,7 @@ void AudioSource::StopMain() {
 }
 
 void AudioSource::Play() {
+    if (clip && !clip->empty() && isActiveAndEnabled()) onPlay.Invoke(clip);
     AudioOutput* out = Output("play");
     if (!out) return;
     StopMain();
@@ -126,6 +127,7 @@ void AudioSource::UnPause() {
 }
 
 void AudioSource::PlayOneShot(const AudioClipHandle& oneShot, float volumeScale) {
+    if (oneShot && !oneShot->empty() && isActiveAndEnabled()) onPlay.Invoke(oneShot);
     AudioOutput* out = Output("play a one-shot");
     if (!out || !oneShot || oneShot->empty()) return;
     Voice v{oneShot, 0.0, volumeScale, true, 0};

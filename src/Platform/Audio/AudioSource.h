@@ -8,6 +8,7 @@
 #include "Platform/Audio/AudioMixerGroup.h"
 #include "Platform/Audio/AudioOutput.h"
 #include "Platform/Core/Component.h"
+#include "Platform/Core/Event.h"
 
 namespace mg {
 
@@ -32,6 +33,10 @@ public:
     float spatialBlend = 0.f;
     float minDistance = 1.f;
     float maxDistance = 500.f;
+
+    /// Raised with the clip when an enabled source starts a clip or a one-shot, whether or not
+    /// an output hears it (the headless host too).
+    Event<const AudioClipHandle&> onPlay;
 
     void Visit(FieldVisitor& v) override;
     void OnEnable() override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Platform/Audio/AudioClip.h"
 #include "Platform/Audio/AudioListener.h"
 #include "Platform/Audio/AudioSource.h"
 #include "Platform/Core/Engine.h"
@@ -35,13 +36,15 @@ AudioListener* AudioSystem::listener() const {
 }
 
 void AudioSystem::Animate(float) {
+    // From the second frame, when the first one is on screen: the start needs every core.
+    if (++_framesAnimated == 2) AudioClip::DecodeInBackground();
     // Sound does not stop for a paused game: the loading screen's music plays on at time scale 0.
     const double dt = Time::unscaledDeltaTime();
     if (AudioListener* l = listener())
         _output->SetListener(l->transform().position(), l->transform().rotation());
-    auto sources = _sources;
-    for (auto& r : sources)
-        if (auto* s = r.Get()) s->Advance(dt, *_output);
+    // By index, not a copy: a frame's copy of every handle cost more than the advancing.
+    for (std::size_t i = 0, n = _sources.size(); i < n && i < _sources.size(); ++i)
+        if (auto* s = _sources[i].Get()) s->Advance(dt, *_output);
     std::erase_if(_sources, [](const Ref<AudioSource>& r) { return !r.Get(); });
     std::erase_if(_listeners, [](const Ref<AudioListener>& r) { return !r.Get(); });
 }

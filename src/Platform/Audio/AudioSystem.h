@@ -32,6 +32,7 @@ public:
 
 private:
     std::unique_ptr<AudioOutput> _output;
+    int _framesAnimated = 0;
     std::vector<Ref<AudioSource>> _sources;
     std::vector<Ref<AudioListener>> _listeners;
 };

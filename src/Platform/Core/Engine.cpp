@@ -327,6 +327,7 @@ void Engine::ForEachSystem(const std::function<void(EngineSystem&)>& f) {
 
 void Engine::Frame(float unscaledDelta) {
     if (_shutDown) return;
+    _inFrame = true;
     Time::BeginFrame(unscaledDelta);
     for (auto& s : _systems)
         s->BeginFrame();
@@ -377,6 +378,7 @@ void Engine::Frame(float unscaledDelta) {
     CompactComponents();
     for (auto& s : _systems)
         s->EndFrame();
+    _inFrame = false;
 }
 
 void Engine::Shutdown() {

@@ -81,6 +81,8 @@ public:
 
     /// Runs one frame of `unscaledDelta` seconds.
     void Frame(float unscaledDelta);
+    /// True while Frame runs (anything fed now comes from the game itself, not from a host).
+    bool inFrame() const { return _inFrame; }
     /// Calls OnApplicationQuit and destroys every scene.
     void Shutdown();
 
@@ -138,6 +140,7 @@ private:
     std::string _failure;
     bool _quitRequested = false;
     bool _shutDown = false;
+    bool _inFrame = false;
 };
 
 // Shorthands for game code.

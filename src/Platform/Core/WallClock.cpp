@@ -8,10 +8,30 @@ std::optional<WallClock::TimePoint>& Pinned() {
     static std::optional<WallClock::TimePoint> pinned;
     return pinned;
 }
+std::optional<WallClock::TimePoint>& Held() {
+    static std::optional<WallClock::TimePoint> held;
+    return held;
+}
 }  // namespace
 
 WallClock::TimePoint WallClock::Now() {
+    return Held() ? *Held() : DeviceNow();
+}
+
+WallClock::TimePoint WallClock::DeviceNow() {
     return Pinned() ? *Pinned() : Clock::now();
+}
+
+void WallClock::Hold(TimePoint now) {
+    Held() = now;
+}
+
+void WallClock::Release() {
+    Held().reset();
+}
+
+bool WallClock::held() {
+    return Held().has_value();
 }
 
 std::int64_t WallClock::NowEpochSeconds() {
@@ -31,7 +51,7 @@ void WallClock::SetEpochSecondsForTests(std::int64_t seconds) {
 }
 
 void WallClock::AdvanceForTests(Clock::duration delta) {
-    Pinned() = Now() + delta;
+    Pinned() = DeviceNow() + delta;
 }
 
 void WallClock::ResetForTests() {

@@ -29,6 +29,14 @@ public:
     /// The device clock again.
     static void ResetForTests();
     static bool PinnedForTests();
+
+    /// What the device (or a test's pin) says now, whatever is held: the reading a recording keeps.
+    static TimePoint DeviceNow();
+    /// Holds every reading at `now` until released: a recorded run holds each frame at the time it
+    /// kept, so a replay reads the same clock the run read.
+    static void Hold(TimePoint now);
+    static void Release();
+    static bool held();
 };
 
 }  // namespace mg

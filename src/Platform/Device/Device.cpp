@@ -3,6 +3,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -16,7 +17,7 @@ namespace {
 struct State {
     std::string languageOverride;
     int vibrations = 0;
-    std::function<void()> vibrationHandler;
+    std::function<void(float, float)> vibrationHandler;
     std::function<void(const std::string&)> urlHandler;
     std::string platformOverride;
     bool quit = false;
@@ -49,14 +50,20 @@ void Device::OverrideSystemLanguage(const std::string& code) {
 }
 
 void Device::Vibrate() {
+    Vibrate(kDefaultSeconds, kDefaultStrength);
+}
+
+void Device::Vibrate(float seconds, float strength) {
+    seconds = std::clamp(seconds, 0.f, 2.f);
+    strength = std::clamp(strength, 0.f, 1.f);
     ++S().vibrations;
-    if (S().vibrationHandler) S().vibrationHandler();
+    if (S().vibrationHandler) S().vibrationHandler(seconds, strength);
 }
 
 int Device::vibrationCount() {
     return S().vibrations;
 }
-void Device::SetVibrationHandler(std::function<void()> handler) {
+void Device::SetVibrationHandler(std::function<void(float, float)> handler) {
     S().vibrationHandler = std::move(handler);
 }
 

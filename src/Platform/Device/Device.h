@@ -13,10 +13,14 @@ public:
     /// For tests and the script driver: overrides the detected language ("" clears it).
     static void OverrideSystemLanguage(const std::string& code);
 
-    /// A short buzz; hosts route it to the gamepad's rumble. Counted for tests.
+    /// A short buzz (kDefaultSeconds at kDefaultStrength); hosts route it to the gamepad's rumble.
     static void Vibrate();
+    /// A buzz of `seconds` at `strength`. [Limits: seconds 0..2, strength 0..1; clamped] Counted for tests.
+    static void Vibrate(float seconds, float strength);
     static int vibrationCount();
-    static void SetVibrationHandler(std::function<void()> handler);
+    static void SetVibrationHandler(std::function<void(float seconds, float strength)> handler);
+    static constexpr float kDefaultSeconds = 0.25f;
+    static constexpr float kDefaultStrength = 0.75f;
 
     /// Opens an http(s) address in the system browser without a shell. False when refused.
     static bool OpenURL(const std::string& url);

@@ -23,13 +23,55 @@ InputSystem* InputSystem::Current() {
     return Engine::Current() ? Engine::Current()->GetSystem<InputSystem>() : nullptr;
 }
 
+void InputSystem::Capture(InputEvent event) {
+    Engine* engine = Engine::Current();
+    if (_capture && !(engine && engine->inFrame())) _capture->push_back(std::move(event));
+}
+
+bool InputSystem::Feed(const InputEvent& e) {
+    switch (e.kind) {
+        case InputEvent::Kind::Touch:
+            FeedTouch(e.finger, e.phase, e.position);
+            return true;
+        case InputEvent::Kind::AxisSource:
+            SetAxisSource(e.name, e.source, e.value);
+            return true;
+        case InputEvent::Kind::AxisDelta:
+            AddAxisDelta(e.name, e.value);
+            return true;
+        case InputEvent::Kind::Button:
+            SetButton(e.name, e.source, e.held);
+            return true;
+        case InputEvent::Kind::Command:
+        case InputEvent::Kind::ScreenSize:
+            return false;
+    }
+    return false;
+}
+
 void InputSystem::FeedTouch(int fingerId, TouchPhase phase, const Vector2& position) {
     if (phase == TouchPhase::Stationary) return;  // derived, never fed
+    if (_capture) {
+        InputEvent e;
+        e.kind = InputEvent::Kind::Touch;
+        e.finger = fingerId;
+        e.phase = phase;
+        e.position = position;
+        Capture(std::move(e));
+    }
     _queue.push_back({fingerId, phase, position});
 }
 
 void InputSystem::SetAxisSource(const std::string& axis, const std::string& source, float value) {
     if (!std::isfinite(value)) value = 0.f;
+    if (_capture) {
+        InputEvent e;
+        e.kind = InputEvent::Kind::AxisSource;
+        e.name = axis;
+        e.source = source;
+        e.value = value;
+        Capture(std::move(e));
+    }
     auto& sources = _held[axis];
     if (value == 0.f)
         sources.erase(source);
@@ -38,10 +80,26 @@ void InputSystem::SetAxisSource(const std::string& axis, const std::string& sour
 }
 
 void InputSystem::AddAxisDelta(const std::string& axis, float delta) {
-    if (std::isfinite(delta)) _pendingDeltas[axis] += delta;
+    if (!std::isfinite(delta)) return;
+    if (_capture) {
+        InputEvent e;
+        e.kind = InputEvent::Kind::AxisDelta;
+        e.name = axis;
+        e.value = delta;
+        Capture(std::move(e));
+    }
+    _pendingDeltas[axis] += delta;
 }
 
 void InputSystem::SetButton(const std::string& button, const std::string& source, bool held) {
+    if (_capture) {
+        InputEvent e;
+        e.kind = InputEvent::Kind::Button;
+        e.name = button;
+        e.source = source;
+        e.held = held;
+        Capture(std::move(e));
+    }
     Button& b = _buttons[button];
     bool was = !b.sources.empty();
     if (held)

@@ -7,6 +7,7 @@
 
 #include "Platform/Core/EngineSystem.h"
 #include "Platform/Core/Math.h"
+#include "Platform/Input/InputEvent.h"
 #include "Platform/Input/Touch.h"
 
 namespace mg {
@@ -32,6 +33,14 @@ public:
     void AddAxisDelta(const std::string& axis, float delta);
     /// Holds or releases a virtual button for one source; the button is down while any source holds it.
     void SetButton(const std::string& button, const std::string& source, bool held);
+
+    /// While set, every feed made between frames (a host's) is also appended to `sink`, in order;
+    /// what widgets feed during a frame is left out, since the same touches make it again. Null
+    /// stops it. The sink must outlive the capture.
+    void SetCapture(std::vector<InputEvent>* sink) { _capture = sink; }
+    /// Feeds a captured event again, as the host first did; false (and nothing fed) for the kinds a
+    /// host handles itself.
+    bool Feed(const InputEvent& event);
 
     // Reading (game code reads through mg::Input).
 
@@ -71,6 +80,7 @@ private:
     };
 
     void Apply(const Fed& fed);
+    void Capture(InputEvent event);
     Touch* LiveTouch(int fingerId);
 
     std::vector<Fed> _queue;
@@ -84,6 +94,7 @@ private:
     std::map<std::string, float> _pendingDeltas;
     std::map<std::string, float> _frameDeltas;
     std::map<std::string, Button> _buttons;
+    std::vector<InputEvent>* _capture = nullptr;
 };
 
 /// Adds the input system to an engine (once).

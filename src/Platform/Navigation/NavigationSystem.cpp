@@ -6,9 +6,15 @@
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <thread>
+
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/Log.h"
@@ -61,6 +67,19 @@ Vector3 Get(const float* p) {
 float FlatDistance(const Vector3& a, const Vector3& b) {
     return std::hypot(b.x - a.x, b.z - a.z);
 }
+
+// The cores this process may run on: tiles are built on all of them at once.
+int UsableCores() {
+#ifdef __linux__
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+// More builders than this gain nothing on a phone and only cost threads.
+constexpr int kMaxBuildThreads = 8;
 
 bool SameCut(const NavMeshCarve& a, const NavMeshCarve& b, float threshold) {
     if (a.footprint.size() != b.footprint.size()) return false;
@@ -147,9 +166,33 @@ struct NavigationSystem::Impl {
             dirtyTiles.insert(t);
     }
 
-    bool ReplaceTile(int tx, int tz, const std::vector<NavMeshCarve>& cuts) {
+    // Builds the tiles, each on its own (the builder only reads its geometry), then puts them in
+    // in the given order, so the mesh is the same whatever thread finished first.
+    void ReplaceTiles(const std::vector<std::pair<int, int>>& tiles, const std::vector<NavMeshCarve>& cuts) {
+        std::vector<std::vector<unsigned char>> built(tiles.size());
+        const int threads = std::min({UsableCores(), kMaxBuildThreads, static_cast<int>(tiles.size())});
+        if (threads <= 1) {
+            for (std::size_t i = 0; i < tiles.size(); ++i)
+                built[i] = builder->BuildTile(tiles[i].first, tiles[i].second, cuts);
+        } else {
+            std::atomic<std::size_t> next{0};
+            auto work = [&] {
+                for (std::size_t i; (i = next.fetch_add(1)) < tiles.size();)
+                    built[i] = builder->BuildTile(tiles[i].first, tiles[i].second, cuts);
+            };
+            std::vector<std::thread> helpers;
+            for (int t = 1; t < threads; ++t)
+                helpers.emplace_back(work);
+            work();
+            for (auto& h : helpers)
+                h.join();
+        }
+        for (std::size_t i = 0; i < tiles.size(); ++i)
+            ReplaceTile(tiles[i].first, tiles[i].second, built[i]);
+    }
+
+    bool ReplaceTile(int tx, int tz, const std::vector<unsigned char>& data) {
         if (dtTileRef old = mesh->getTileRefAt(tx, tz, 0)) mesh->removeTile(old, nullptr, nullptr);
-        std::vector<unsigned char> data = builder->BuildTile(tx, tz, cuts);
         if (data.empty()) return false;
         auto* copy = static_cast<unsigned char*>(dtAlloc(static_cast<int>(data.size()), DT_ALLOC_PERM));
         if (!copy) return false;
@@ -269,10 +312,11 @@ struct NavigationSystem::Impl {
             o.posed = false;
             if (o.applied) o.cut = o.obstacle->CurrentCarve();
         }
-        std::vector<NavMeshCarve> cuts = AppliedCuts();
+        std::vector<std::pair<int, int>> all;
         for (int z = 0; z < builder->tilesZ(); ++z)
             for (int x = 0; x < builder->tilesX(); ++x)
-                ReplaceTile(x, z, cuts);
+                all.emplace_back(x, z);
+        ReplaceTiles(all, AppliedCuts());
     }
 
     bool EnsureBuilt() {
@@ -280,9 +324,7 @@ struct NavigationSystem::Impl {
         if (!mesh) return false;
         UpdateObstacles();
         if (!dirtyTiles.empty()) {
-            std::vector<NavMeshCarve> cuts = AppliedCuts();
-            for (auto [x, z] : dirtyTiles)
-                ReplaceTile(x, z, cuts);
+            ReplaceTiles({dirtyTiles.begin(), dirtyTiles.end()}, AppliedCuts());
             dirtyTiles.clear();
             ++version;
         }

@@ -75,6 +75,12 @@ struct PhysicsBody {
     std::uint64_t syncStamp = 0;
     // When its pose was last set, on the world's pose clock.
     std::uint64_t poseStamp = 0;
+    // Whether its object had a stay handler, as last looked at in a trigger round, and how many
+    // components it had then: handlers only ever stop wanting stays, so "none" holds until one
+    // is added.
+    std::uint64_t stayRound = 0;
+    std::size_t stayComponents = 0;
+    bool stayWanted = true;
 };
 
 namespace {
@@ -242,6 +248,7 @@ struct PhysicsWorld::Impl {
     std::vector<Event> stayEvents;
     btManifoldArray manifolds;
     bool delivering = false;
+    std::uint64_t triggerRound = 0;
     std::vector<PhysicsQuery>* log = nullptr;
     std::uint64_t queries = 0;
 
@@ -492,9 +499,31 @@ struct PhysicsWorld::Impl {
         return (it != pairs.end() && it->a == a && it->b == b) ? &*it : nullptr;
     }
 
-    static void Deliver(EventKind kind, Collider& self, Collider& other) {
+    // Most pairs in a trigger stand in it on every step, and most objects have no stay handler:
+    // the player's many components are looked through once a round, not once a pair.
+    bool WantsStay(const Collider& c) {
+        PhysicsBody* b = c._body;
+        const auto& components = c.gameObject().components();
+        if (b && b->stayRound == triggerRound && b->stayComponents == components.size() && !b->stayWanted)
+            return false;
+        bool wanted = false;
+        for (const auto& component : components)
+            if (!component->IsDestroyRequested() && component->HandlesTriggerStay()) {
+                wanted = true;
+                break;
+            }
+        if (b) {
+            b->stayRound = triggerRound;
+            b->stayComponents = components.size();
+            b->stayWanted = wanted;
+        }
+        return wanted;
+    }
+
+    void Deliver(EventKind kind, Collider& self, Collider& other) {
         GameObject& g = self.gameObject();
         if (!g.activeInHierarchy() || g.IsDestroyRequested()) return;
+        if (kind == EventKind::Stay && !WantsStay(self)) return;
         // By index: a handler may add components while we walk the list.
         const auto& components = g.components();
         for (std::size_t i = 0; i < components.size(); ++i) {
@@ -523,6 +552,7 @@ struct PhysicsWorld::Impl {
 
     void UpdateTriggers() {
         if (delivering) return;  // a handler cannot start another round inside this one
+        ++triggerRound;
         Sync();
         broadphase.calculateOverlappingPairs(&dispatcher);
         std::vector<Pair>& current = scratchPairs;

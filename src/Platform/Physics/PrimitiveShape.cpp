@@ -10,8 +10,6 @@ namespace {
 using Kind = PrimitiveShape::Kind;
 
 constexpr float kParallel = 1e-8f;
-// Ternary search steps on a segment: about 1e-5 of its length.
-constexpr int kSegmentSearchSteps = 30;
 
 Vector3 ClosestOnSegment(const Vector3& a, const Vector3& b, const Vector3& p) {
     Vector3 ab = b - a;
@@ -57,18 +55,57 @@ float PointBoxDistance(const PrimitiveShape& box, const Vector3& p) {
     return Math::Magnitude(outside);
 }
 
-// The distance from a point on the segment to the box is convex along the segment.
+// The squared distance from a point on the segment to the box is a convex quadratic between the
+// points where the segment crosses a face's plane, so each piece is minimised in closed form: the
+// trigger test runs on every pair with a moving capsule, every physics step.
 float SegmentBoxDistance(const PrimitiveShape& box, const Vector3& a, const Vector3& b) {
-    float lo = 0.f, hi = 1.f;
-    auto at = [&](float t) { return PointBoxDistance(box, a + (b - a) * t); };
-    for (int i = 0; i < kSegmentSearchSteps; ++i) {
-        float m1 = lo + (hi - lo) / 3.f, m2 = hi - (hi - lo) / 3.f;
-        if (at(m1) < at(m2))
-            hi = m2;
-        else
-            lo = m1;
+    const glm::mat3 toLocal = glm::transpose(box.axes);
+    const Vector3 p = toLocal * (a - box.center);
+    const Vector3 d = toLocal * (b - a);
+    const Vector3& h = box.halfExtents;
+    float cuts[8];
+    int n = 0;
+    cuts[n++] = 0.f;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(d[i]) < kParallel) continue;
+        for (float side : {-h[i], h[i]}) {
+            float t = (side - p[i]) / d[i];
+            if (!(t > 0.f && t < 1.f)) continue;
+            // In order as they come: at most six.
+            int at = n++;
+            for (; at > 1 && cuts[at - 1] > t; --at)
+                cuts[at] = cuts[at - 1];
+            cuts[at] = t;
+        }
     }
-    return std::min({at((lo + hi) * 0.5f), at(0.f), at(1.f)});
+    cuts[n++] = 1.f;
+    float best = std::numeric_limits<float>::infinity();
+    for (int k = 0; k + 1 < n; ++k) {
+        const float t0 = cuts[k], t1 = cuts[k + 1];
+        const float mid = (t0 + t1) * 0.5f;
+        // On this piece each axis is below, inside or above the box: a fixed quadratic in t.
+        float qa = 0.f, qb = 0.f;
+        bool outside[3];
+        float face[3];
+        for (int i = 0; i < 3; ++i) {
+            const float at = p[i] + d[i] * mid;
+            outside[i] = at > h[i] || at < -h[i];
+            face[i] = at > h[i] ? h[i] : -h[i];
+            if (!outside[i]) continue;
+            qa += d[i] * d[i];
+            qb += d[i] * (p[i] - face[i]);
+        }
+        const float t = qa > 0.f ? std::clamp(-qb / qa, t0, t1) : t0;
+        float sum = 0.f;
+        for (int i = 0; i < 3; ++i) {
+            if (!outside[i]) continue;
+            const float off = p[i] + d[i] * t - face[i];
+            sum += off * off;
+        }
+        best = std::min(best, sum);
+        if (best == 0.f) break;
+    }
+    return std::sqrt(best);
 }
 
 // Separating axis test for two oriented boxes (15 axes).

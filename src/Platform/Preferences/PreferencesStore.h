@@ -66,9 +66,11 @@ public:
     /// What Open logged, so a log sink attached later (the script driver's) can still show it.
     const std::vector<LogLine>& OpeningLog() const { return _openingLog; }
 
-private:
     using Value = std::variant<int, float, std::string>;
+    /// Every key with its value, in key order (a copy of the profile as it stands).
+    std::vector<std::pair<std::string, Value>> Entries() const { return {_values.begin(), _values.end()}; }
 
+private:
     struct DatabaseCloser {
         void operator()(sqlite3* db) const;
     };

@@ -14,6 +14,7 @@ void MeshRenderer::Visit(FieldVisitor& v) {
     v("emission", emission);
     v("transparent", transparent);
     v("specular", specular);
+    v("reflectivity", reflectivity);
     v("doubleSided", doubleSided);
     v("material", material);
 }

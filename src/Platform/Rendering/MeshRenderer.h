@@ -14,9 +14,9 @@ class Material;
 class MeshFilter;
 
 /// Draws the MeshFilter on the same object with a lit surface. A shared material, when named,
-/// supplies the colour ("_Color"), texture ("_MainTex"), emission ("_EmissionColor") and outline
-/// ("_OutlineColor") in place of the fields here, so a change made through one renderer shows on
-/// every renderer that names it.
+/// supplies the colour ("_Color"), texture ("_MainTex"), emission ("_EmissionColor"), reflectivity
+/// ("_Reflectivity") and outline ("_OutlineColor") in place of the fields here, so a change made
+/// through one renderer shows on every renderer that names it.
 class MeshRenderer : public Component {
     MG_COMPONENT(MeshRenderer)
 public:
@@ -32,6 +32,9 @@ public:
     bool transparent = false;
     /// Strength of the small highlight of lights, 0 (matte) to 1. [Limits: 0..1]
     float specular = 0.15f;
+    /// Share of the reflection probe's picture the surface shows, 0 (none) to 1 (a mirror);
+    /// rises towards grazing views. Without a probe drawn this frame it shows none. [Limits: 0..1]
+    float reflectivity = 0.f;
     /// Both faces drawn (cloth, thin boards).
     bool doubleSided = false;
     /// Overrides the fields above where it has the property.

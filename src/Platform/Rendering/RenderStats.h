@@ -17,6 +17,11 @@ struct RenderStats {
     /// Every GL draw call, particles and the screen pass included.
     int drawCalls = 0;
     int triangles = 0;
+    /// Lights within reach of a box that were left out because they face none of its seen sides.
+    int lightsSkipped = 0;
+    /// Reflection probes drawn, and their mesh draws (also counted in drawCalls).
+    int probeRenders = 0;
+    int probeDraws = 0;
 };
 
 }  // namespace mg

@@ -19,6 +19,7 @@
 #include "Platform/Rendering/MeshFilter.h"
 #include "Platform/Rendering/MeshRenderer.h"
 #include "Platform/Rendering/ParticleSystem.h"
+#include "Platform/Rendering/ReflectionProbe.h"
 #include "Platform/Rendering/RenderSettings.h"
 #include "Platform/Rendering/RendererShaders.h"
 #include "Platform/Rendering/ShaderGlobals.h"
@@ -45,10 +46,12 @@ struct Renderer3D::DrawItem {
     Vector3 emission{0.f};
     Vector4 rim{0.f};
     float specular = 0.f;
+    float reflectivity = 0.f;
     GLuint texture = 0;
     Vector2 uvScale{1.f};
     bool doubleSided = false;
     bool mirrored = false;
+    bool transparent = false;
     int triangles = 0;
 };
 
@@ -61,6 +64,14 @@ struct Renderer3D::Frame {
     Vector4 fog{0.f};
     float exposure = 1.f;
     double time = 0.0;
+    // Which shaders draw it; the probe's own pass leaves out what its small picture cannot show.
+    int pass = 0;
+    int maxLights = RendererShaders::kMaxLights;
+    // Things whose radius is below this share of their distance are skipped (0: none are).
+    float smallestSize = 0.f;
+    // The reflection probe's picture for reflective surfaces; 0 when none was drawn.
+    GLuint probeTexture = 0;
+    Vector2 sceneSize{1.f};
     std::vector<LightData> lights;
     std::vector<DrawItem> opaque, transparent;
     // The screen effects in use on the camera.
@@ -90,6 +101,31 @@ Bounds WorldBounds(const Bounds& local, const Matrix4& m) {
 float DistanceToBox(const Vector3& p, const Bounds& box) {
     Vector3 d = glm::max(glm::abs(p - box.center) - box.extents, Vector3(0.f));
     return glm::length(d);
+}
+
+bool OnItsBoxFaces(const Mesh& mesh) {
+    const Bounds& box = mesh.localBounds();
+    for (int i = 0; i < mesh.vertexCount(); ++i) {
+        const Vector3& n = mesh.normals()[i];
+        const Vector3 d = mesh.positions()[i] - box.center;
+        int axis = -1;
+        for (int k = 0; k < 3; ++k)
+            if (std::abs(std::abs(n[k]) - 1.f) < 1e-4f) axis = k;
+        if (axis < 0) return false;
+        float tolerance = 1e-4f * std::max(box.extents[axis], 1e-3f);
+        if (std::abs(d[axis] * (n[axis] > 0.f ? 1.f : -1.f) - box.extents[axis]) > tolerance) return false;
+    }
+    return mesh.vertexCount() > 0;
+}
+
+// Whether a point can light a side of the box that the eye sees (both in the box's own space).
+bool LightsASeenSide(const Vector3& light, const Vector3& eye, const Bounds& box) {
+    Vector3 l = light - box.center, e = eye - box.center;
+    for (int k = 0; k < 3; ++k)
+        if ((l[k] > box.extents[k] && e[k] > box.extents[k]) ||
+            (-l[k] > box.extents[k] && -e[k] > box.extents[k]))
+            return true;
+    return false;
 }
 
 bool Contains(const std::string& text, const char* word) {
@@ -164,10 +200,11 @@ void Renderer3D::Release() {
     _meshes.clear();
     _textures.Clear();
     _repeating.clear();
-    for (Program& p : _sceneVariants) {
-        if (p.id) glDeleteProgram(p.id);
-        p = Program{};
-    }
+    for (auto& variants : _sceneVariants)
+        for (Program& p : variants) {
+            if (p.id) glDeleteProgram(p.id);
+            p = Program{};
+        }
     if (_particles.id) glDeleteProgram(_particles.id);
     _particles = Program{};
     for (auto& [features, p] : _postVariants)
@@ -177,6 +214,11 @@ void Renderer3D::Release() {
     if (_colorTex) glDeleteTextures(1, &_colorTex);
     if (_depthRb) glDeleteRenderbuffers(1, &_depthRb);
     _fbo = _colorTex = _depthRb = 0;
+    if (_probeFbo) glDeleteFramebuffers(1, &_probeFbo);
+    if (_probeTex) glDeleteTextures(1, &_probeTex);
+    if (_probeDepth) glDeleteRenderbuffers(1, &_probeDepth);
+    _probeFbo = _probeTex = _probeDepth = 0;
+    _probeWidth = _probeHeight = 0;
     if (_effectsFbo) glDeleteFramebuffers(1, &_effectsFbo);
     if (_effectsTex) glDeleteTextures(1, &_effectsTex);
     _effectsFbo = _effectsTex = 0;
@@ -228,6 +270,8 @@ const Renderer3D::GpuMesh* Renderer3D::Upload(const std::shared_ptr<const Mesh>&
     }
     GpuMesh g;
     g.source = mesh;
+    g.boxFaces = OnItsBoxFaces(*mesh);
+    g.localBounds = mesh->localBounds();
     g.indexCount = static_cast<int>(mesh->indices().size());
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
@@ -344,7 +388,10 @@ void Renderer3D::Render(const View& view, int width, int height) {
                               static_cast<float>(width) / static_cast<float>(height), nearClip, farClip);
     f.viewProjection = projection * glm::inverse(cameraPose);
     f.frustum = Frustum(f.viewProjection);
+    f.sceneSize = {static_cast<float>(sceneWidth), static_cast<float>(sceneHeight)};
     Collect(f);
+    Cull(f);
+    if (RenderReflection(f, sceneWidth, sceneHeight)) f.probeTexture = _probeTex;
 
     glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
     glViewport(0, 0, sceneWidth, sceneHeight);
@@ -398,6 +445,8 @@ void Renderer3D::Collect(Frame& f) {
         f.ambient = glm::mix(f.ambient, f.ambient * Rgb(shadow) * 2.f, Math::Clamp01(shadow.a));
     f.fog = Vector4(Rgb(settings->fogColor), settings->fog ? std::max(settings->fogDensity, 0.f) : 0.f);
     f.exposure = std::max(settings->exposure, 1e-3f);
+    _allLights.clear();
+    _allItems.clear();
     if (!engine) return;
 
     for (Light* light : engine->FindAll<Light>()) {
@@ -408,7 +457,6 @@ void Renderer3D::Collect(Frame& f) {
         LightData d;
         d.position = light->transform().position();
         d.range = std::max(light->range, 1e-2f);
-        if (!f.frustum.Intersects(d.position, d.range)) continue;
         d.radiance = radiance;
         if (light->type == LightType::Spot) {
             d.direction = Math::Normalized(light->transform().forward());
@@ -418,9 +466,8 @@ void Renderer3D::Collect(Frame& f) {
             // smoothstep needs its edges apart.
             d.cosInner = std::max(std::cos(innerHalf * Math::kDeg2Rad), d.cosOuter + 1e-3f);
         }
-        f.lights.push_back(d);
+        _allLights.push_back(d);
     }
-    _stats.visibleLights = static_cast<int>(f.lights.size());
 
     for (MeshRenderer* r : engine->FindAll<MeshRenderer>()) {
         if (!r->isActiveAndEnabled()) continue;
@@ -432,16 +479,12 @@ void Renderer3D::Collect(Frame& f) {
         DrawItem item;
         item.model = r->transform().localToWorldMatrix();
         item.bounds = WorldBounds(mesh->localBounds(), item.model);
-        if (!f.frustum.Intersects(item.bounds)) {
-            ++_stats.culled;
-            continue;
-        }
         item.mesh = Upload(mesh);
         item.triangles = mesh->triangleCount();
-        item.distance = glm::length(item.bounds.center - f.view.position);
         item.color = r->color;
         item.emission = Rgb(r->emission);
         item.specular = std::clamp(r->specular, 0.f, 1.f);
+        item.reflectivity = Math::Clamp01(r->reflectivity);
         item.uvScale = r->textureScale;
         item.doubleSided = r->doubleSided;
         item.mirrored = glm::determinant(glm::mat3(item.model)) < 0.f;
@@ -456,22 +499,155 @@ void Renderer3D::Collect(Frame& f) {
                 item.rim = {o.r, o.g, o.b, o.a};
             }
             if (m->floats().count("_Specular")) item.specular = Math::Clamp01(m->GetFloat("_Specular"));
+            if (m->floats().count("_Reflectivity"))
+                item.reflectivity = Math::Clamp01(m->GetFloat("_Reflectivity"));
             transparent =
                 transparent || Contains(m->shader(), "Transparent") || Contains(m->shader(), "Fade");
         }
         item.texture = TextureFor(texture);
         if (item.color.a < 0.999f) transparent = true;
         if (transparent && item.color.a <= 0.f && item.rim.w <= 0.f) continue;
-        (transparent ? f.transparent : f.opaque).push_back(item);
+        item.transparent = transparent;
+        _allItems.push_back(item);
     }
 }
 
-Renderer3D::Program* Renderer3D::SceneProgram(int lightCount) {
-    Program& p = _sceneVariants[lightCount];
+void Renderer3D::Cull(Frame& f) {
+    bool probe = f.pass == kProbePass;
+    for (const LightData& light : _allLights)
+        if (f.frustum.Intersects(light.position, light.range)) f.lights.push_back(light);
+    for (const DrawItem& source : _allItems) {
+        // The probe's picture leaves out what it would show as a speck, the see-through and
+        // the reflective (the mirror itself lies on its clip plane).
+        if (probe && (source.transparent || source.reflectivity > 0.f)) continue;
+        if (!f.frustum.Intersects(source.bounds)) {
+            if (!probe) ++_stats.culled;
+            continue;
+        }
+        float distance = glm::length(source.bounds.center - f.view.position);
+        if (f.smallestSize > 0.f && glm::length(source.bounds.extents) < distance * f.smallestSize) continue;
+        DrawItem& item = (source.transparent ? f.transparent : f.opaque).emplace_back(source);
+        item.distance = distance;
+    }
+    if (!probe) _stats.visibleLights = static_cast<int>(f.lights.size());
+}
+
+bool Renderer3D::EnsureProbeTarget(int width, int height) {
+    if (_probeFbo && width == _probeWidth && height == _probeHeight) return true;
+    if (!_probeFbo) {
+        glGenFramebuffers(1, &_probeFbo);
+        glGenTextures(1, &_probeTex);
+        glGenRenderbuffers(1, &_probeDepth);
+    }
+    glBindTexture(GL_TEXTURE_2D, _probeTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindRenderbuffer(GL_RENDERBUFFER, _probeDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, _probeFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _probeTex, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _probeDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        _probeWidth = _probeHeight = 0;
+        return false;
+    }
+    _probeWidth = width;
+    _probeHeight = height;
+    return true;
+}
+
+bool Renderer3D::RenderReflection(const Frame& main, int sceneWidth, int sceneHeight) {
+    Engine* engine = Engine::Current();
+    if (!engine) return false;
+    // Every ask is taken, so none is left over for a frame that did not ask.
+    ReflectionProbe* probe = nullptr;
+    for (ReflectionProbe* p : engine->FindAll<ReflectionProbe>())
+        if (p->TakeRenderRequest() && p->isActiveAndEnabled() && !probe) probe = p;
+    bool wanted = std::any_of(main.opaque.begin(), main.opaque.end(),
+                              [](const DrawItem& item) { return item.reflectivity > 0.f; });
+    // The same game frame drawn again (a screenshot) keeps the picture its ask paid for.
+    if (!probe) return wanted && _probeDrawnFrame == Time::frameCount() && _probeWidth > 0;
+    if (!wanted) return false;
+    int height = std::clamp(probe->resolution, 8, 512);
+    int width =
+        std::max(1, static_cast<int>(std::lround(static_cast<double>(height) * sceneWidth / sceneHeight)));
+    if (!EnsureProbeTarget(width, height)) return false;
+
+    Frame f;
+    f.pass = kProbePass;
+    // Two lights per thing and nothing under a few pixels: the picture is small and blurred.
+    f.maxLights = 2;
+    f.smallestSize = 0.05f;
+    f.view = main.view;
+    f.width = width;
+    f.height = height;
+    f.time = main.time;
+    f.ambient = main.ambient;
+    f.fog = main.fog;
+    f.exposure = main.exposure;
+    f.sceneSize = {static_cast<float>(width), static_cast<float>(height)};
+    // The view's mirror image across the plane: x stays, y flips. A mirror image is no rotation,
+    // so the picture's right points the other way; the reflective surface reads it flipped back.
+    auto mirror = [](Vector3 v) { return Vector3(v.x, -v.y, v.z); };
+    Vector3 right = -mirror(main.view.rotation * Math::Right());
+    Vector3 up = mirror(main.view.rotation * Math::Up());
+    Vector3 forward = mirror(main.view.rotation * Math::Forward());
+    f.view.position = probe->transform().position();
+    f.view.rotation = glm::normalize(glm::quat_cast(glm::mat3(right, up, forward)));
+    float nearClip = std::max(main.view.nearClip, 1e-3f);
+    f.view.farClip = std::max(probe->farClip, nearClip + 1e-2f);
+    f.view.effects = nullptr;
+    Matrix4 pose = glm::translate(Matrix4(1.f), f.view.position) * glm::mat4_cast(f.view.rotation);
+    Matrix4 projection = glm::perspectiveLH_NO(std::clamp(main.view.fieldOfView, 1.f, 179.f) * Math::kDeg2Rad,
+                                               static_cast<float>(width) / static_cast<float>(height),
+                                               nearClip, f.view.farClip);
+    // The near plane laid along the mirror (an oblique frustum), so nothing under it is drawn.
+    Vector4 plane = glm::transpose(pose) * Vector4(0.f, 1.f, 0.f, -probe->mirrorHeight);
+    if (plane.w < 0.f) {
+        auto sign = [](float a) { return a > 0.f ? 1.f : (a < 0.f ? -1.f : 0.f); };
+        Vector4 q = glm::inverse(projection) * Vector4(sign(plane.x), sign(plane.y), 1.f, 1.f);
+        Vector4 w(projection[0][3], projection[1][3], projection[2][3], projection[3][3]);
+        Vector4 z = plane * (2.f * glm::dot(w, q) / glm::dot(plane, q)) - w;
+        for (int column = 0; column < 4; ++column)
+            projection[column][2] = z[column];
+    }
+    f.viewProjection = projection * glm::inverse(pose);
+    f.frustum = Frustum(f.viewProjection);
+    Cull(f);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, _probeFbo);
+    glViewport(0, 0, width, height);
+    glClearColor(std::sqrt(Math::Clamp01(f.fog.x)), std::sqrt(Math::Clamp01(f.fog.y)),
+                 std::sqrt(Math::Clamp01(f.fog.z)), 1.f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    std::sort(f.opaque.begin(), f.opaque.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
+    int before = _stats.meshDraws;
+    DrawMeshes(f, f.opaque, false);
+    _stats.probeDraws += _stats.meshDraws - before;
+    _stats.meshDraws = before;
+    ++_stats.probeRenders;
+    _probeDrawnFrame = Time::frameCount();
+    return true;
+}
+
+Renderer3D::Program* Renderer3D::SceneProgram(int lightCount, int pass) {
+    Program& p = _sceneVariants[pass][lightCount];
     if (!p.id && !p.failed) {
-        p.id = GLUtil::CompileProgram(
-            "scene", RendererShaders::kSceneVertex,
-            "#define LIGHT_COUNT " + std::to_string(lightCount) + "\n" + RendererShaders::kSceneFragment);
+        std::string defines = "#define LIGHT_COUNT " + std::to_string(lightCount) + "\n";
+        if (pass == kReflectivePass) defines += "#define REFLECTIVE\n";
+        if (pass == kProbePass) defines += "#define PROBE_OUT\n";
+        p.id = GLUtil::CompileProgram("scene", RendererShaders::kSceneVertex,
+                                      defines + RendererShaders::kSceneFragment);
         p.failed = p.id == 0;
     }
     return p.id ? &p : nullptr;
@@ -480,6 +656,10 @@ Renderer3D::Program* Renderer3D::SceneProgram(int lightCount) {
 void Renderer3D::DrawMeshes(Frame& f, std::vector<DrawItem>& items, bool transparent) {
     if (items.empty()) return;
     constexpr int kMax = RendererShaders::kMaxLights;
+    if (f.probeTexture) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, f.probeTexture);
+    }
     glActiveTexture(GL_TEXTURE0);
 
     std::vector<std::pair<float, int>> nearest;
@@ -488,13 +668,27 @@ void Renderer3D::DrawMeshes(Frame& f, std::vector<DrawItem>& items, bool transpa
     Program* current = nullptr;
     for (const DrawItem& item : items) {
         nearest.clear();
+        // A box seen from outside is lit only on the sides that face both the light and the eye:
+        // a lamp in the next room adds nothing to a wall's side in this one.
+        bool sides = item.mesh->boxFaces && !item.doubleSided;
+        Matrix4 toLocal = sides ? glm::inverse(item.model) : Matrix4(1.f);
+        Vector3 eye = Vector3(toLocal * Vector4(f.view.position, 1.f));
+        const Bounds& local = sides ? item.mesh->localBounds : item.bounds;
         for (int i = 0; i < static_cast<int>(f.lights.size()); ++i) {
             float d = DistanceToBox(f.lights[i].position, item.bounds);
-            if (d <= f.lights[i].range) nearest.push_back({d, i});
+            if (d > f.lights[i].range) continue;
+            if (sides &&
+                !LightsASeenSide(Vector3(toLocal * Vector4(f.lights[i].position, 1.f)), eye, local)) {
+                ++_stats.lightsSkipped;
+                continue;
+            }
+            nearest.push_back({d, i});
         }
-        int count = std::min(static_cast<int>(nearest.size()), kMax);
+        int count = std::min({static_cast<int>(nearest.size()), kMax, f.maxLights});
         std::partial_sort(nearest.begin(), nearest.begin() + count, nearest.end());
-        Program* program = SceneProgram(count);
+        int pass = f.pass;
+        if (pass == kPlainPass && item.reflectivity > 0.f && f.probeTexture) pass = kReflectivePass;
+        Program* program = SceneProgram(count, pass);
         if (!program) continue;
         Program& p = *program;
         if (program != current) {
@@ -508,8 +702,11 @@ void Renderer3D::DrawMeshes(Frame& f, std::vector<DrawItem>& items, bool transpa
                 glUniform4fv(p["u_fog"], 1, &f.fog.x);
                 glUniform1f(p["u_exposure"], f.exposure);
                 glUniform1i(p["u_albedo"], 0);
+                if (pass == kReflectivePass) glUniform1i(p["u_probe"], 1);
             }
         }
+        if (pass == kReflectivePass)
+            glUniform3f(p["u_probeView"], 1.f / f.sceneSize.x, 1.f / f.sceneSize.y, item.reflectivity);
         for (int k = 0; k < count; ++k) {
             const LightData& l = f.lights[nearest[k].second];
             std::memcpy(&position[4 * k], &l.position.x, 3 * sizeof(float));

@@ -10,6 +10,7 @@
 
 #include "Platform/Core/Color.h"
 #include "Platform/Core/Math.h"
+#include "Platform/Physics/Bounds.h"
 #include "Platform/Rendering/GLUtil.h"
 #include "Platform/Rendering/RenderStats.h"
 #include "Platform/Rendering/RendererShaders.h"
@@ -74,6 +75,10 @@ private:
         std::weak_ptr<const Mesh> source;
         GLuint vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;
+        // Every face lies on its bounding box's side of the same normal (a box): a light behind
+        // all the sides the camera sees cannot light any pixel of it.
+        bool boxFaces = false;
+        Bounds localBounds;
     };
     struct Program {
         GLuint id = 0;
@@ -86,12 +91,18 @@ private:
     struct LightData;
     struct DrawItem;
     struct Frame;
+    // Which scene shader a pass draws with.
+    enum ScenePass { kPlainPass = 0, kReflectivePass = 1, kProbePass = 2, kScenePasses = 3 };
 
     const GpuMesh* Upload(const std::shared_ptr<const Mesh>& mesh);
     GLuint TextureFor(const std::string& path);
     bool EnsureTarget(int width, int height);
     bool EnsureEffectsTarget(int width, int height);
     void Collect(Frame& frame);
+    void Cull(Frame& frame);
+    bool EnsureProbeTarget(int width, int height);
+    // Draws the asked-for reflection probe when something reflective is in view; false otherwise.
+    bool RenderReflection(const Frame& main, int sceneWidth, int sceneHeight);
     void DrawMeshes(Frame& frame, std::vector<DrawItem>& items, bool transparent);
     void DrawParticles(Frame& frame);
     void PostPass(Frame& frame, int sceneWidth, int sceneHeight, GLint target);
@@ -104,9 +115,9 @@ private:
     enum PostFeature { kGrain = 1, kVignette = 2, kOverlay = 4, kOverlayTextured = 8, kOverlayModeShift = 4 };
     Program* PostProgram(int features);
 
-    Program* SceneProgram(int lightCount);
+    Program* SceneProgram(int lightCount, int pass);
 
-    Program _sceneVariants[RendererShaders::kMaxLights + 1];
+    Program _sceneVariants[kScenePasses][RendererShaders::kMaxLights + 1];
     Program _particles;
     std::map<int, Program> _postVariants;
     std::unordered_map<const Mesh*, GpuMesh> _meshes;
@@ -117,6 +128,14 @@ private:
     GLuint _effectsFbo = 0, _effectsTex = 0;
     int _effectsWidth = 0, _effectsHeight = 0;
     int _targetWidth = 0, _targetHeight = 0;
+    // The reflection probe's picture and depth.
+    GLuint _probeFbo = 0, _probeTex = 0, _probeDepth = 0;
+    int _probeWidth = 0, _probeHeight = 0;
+    // The game frame the probe's picture was drawn in.
+    std::uint64_t _probeDrawnFrame = ~std::uint64_t{0};
+    // What the engine holds this frame, before each pass culls it to its view.
+    std::vector<LightData> _allLights;
+    std::vector<DrawItem> _allItems;
     // The largest scene target side the GL allows.
     int _maxTarget = 1 << 14;
     GLuint _emptyVao = 0;

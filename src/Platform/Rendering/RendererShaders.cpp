@@ -40,7 +40,9 @@ void main() {
 }
 )";
 
-// Compiled once per LIGHT_COUNT (0..kMaxLights), so the light loop has a fixed length.
+// Compiled once per LIGHT_COUNT (0..kMaxLights), so the light loop has a fixed length, and per
+// pass: REFLECTIVE surfaces add the reflection probe's picture, PROBE_OUT writes the probe's
+// picture itself (linear light with a gamma of 2, so the surface that shows it can add it up).
 const char* const kSceneFragment = MG_SCENE_COMMON R"(
 in vec3 v_worldPos;
 in vec3 v_normal;
@@ -56,6 +58,10 @@ uniform vec3 u_ambient;
 uniform vec4 u_lightPos[LIGHT_COUNT];    // xyz position, w: 1 / range^2
 uniform vec4 u_lightColor[LIGHT_COUNT];  // rgb premultiplied by intensity; w: cos of the inner cone
 uniform vec4 u_lightSpot[LIGHT_COUNT];   // xyz: spot direction, w: cos of the outer cone
+#endif
+#ifdef REFLECTIVE
+uniform sampler2D u_probe;
+uniform vec3 u_probeView;  // xy: 1 / scene size in pixels, z: reflectivity
 #endif
 out vec4 o_color;
 void main() {
@@ -93,11 +99,24 @@ void main() {
     }
 #endif
     vec3 c = albedo * diffuse + highlight * u_specular + u_emission;
+#ifdef REFLECTIVE
+    // The probe looked from the camera's mirror image, which swaps left and right.
+    vec2 s = gl_FragCoord.xy * u_probeView.xy;
+    vec3 mirrored = texture(u_probe, vec2(1.0 - s.x, s.y)).rgb;
+    float grazing = 1.0 - max(dot(n, v), 0.0);
+    // Polish shows most at a glance along the floor; the seams of the boards take some away.
+    float shine = u_probeView.z * (0.55 + 0.45 * grazing * grazing) * (0.6 + 0.4 * tex.g);
+    c += mirrored * mirrored * shine;
+#endif
     c = mix(u_fog.rgb, c, FogKeep(eyeDist));
     // Outline glow of hinted objects shows through the fog on purpose.
     float rim = 1.0 - max(dot(n, v), 0.0);
     c += u_rim.rgb * (u_rim.a * rim * rim * rim);
+#ifdef PROBE_OUT
+    o_color = vec4(sqrt(clamp(c, 0.0, 1.0)), alpha);
+#else
     o_color = vec4(ToScreen(c), alpha);
+#endif
 }
 )";
 

@@ -4,6 +4,7 @@
 #include "Platform/Rendering/Light.h"
 #include "Platform/Rendering/MeshFilter.h"
 #include "Platform/Rendering/MeshRenderer.h"
+#include "Platform/Rendering/ReflectionProbe.h"
 #include "Platform/Rendering/RenderSettings.h"
 #include "Platform/SceneData/ComponentRegistry.h"
 
@@ -15,6 +16,7 @@ void RegisterSceneRenderingComponents(ComponentRegistry& registry) {
     registry.Register<MeshRenderer>();
     registry.Register<Light>();
     registry.Register<RenderSettings>();
+    registry.Register<ReflectionProbe>();
 }
 
 }  // namespace mg

@@ -52,13 +52,15 @@ void DesktopInput::OpenGamepads() {
             _pads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
     }
     if (_pads.empty()) Log::Warning("Input: no gamepad connected; vibration is off until one is plugged in");
-    Device::SetVibrationHandler([this] { Rumble(); });
+    Device::SetVibrationHandler([this](float seconds, float strength) { Rumble(seconds, strength); });
 }
 
-void DesktopInput::Rumble() {
+void DesktopInput::Rumble(float seconds, float strength) {
+    const auto level = static_cast<Uint16>(strength * 0xFFFF);
+    const auto ms = static_cast<Uint32>(seconds * 1000.f);
     for (auto& [id, pad] : _pads) {
         if (SDL_GameControllerHasRumble(pad)) {
-            SDL_GameControllerRumble(pad, 0xC000, 0xC000, 250);
+            SDL_GameControllerRumble(pad, level, level, ms);
             return;
         }
     }
@@ -81,6 +83,14 @@ void DesktopInput::Poll(InputSystem& input) {
     SDL_Event e;
     while (SDL_PollEvent(&e))
         Handle(e, input);
+}
+
+void DesktopInput::PollForQuit() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        const bool escape = e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE;
+        if ((e.type == SDL_QUIT || escape) && _hooks.quit) _hooks.quit();
+    }
 }
 
 void DesktopInput::UpdateKeyAxes(InputSystem& input) {

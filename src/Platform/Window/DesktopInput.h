@@ -56,6 +56,9 @@ public:
     void Poll(InputSystem& input);
     /// One event.
     void Handle(const SDL_Event& event, InputSystem& input);
+    /// Drains SDL's queue feeding nothing: only the window closing (or Escape) reaches the quit
+    /// hook. For a replay, whose input is the recording's.
+    void PollForQuit();
     /// Before each frame: held sticks turn the view by an amount per second.
     void BeforeFrame(InputSystem& input, float frameTime);
 
@@ -66,7 +69,7 @@ public:
 
 private:
     void UpdateKeyAxes(InputSystem& input);
-    void Rumble();
+    void Rumble(float seconds, float strength);
     float ToPixelsX(float points) const { return points * _pixelRatioX; }
     float ToPixelsY(float points) const { return (static_cast<float>(_pointHeight) - points) * _pixelRatioY; }
 

@@ -126,6 +126,26 @@ TEST(HeadlessAudio, PauseHoldsTheClockAndOneShotsLayerOverTheClip) {
     EXPECT_EQ(s.output().activeVoices(), 0);
 }
 
+TEST(HeadlessAudio, EveryStartOfAClipOrAOneShotIsAnnouncedWithItsClipButNotFromADisabledSource) {
+    Speaker s;
+    std::vector<mg::AudioClipHandle> heard;
+    auto listening =
+        s.source->onPlay.Subscribe([&heard](const mg::AudioClipHandle& c) { heard.push_back(c); });
+    const auto clip = Tone(1.0), shot = Tone(0.2);
+    s.source->Play();  // no clip yet: nothing starts
+    s.source->clip = clip;
+    s.source->Play();
+    s.source->PlayOneShot(shot);
+    s.source->PlayOneShot(Tone(0.0));  // an empty clip is silence
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0], clip);
+    EXPECT_EQ(heard[1], shot);
+    s.source->SetEnabled(false);
+    s.source->Play();
+    s.source->PlayOneShot(shot);
+    EXPECT_EQ(heard.size(), 2u);
+}
+
 TEST(HeadlessAudio, SceneDataNamesClipsAndGroupsByPathAndPlaysOnAwake) {
     mg::LogCapture log;
     const std::string clip = kAudio + "tone_1s.wav";

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "Platform/Physics/PrimitiveShape.h"
 
 namespace {
@@ -75,6 +78,36 @@ TEST(PrimitiveShapes, OverlapOnlyWhenTheyShareVolume) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ(c.a.Overlaps(c.b), c.overlap);
         EXPECT_EQ(c.b.Overlaps(c.a), c.overlap) << "symmetric";
+    }
+}
+
+// A capsule just thinner than its axis's distance from a box misses it, one just thicker touches
+// it: the distance is found exactly, at any angle and with the nearest point anywhere on the axis.
+TEST(PrimitiveShapes, CapsulesMeetTurnedBoxesAtTheirTrueDistance) {
+    std::uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    auto in = [&](float lo, float hi) { return lo + (hi - lo) * next(); };
+    for (int n = 0; n < 300; ++n) {
+        SCOPED_TRACE(n);
+        PrimitiveShape box = Box({in(-1, 1), in(-1, 1), in(-1, 1)}, {in(0.1f, 1), in(0.1f, 1), in(0.1f, 1)});
+        box.axes = glm::mat3_cast(mg::Math::Euler(in(0, 360), in(0, 360), in(0, 360)));
+        const Vector3 axis(in(-1, 1), in(-1, 1), in(-1, 1) + 0.01f);
+        PrimitiveShape capsule = Capsule({in(-3, 3), in(-3, 3), in(-3, 3)}, 0.f, in(0.2f, 3), axis);
+        // The distance by brute force: the box's own point distance along the axis, finely.
+        const Vector3 a = capsule.center - capsule.axis * capsule.halfSegment;
+        const Vector3 b = capsule.center + capsule.axis * capsule.halfSegment;
+        float distance = 1e9f;
+        for (int i = 0; i <= 20000; ++i)
+            distance = std::min(distance, box.DistanceTo(a + (b - a) * (static_cast<float>(i) / 20000.f)));
+        if (distance < 0.02f) continue;  // crossing the box: no radius to miss it with
+        const float slack = 2e-3f * capsule.halfSegment + 1e-4f;
+        capsule.radius = distance - slack;
+        EXPECT_FALSE(box.Overlaps(capsule)) << "distance " << distance;
+        capsule.radius = distance + slack;
+        EXPECT_TRUE(box.Overlaps(capsule)) << "distance " << distance;
     }
 }
 

@@ -89,6 +89,29 @@ TEST_F(Triggers, EnterStayAndExitReachBothObjects) {
     EXPECT_EQ(Take(), (Lines{"Volume exit Ball", "Ball exit Volume"}));
 }
 
+// Enters and exits only: the plain stay call is skipped once seen.
+class EnterExitLog : public mg::Component {
+    MG_COMPONENT(EnterExitLog)
+public:
+    void OnTriggerEnter(mg::Collider& o) override {
+        Log().push_back(gameObject().name() + " enter " + o.gameObject().name());
+    }
+};
+
+TEST_F(Triggers, AStayHandlerAddedInsideATriggerHearsTheNextStay) {
+    Box("Volume", {0, 0, 0}, true);
+    mg::GameObject* ball = w.engine().CreateGameObject("Ball");
+    ball->AddComponent<mg::SphereCollider>()->SetRadius(0.5f);
+    ball->AddComponent<EnterExitLog>();
+    Steps(3);
+    EXPECT_EQ(Take(),
+              (Lines{"Volume enter Ball", "Ball enter Volume", "Volume stay Ball", "Volume stay Ball"}));
+    // The ball had no stay handler for two rounds; one added now is heard from the next step.
+    ball->AddComponent<TriggerLog>();
+    Steps(1);
+    EXPECT_EQ(Take(), (Lines{"Volume stay Ball", "Ball stay Volume"}));
+}
+
 TEST_F(Triggers, ManyPairsAreReportedInTheOrderOfTheirIds) {
     mg::GameObject* ball = Ball("Ball", {50, 0, 0});
     // Laid out against creation order, so neither space nor hashing decides the order.

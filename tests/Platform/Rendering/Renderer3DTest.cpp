@@ -9,6 +9,7 @@
 #include "Platform/Rendering/BrightnessOverlay.h"
 #include "Platform/Rendering/Camera.h"
 #include "Platform/Rendering/FilmGrain.h"
+#include "Platform/Rendering/ReflectionProbe.h"
 #include "Platform/Rendering/RenderSettings.h"
 #include "Platform/Rendering/Renderer3D.h"
 #include "Support/GLContextTest.h"
@@ -216,3 +217,71 @@ TEST_F(Renderer3DTest, theVignetteAndOverlayLookTheSameAtHalfAndFullSize) {
 }
 
 }  // namespace
+
+TEST_F(Renderer3DTest, aReflectiveFloorShowsWhatStandsOnItOnlyWhileItsProbeIsAskedFor) {
+    Json floor = {{"color", {0.2, 0.2, 0.2}}, {"specular", 0}, {"reflectivity", 1}};
+    Json glow = {{"color", {0, 0, 0}}, {"emission", {1.5, 1.5, 1.5}}};
+    Json camera = Camera();
+    camera["position"] = {0, 1.5, 0};
+    camera["rotation"] = {25, 0, 0};
+    Json probe = {{"name", "Probe"},
+                  {"position", {0, -1.5, 0}},
+                  {"components", {{{"type", "ReflectionProbe"}, {"resolution", 48}}}}};
+    struct Case {
+        const char* what;
+        float glowHeight;  // the glowing box's centre; below 0 it lies under the floor
+        float reflectivity;
+        bool asked;
+        bool brighter;
+        int probeRenders;
+    };
+    const Case cases[] = {
+        {"a box on a polished floor", 0.5f, 1.f, true, true, 1},
+        {"not asked for: no reflection, no render", 0.5f, 1.f, false, false, 0},
+        {"a matte floor costs no render", 0.5f, 0.f, true, false, 0},
+        {"what lies under the mirror is not reflected", -0.6f, 1.f, true, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        floor["reflectivity"] = c.reflectivity;
+        // A black beyond, so the probe's picture holds only what it drew.
+        Json settings = {{"name", "Settings"},
+                         {"components", {{{"type", "RenderSettings"}, {"fogColor", {0, 0, 0}}}}}};
+        Load({camera, probe, settings, Box("Floor", {0, -0.05f, 5}, {12, 0.1f, 12}, floor),
+              Box("Glow", {0, c.glowHeight, 5}, {0.8f, 0.8f, 0.8f}, glow)});
+        // Where the mirror image of a box standing on the floor shows.
+        mg::Vector2 at = ScreenOf({0, -0.5f, 5});
+        int x = int(at.x), y = int(at.y);
+        ASSERT_GT(y, 4);
+        float dark = Render().MeanLuma(x - 3, y - 3, x + 3, y + 3);
+        auto* reflection = world.Find("Probe")->GetComponent<mg::ReflectionProbe>();
+        if (c.asked) reflection->RenderProbe();
+        float shown = Render().MeanLuma(x - 3, y - 3, x + 3, y + 3);
+        EXPECT_EQ(stats().probeRenders, c.probeRenders);
+        EXPECT_FALSE(reflection->renderPending()) << "the renderer takes the ask";
+        if (c.brighter)
+            EXPECT_GT(shown, dark + 20.f);
+        else
+            EXPECT_NEAR(shown, dark, 2.f);
+    }
+}
+
+TEST_F(Renderer3DTest, aLampBehindAWallIsLeftOutOfTheWallAndTheWallLooksTheSame) {
+    Json wall = {{"color", {0.7, 0.7, 0.7}}};
+    Json lamp = {{"name", "Lamp"}, {"components", {{{"type", "Light"}, {"intensity", 3}, {"range", 3}}}}};
+    // Lamps just behind the wall (in the next room) and just in front of it (in this one).
+    for (bool behind : {true, false}) {
+        SCOPED_TRACE(behind ? "behind" : "in front");
+        Json light = lamp;
+        light["position"] = {0.5, 0, behind ? 4.8 : 3.2};
+        Load({Camera(), Box("Wall", {0, 0, 4}, {12, 8, 0.2f}, wall), light});
+        Picture lit = Render();
+        EXPECT_EQ(stats().lightsSkipped, behind ? 1 : 0);
+        world.Find("Lamp")->SetActive(false);
+        Picture dark = Render();
+        if (behind)
+            EXPECT_EQ(lit.rgba, dark.rgba) << "it could never light the side the camera sees";
+        else
+            EXPECT_GT(lit.MeanLuma(60, 40, 100, 80), dark.MeanLuma(60, 40, 100, 80) + 20.f);
+    }
+}
