@@ -258,10 +258,18 @@ void AutoplayBot::Play() {
     }
     if (auto* quests = QuestSystem::Instance()) {
         std::string id = quests->CurrentQuestId();
-        if (_chapter.empty()) _chapter = id;
+        if (_chapter.empty()) {
+            _chapter = id;
+            _chapterStart = _seconds;
+            _deathsAtChapterStart = _deaths;
+        }
         // The chapter that was current is over, whether or not another one follows it.
         if (id != _chapter) {
             ++_chaptersDone;
+            _chapterDeaths.push_back(_deaths - _deathsAtChapterStart);
+            _chapterSeconds.push_back(_seconds - _chapterStart);
+            _deathsAtChapterStart = _deaths;
+            _chapterStart = _seconds;
             Goal("finished " + _chapter);
             _chapter = id;
             ResetPlay();
@@ -407,6 +415,11 @@ void AutoplayBot::Play() {
         case Phase::Hidden:
             return;
         case Phase::ReadTasks:
+            // The task window should have paused the play by now; the tap went astray.
+            if (_seconds - _phaseSince > 2.0) {
+                Say("the task window did not open");
+                _phase = Phase::OpenTasks;
+            }
             return;
     }
 }
@@ -579,16 +592,61 @@ void AutoplayBot::StartWalk(const mg::Vector3& to, float reach) {
     _phaseSince = _seconds;
     mg::NavMeshHit from, dest;
     _path = mg::NavMeshPath();
-    if (mg::Navigation::SamplePosition(player->transform().position(), 1.5f, from) &&
-        mg::Navigation::SamplePosition(to, 2.5f, dest))
+    _goalFloor = player->transform().position().y;
+    if (mg::Navigation::SamplePosition(to, 2.5f, dest)) _goalFloor = dest.position.y;
+    if (mg::Navigation::SamplePosition(player->transform().position(), 1.5f, from) && dest.hit)
         mg::Navigation::CalculatePath(from.position, dest.position, _path);
+    if (_path.status() != mg::NavMeshPathStatus::PathPartial) return;
+    // The way ends short: a shut door stands between (or a row of them). Walk to the near side
+    // of the one that brings the goal nearest and open it first.
+    // Short by a storey counts far more than by a few steps: under the goal is not near it.
+    auto apart = [](const mg::Vector3& a, const mg::Vector3& b) {
+        return Flat(a, b) + 4.f * std::abs(a.y - b.y);
+    };
+    const float shortBy =
+        apart(_path.corners().empty() ? from.position : _path.corners().back(), dest.position);
+    mg::GameObject* best = nullptr;
+    mg::Vector3 bestNear{};
+    float bestLength = 1e9f;
+    for (auto* door : mg::Engine::Current()->FindAll<InvolveDoor>()) {
+        mg::GameObject& o = door->gameObject();
+        if (door->IsOpened() || !o.activeInHierarchy() || OnCooldown(&o) || &o == _target.Get()) continue;
+        mg::Vector3 c = AimPoint(o);
+        const mg::Vector3 sides[] = {
+            {0.9f, 0.f, 0.f}, {-0.9f, 0.f, 0.f}, {0.f, 0.f, 0.9f}, {0.f, 0.f, -0.9f}};
+        for (const mg::Vector3& a : sides) {
+            mg::NavMeshHit near, far;
+            mg::NavMeshPath toNear, fromFar;
+            if (!mg::Navigation::SamplePosition(c + a, 1.4f, near) ||
+                !mg::Navigation::SamplePosition(c - a, 1.4f, far) ||
+                !mg::Navigation::CalculatePath(from.position, near.position, toNear) ||
+                toNear.status() != mg::NavMeshPathStatus::PathComplete ||
+                !mg::Navigation::CalculatePath(far.position, dest.position, fromFar) ||
+                fromFar.corners().empty())
+                continue;
+            float left = apart(fromFar.corners().back(), dest.position);
+            if (left > shortBy - 1.f) continue;
+            float length = toNear.length() + fromFar.length() + 10.f * left;
+            if (length < bestLength) bestLength = length, best = &o, bestNear = near.position;
+        }
+    }
+    if (!best) return;
+    Goal("open " + best->name() + " on the way");
+    _target.Reset(best);
+    _aimTries = 0;
+    _goal = bestNear;
+    _reach = kUseReach;
+    _goalFloor = bestNear.y;
+    _path = mg::NavMeshPath();
+    mg::Navigation::CalculatePath(from.position, bestNear, _path);
 }
 
 bool AutoplayBot::WalkStep() {
     PlayerController* player = PlayerController::Instance();
     mg::Transform& body = player->transform();
     mg::Vector3 pos = body.position();
-    if (Flat(pos, _goal) < _reach) return true;
+    // Under or over the goal is not at it: the floor it stands on must be the goal's too.
+    if (Flat(pos, _goal) < _reach && std::abs(pos.y - _goalFloor) < 1.2f) return true;
     const auto& corners = _path.corners();
     while (_corner < corners.size() && Flat(pos, corners[_corner]) < kCornerReached)
         ++_corner;
@@ -606,33 +664,50 @@ bool AutoplayBot::WalkStep() {
                 Goal("open what is in the way");
                 TapContext();
             } else {
-                _strafe = Rand(0.f, 1.f) < 0.5f ? -1.f : 1.f;
+                // A step to one side, as a person shuffles past a jamb; every third try a step back
+                // and a hop over whatever edge the feet are caught on.
+                _strafe = _stuck % 3 == 0 ? 180.f : Rand(0.f, 1.f) < 0.5f ? -90.f : 90.f;
                 _strafeUntil = _seconds + 0.6;
+                if (_stuck % 3 == 0) _fingers.Jump(true);
             }
-            if (_stuck > 6) {
+            if (_stuck > 16) {
                 Say("stuck on the way");
                 if (_target) Cooldown(_target.Get(), 20.0);
                 _fingers.ReleaseStick();
                 _phase = Phase::Choose;
                 return false;
             }
-            if (_stuck % 2 == 0) StartWalk(_goal, _reach), _stuck = _stuck;
+            // A fresh way from here, keeping the time of the whole walk: it still ends in time.
+            if (_stuck % 2 == 0) {
+                int stuck = _stuck;
+                double since = _phaseSince;
+                StartWalk(_goal, _reach);
+                _stuck = stuck;
+                _phaseSince = since;
+            }
         }
         _lastPos = pos;
         _lastMoveCheck = _seconds;
     }
     if (_seconds > 60.0 + _phaseSince) {
-        Say("the way takes too long");
+        Say("the way takes too long (" + std::to_string(Flat(pos, _goal)) + " m short, " +
+            std::to_string(pos.y - _goalFloor) + " m above)");
         if (_target) Cooldown(_target.Get(), 20.0);
         _phase = Phase::Choose;
         return false;
     }
+    if (_seconds > _lastMoveCheck + 0.2) _fingers.Jump(false);
     // Turn toward the way ahead while the thumb pushes along it.
     AimAt(pos + d * 4.f + mg::Vector3{0.f, 1.6f, 0.f}, 360.f);
     mg::Vector3 f = body.forward(), r = body.right();
     float speed = _run ? 1.f : kWalk;
     float h = glm::dot(d, r) * speed, v = glm::dot(d, f) * speed;
-    if (_seconds < _strafeUntil) h = _strafe, v = 0.f;
+    if (_seconds < _strafeUntil) {
+        float a = glm::radians(_strafe);
+        mg::Vector3 slant{d.x * std::cos(a) + d.z * std::sin(a), 0.f, -d.x * std::sin(a) + d.z * std::cos(a)};
+        h = glm::dot(slant, r);
+        v = glm::dot(slant, f);
+    }
     _fingers.Stick(h, v);
     return false;
 }
@@ -758,6 +833,9 @@ bool AutoplayBot::OnCooldown(mg::GameObject* target) const {
 
 mg::Vector3 AutoplayBot::AimPoint(mg::GameObject& target) const {
     if (auto* collider = target.GetComponent<mg::Collider>()) return collider->bounds().center;
+    // A door's own object is its hinge on the floor; what shows and takes the touch is the leaf.
+    for (auto* collider : target.GetComponentsInChildren<mg::Collider>())
+        if (!collider->isTrigger()) return collider->bounds().center;
     return target.transform().position();
 }
 

@@ -46,6 +46,9 @@ public:
     bool finished() const { return _finished; }
     int deaths() const { return _deaths; }
     int chaptersDone() const { return _chaptersDone; }
+    /// Deaths and seconds of play of each chapter finished, in play order.
+    const std::vector<int>& chapterDeaths() const { return _chapterDeaths; }
+    const std::vector<double>& chapterSeconds() const { return _chapterSeconds; }
     /// Seconds of play since the bot started, unscaled (paused windows count).
     double playSeconds() const { return _seconds; }
     /// Codes read on notes and items, in the order read.
@@ -90,6 +93,10 @@ private:
     bool _finished = false;
     int _deaths = 0;
     int _chaptersDone = 0;
+    int _deathsAtChapterStart = 0;
+    double _chapterStart = 0.0;
+    std::vector<int> _chapterDeaths;
+    std::vector<double> _chapterSeconds;
     std::string _chapter;
     std::vector<std::string> _goals;
     std::string _lastGoal;
@@ -110,11 +117,14 @@ private:
     std::size_t _corner = 0;
     mg::Vector3 _goal{};
     float _reach = 1.f;
+    /// The height of the mesh under the goal.
+    float _goalFloor = 0.f;
     bool _run = false;
     mg::Vector3 _lastPos{};
     double _lastMoveCheck = 0.0;
     int _stuck = 0;
     double _strafeUntil = 0.0;
+    /// Degrees off the way while shuffling free.
     float _strafe = 0.f;
     float _degPerPixel = 0.15f;
     float _lastYaw = 0.f, _lastPitch = 0.f, _lastDx = 0.f, _lastDy = 0.f;

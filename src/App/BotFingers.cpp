@@ -76,7 +76,15 @@ bool BotFingers::TapWidget(const mg::GameObject& widget) {
     return true;
 }
 
+void BotFingers::Jump(bool held) {
+    mg::InputSystem* input = Input();
+    if (!input || held == _jump) return;
+    input->SetButton("Jump", kStickSource, held);
+    _jump = held;
+}
+
 void BotFingers::ReleaseAll() {
     ReleaseStick();
     LiftLook();
+    Jump(false);
 }

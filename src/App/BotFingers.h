@@ -24,6 +24,8 @@ public:
     void Tap(const mg::Vector2& point);
     /// Taps the centre of a shown widget when nothing covers it; false otherwise.
     bool TapWidget(const mg::GameObject& widget);
+    /// Holds or lets go of the jump key (the desktop's Space).
+    void Jump(bool held);
     /// Lets go of everything (a run ends, a scene goes).
     void ReleaseAll();
 
@@ -32,6 +34,7 @@ private:
 
     float _h = 0.f;
     float _v = 0.f;
+    bool _jump = false;
     bool _lookDown = false;
     mg::Vector2 _lookStart{};
     mg::Vector2 _lookAt{};

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "App/ScriptDriver.h"
 #include "Platform/Core/Engine.h"
@@ -20,10 +22,12 @@
 
 namespace {
 
-// Chapter One's road is about six minutes for a person who knows it; the bot gets a long night.
+// Chapter One's road is about six minutes for a person who knows it, chapter Two's a few more;
+// the bot gets a long night for each.
 constexpr double kChapterLimit = 40 * 60.0;
 constexpr double kLongestStall = 180.0;
 constexpr int kMostDeaths = 5;
+const char* const kChapterNames[] = {"One", "Two"};
 
 struct Mode {
     bool ghost;
@@ -32,45 +36,72 @@ struct Mode {
 
 using Seeds = ::testing::TestWithParam<std::tuple<Mode, int>>;
 
-void PlayChapterOne(Mode mode, int seed) {
-    mg::LogCapture log;  // the chapter's own complaints (a task line removed twice) are expected
-    mgtest::BotRun run(static_cast<std::uint64_t>(seed), mode.ghost);
-    run.Play(kChapterLimit);
-    std::printf("[ bot      ] Chapter One, %s, seed %d: %.0f s of play, %d deaths, longest stall %.0f s\n",
-                mode.name, seed, run.seconds, run.bot.deaths(), run.longestStall);
+/// Plays `chapters` chapters from the splash on and judges the run as a referee would.
+void PlayChapters(Mode mode, int seed, int chapters) {
+    mg::LogCapture log;  // the chapters' own complaints (a task line removed twice) are expected
+    mgtest::BotRun run(static_cast<std::uint64_t>(seed), mode.ghost, chapters);
+    run.stallLimit = kLongestStall + 20.0;
+    run.Play(chapters * kChapterLimit);
+    for (std::size_t i = 0; i < run.bot.chapterDeaths().size() && i < 2; ++i)
+        std::printf("[ bot      ] %s, seed %d, chapter %s: %.0f s of play, %d deaths\n", mode.name, seed,
+                    kChapterNames[i], run.bot.chapterSeconds()[i], run.bot.chapterDeaths()[i]);
+    std::printf("[ bot      ] %s, seed %d: %.0f s in all, %d chapters, longest stall %.0f s\n", mode.name,
+                seed, run.seconds, run.bot.chaptersDone(), run.longestStall);
     ASSERT_FALSE(run.runtime.engine().failed()) << run.runtime.engine().failure();
-    EXPECT_EQ(run.bot.chaptersDone(), 1) << "the last goal: " << run.bot.goals().back();
+    EXPECT_EQ(run.bot.chaptersDone(), chapters) << "the last goal: " << run.bot.goals().back();
     ASSERT_NE(QuestSystem::Instance(), nullptr);
-    EXPECT_NE(QuestSystem::Instance()->CurrentQuestId(), "ChapterOne");
+    EXPECT_EQ(QuestSystem::Instance()->CurrentQuestId(), chapters == 1 ? "ChapterTwo" : "ChapterThree");
     EXPECT_LE(run.longestStall, kLongestStall);
-    EXPECT_LE(run.bot.deaths(), kMostDeaths);
-    if (::testing::Test::HasFailure())
-        for (auto& g : run.bot.goals())
-            std::printf("  goal: %s\n", g.c_str());
-}
-
-class BotPlaysChapterOne : public Seeds {};
-// LATER(App): the bot hides too late from a Maulgrim that hunts from the office door on; it dies
-// far more often than five times a chapter at Normal, so these wait for a better hider.
-class BotSurvivesChapterOne : public Seeds {};
-
-TEST_P(BotPlaysChapterOne, FromAFreshProfileToTheChapterEndWithoutStallingOrDyingOften) {
-    PlayChapterOne(std::get<0>(GetParam()), std::get<1>(GetParam()));
-}
-
-TEST_P(BotSurvivesChapterOne, DISABLED_FromAFreshProfileToTheChapterEndWhileTheMaulgrimHunts) {
-    PlayChapterOne(std::get<0>(GetParam()), std::get<1>(GetParam()));
+    for (int d : run.bot.chapterDeaths())
+        EXPECT_LE(d, kMostDeaths);
+    // Deaths in a chapter left unfinished count too.
+    int counted = 0;
+    for (int d : run.bot.chapterDeaths())
+        counted += d;
+    EXPECT_LE(run.bot.deaths() - counted, kMostDeaths);
+    if (mode.ghost) {
+        EXPECT_EQ(run.bot.deaths(), 0) << "nothing kills in Ghost mode";
+    }
+    // On a failure the bot's own account, goals and troubles, the last ones.
+    if (::testing::Test::HasFailure()) {
+        std::vector<std::string> said;
+        for (auto& m : log.Messages())
+            if (m.find("Autoplay: ") != std::string::npos) said.push_back(m);
+        for (std::size_t i = said.size() > 120 ? said.size() - 120 : 0; i < said.size(); ++i)
+            std::printf("  %s\n", said[i].c_str());
+    }
 }
 
 std::string Name(const ::testing::TestParamInfo<std::tuple<Mode, int>>& info) {
     return std::string(std::get<0>(info.param).name) + "Seed" + std::to_string(std::get<1>(info.param));
 }
 
+class BotPlaysChapterOne : public Seeds {};
+// LATER(App): in chapter Two the bot takes the green key, opens the doors on its way and finds
+// both code parts, but stops at the east door: using its hanging lock with the code key in hand
+// changes nothing from where it stands, so it tries the same mark over and over. In the hallways
+// it also sometimes stands wedged in a doorway for a minute, held by nothing a cast finds. At
+// Normal it dies early in chapter One. These wait for both.
+class BotPlaysChaptersOneAndTwo : public Seeds {};
+
+TEST_P(BotPlaysChapterOne, FromAFreshProfileToTheChapterEndWithoutStallingOrDyingOften) {
+    PlayChapters(std::get<0>(GetParam()), std::get<1>(GetParam()), 1);
+}
+
+TEST_P(BotPlaysChaptersOneAndTwo, DISABLED_FromAFreshProfileToTheirEndsWithoutStallingOrDyingOften) {
+    PlayChapters(std::get<0>(GetParam()), std::get<1>(GetParam()), 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Ghost, BotPlaysChapterOne,
                          ::testing::Combine(::testing::Values(Mode{true, "Ghost"}),
                                             ::testing::Range(1, 1 + mgtest::BotSeeds(5))),
                          Name);
-INSTANTIATE_TEST_SUITE_P(Normal, BotSurvivesChapterOne,
+INSTANTIATE_TEST_SUITE_P(Ghost, BotPlaysChaptersOneAndTwo,
+                         ::testing::Combine(::testing::Values(Mode{true, "Ghost"}),
+                                            ::testing::Range(1, 1 + mgtest::BotSeeds(5))),
+                         Name);
+// At Normal the Maulgrim hunts from chapter Two's start: the bot must hide and come out again.
+INSTANTIATE_TEST_SUITE_P(Normal, BotPlaysChaptersOneAndTwo,
                          ::testing::Combine(::testing::Values(Mode{false, "Normal"}),
                                             ::testing::Range(101, 101 + std::min(3, mgtest::BotSeeds(3)))),
                          Name);

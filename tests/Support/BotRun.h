@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "App/AutoplayBot.h"
@@ -20,6 +21,8 @@ struct BotRun {
     /// The longest time without a task line done, an item taken, a door or lock opened or a
     /// chapter finished.
     double longestStall = 0.0;
+    /// Play stops once a stall grows past this (0: never).
+    double stallLimit = 0.0;
 
     BotRun(std::uint64_t seed, bool ghost, int chapters = 1);
     /// Plays until the bot is done, `limit` simulated seconds passed or `each` (run once a
@@ -27,13 +30,14 @@ struct BotRun {
     void Play(double limit, const std::function<bool()>& each = nullptr);
 
 private:
-    std::string Progress() const;
-    std::string _last;
+    bool Progressed();
+    std::set<std::string> _seen;
+    std::set<std::string> _present;
     double _lastChange = 0.0;
 };
 
-/// How many seeds a long bot test plays: MAULGRIM_BOT_SEEDS when set (a slow build plays fewer),
-/// else `fallback`.
+/// How many seeds a long bot test plays: MAULGRIM_BOT_SEEDS when set, else one in a sanitized
+/// build and `fallback` in any other.
 int BotSeeds(int fallback);
 
 }  // namespace mgtest
