@@ -285,6 +285,8 @@ void AutoplayBot::Play() {
         case Phase::Start:
         case Phase::OpenTasks:
             _fingers.ReleaseAll();
+            // A thing just carried is looked at first: a code written on it may be gone with it.
+            if (ReadNewItem()) return;
             if (mg::Button* tasks = PlayScreenKeys::TaskButton();
                 Shown(tasks) && _fingers.TapWidget(tasks->gameObject())) {
                 _phase = Phase::ReadTasks;
@@ -362,24 +364,17 @@ void AutoplayBot::Play() {
             if (Progress() == _progressAtUse && _target) {
                 // Refused, most likely for want of something: another goal first.
                 if (++_tries[_target.Get()] >= 2) Cooldown(_target.Get(), 25.0);
+            } else if (_target) {
+                // It did its work; a mark left on it (a door's lock until the next step) is not
+                // used again, which would only swing the door shut.
+                _done.insert(_target.Get());
             }
             _phase = Phase::OpenTasks;
             return;
         case Phase::ReadItems: {
             auto* hub = UIController::Instance();
             auto* inv = hub ? hub->inventory() : nullptr;
-            if (inv)
-                for (auto* icon : inv->Items()) {
-                    std::string id =
-                        icon->GetItem().Name() + "#" + std::to_string(reinterpret_cast<std::uintptr_t>(icon));
-                    if (_readItems.count(id)) continue;
-                    _readItems.insert(id);
-                    if (_fingers.TapWidget(icon->gameObject())) {
-                        Goal("read " + icon->GetItem().Name());
-                        _waitUntil = _seconds + 0.3;
-                        return;
-                    }
-                }
+            if (inv && ReadNewItem()) return;
             if (_codes.empty()) {
                 Goal("no code read yet: look for it elsewhere");
                 if (_target) Cooldown(_target.Get(), 30.0);
@@ -529,6 +524,25 @@ void AutoplayBot::ReadWindows() {
         if (mg::GameObject* back = Widget(tasks, "_backButton"); Shown(back)) _fingers.TapWidget(*back);
 }
 
+bool AutoplayBot::ReadNewItem() {
+    auto* hub = UIController::Instance();
+    auto* inv = hub ? hub->inventory() : nullptr;
+    if (!inv) return false;
+    for (auto* icon : inv->Items()) {
+        std::string id =
+            icon->GetItem().Name() + "#" + std::to_string(reinterpret_cast<std::uintptr_t>(icon));
+        if (_readItems.count(id)) continue;
+        // Read once it is opened; an icon out of reach now is tried again later.
+        if (_fingers.TapWidget(icon->gameObject())) {
+            _readItems.insert(id);
+            Goal("read " + icon->GetItem().Name());
+            _waitUntil = _seconds + 0.3;
+            return true;
+        }
+    }
+    return false;
+}
+
 void AutoplayBot::ReadText(const std::string& text) {
     // A code is a run of digits as long as a keypad takes; the longest run on the page is it.
     std::string best, run;
@@ -559,6 +573,23 @@ void AutoplayBot::ChooseTarget() {
         if (!t || OnCooldown(t) || _done.count(t)) continue;
         float d = mg::Math::Distance(AimPoint(*t), player->transform().position());
         if (d < bestLength) bestLength = d, best = t;
+    }
+    bool typeSomewhere = false;
+    if (auto* hub = UIController::Instance(); hub && hub->taskList())
+        for (auto* line : hub->taskList()->Lines()) {
+            std::string t = line->text;
+            std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return std::tolower(c); });
+            typeSomewhere |= t.find("type") != std::string::npos;
+        }
+    if (!best && typeSomewhere) {
+        // No mark, but a task line says to type a code and a keypad in the house is shut: the
+        // code in hand (or on a thing carried, read at the keypad) is typed there.
+        for (auto* lock : mg::Engine::Current()->FindAll<CodeLock>()) {
+            mg::GameObject* pad = &lock->gameObject();
+            if (lock->IsOpen() || !pad->activeInHierarchy() || OnCooldown(pad) || _done.count(pad)) continue;
+            float d = mg::Math::Distance(AimPoint(*pad), player->transform().position());
+            if (d < bestLength) bestLength = d, best = pad;
+        }
     }
     if (!best) {
         // No mark to follow: walk to some door or object and look again from there.

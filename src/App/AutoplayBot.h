@@ -74,6 +74,8 @@ private:
     void KeepLookingDistance(const mg::Vector3& point);
     void ReadWindows();
     void ReadText(const std::string& text);
+    /// Opens the first thing carried not yet read; false when all are read.
+    bool ReadNewItem();
     void TypeStep();
     void WatchTheMaulgrim();
     void Cooldown(mg::GameObject* target, double seconds);

@@ -66,7 +66,9 @@ void PlayChapters(Mode mode, int seed, int chapters) {
     if (::testing::Test::HasFailure()) {
         std::vector<std::string> said;
         for (auto& m : log.Messages())
-            if (m.find("Autoplay: ") != std::string::npos) said.push_back(m);
+            if (m.find("Autoplay: ") != std::string::npos || m.find("Involve") != std::string::npos ||
+                m.find("Pick up") != std::string::npos)
+                said.push_back(m);
         for (std::size_t i = said.size() > 120 ? said.size() - 120 : 0; i < said.size(); ++i)
             std::printf("  %s\n", said[i].c_str());
     }
@@ -77,18 +79,21 @@ std::string Name(const ::testing::TestParamInfo<std::tuple<Mode, int>>& info) {
 }
 
 class BotPlaysChapterOne : public Seeds {};
-// LATER(App): in chapter Two the bot takes the green key, opens the doors on its way and finds
-// both code parts, but stops at the east door: using its hanging lock with the code key in hand
-// changes nothing from where it stands, so it tries the same mark over and over. In the hallways
-// it also sometimes stands wedged in a doorway for a minute, held by nothing a cast finds. At
-// Normal it dies early in chapter One. These wait for both.
 class BotPlaysChaptersOneAndTwo : public Seeds {};
+// LATER(App): at Normal the bot hides when hunted (table, bed, locker) and comes out when it is
+// quiet, but it is caught more than five times in chapter One, mostly while it walks in the open
+// halls; these wait for a bot that watches its back.
+class BotSurvivesChaptersOneAndTwo : public Seeds {};
 
 TEST_P(BotPlaysChapterOne, FromAFreshProfileToTheChapterEndWithoutStallingOrDyingOften) {
     PlayChapters(std::get<0>(GetParam()), std::get<1>(GetParam()), 1);
 }
 
-TEST_P(BotPlaysChaptersOneAndTwo, DISABLED_FromAFreshProfileToTheirEndsWithoutStallingOrDyingOften) {
+TEST_P(BotPlaysChaptersOneAndTwo, FromAFreshProfileToTheirEndsWithoutStallingOrDyingOften) {
+    PlayChapters(std::get<0>(GetParam()), std::get<1>(GetParam()), 2);
+}
+
+TEST_P(BotSurvivesChaptersOneAndTwo, DISABLED_FromAFreshProfileToTheirEndsWhileTheMaulgrimHunts) {
     PlayChapters(std::get<0>(GetParam()), std::get<1>(GetParam()), 2);
 }
 
@@ -101,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Ghost, BotPlaysChaptersOneAndTwo,
                                             ::testing::Range(1, 1 + mgtest::BotSeeds(5))),
                          Name);
 // At Normal the Maulgrim hunts from chapter Two's start: the bot must hide and come out again.
-INSTANTIATE_TEST_SUITE_P(Normal, BotPlaysChaptersOneAndTwo,
+INSTANTIATE_TEST_SUITE_P(Normal, BotSurvivesChaptersOneAndTwo,
                          ::testing::Combine(::testing::Values(Mode{false, "Normal"}),
                                             ::testing::Range(101, 101 + std::min(3, mgtest::BotSeeds(3)))),
                          Name);
