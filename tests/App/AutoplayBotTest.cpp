@@ -81,8 +81,9 @@ std::string Name(const ::testing::TestParamInfo<std::tuple<Mode, int>>& info) {
 class BotPlaysChapterOne : public Seeds {};
 class BotPlaysChaptersOneAndTwo : public Seeds {};
 // LATER(App): at Normal the bot hides when hunted (table, bed, locker) and comes out when it is
-// quiet, but it is caught more than five times in chapter One, mostly while it walks in the open
-// halls; these wait for a bot that watches its back.
+// quiet, but in chapter One it does not get past the hall's two note halves: the Maulgrim's patrol
+// through the hall finds it each time it comes out, so it hides and leaves over and over (a stall)
+// or is caught more than five times. These wait for a bot that waits for the patrol to pass.
 class BotSurvivesChaptersOneAndTwo : public Seeds {};
 
 TEST_P(BotPlaysChapterOne, FromAFreshProfileToTheChapterEndWithoutStallingOrDyingOften) {
