@@ -54,6 +54,8 @@ bool GameRuntime::Start(std::string* error) {
 }
 
 void GameRuntime::Frame(float unscaledDelta) {
+    // A bot's touches of this frame go in before the recording closes the frame's inputs.
+    if (_beforeFrame) _beforeFrame();
     if (_recording) _recording->BeforeFrame(unscaledDelta);
     _engine->Frame(unscaledDelta);
     if (_continueAfterFirstFrame) {

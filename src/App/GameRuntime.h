@@ -34,6 +34,11 @@ public:
     void Frame(float unscaledDelta);
     /// Runs after every Frame (the desktop host draws and swaps there during a script).
     void SetAfterFrame(std::function<void()> afterFrame) { _afterFrame = std::move(afterFrame); }
+    /// Runs before every Frame (the autoplay bot gives its inputs there).
+    void SetBeforeFrame(std::function<void()> beforeFrame) { _beforeFrame = std::move(beforeFrame); }
+    /// While a bot plays, a script may watch but not write fields or preferences.
+    void RefuseDriverWrites(bool refuse) { _driverWritesRefused = refuse; }
+    bool driverWritesRefused() const { return _driverWritesRefused; }
     mg::Engine& engine() { return *_engine; }
     /// The recording of this run, or null; a recording sets itself here while it lives.
     GameRecording* recording() const { return _recording; }
@@ -45,6 +50,8 @@ private:
     std::unique_ptr<mg::PreferencesStore> _preferences;
     std::unique_ptr<mg::Engine> _engine;
     std::function<void()> _afterFrame;
+    std::function<void()> _beforeFrame;
+    bool _driverWritesRefused = false;
     bool _continueAfterFirstFrame = false;
     GameRecording* _recording = nullptr;
 };

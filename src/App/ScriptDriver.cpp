@@ -237,6 +237,7 @@ void ScriptDriver::AddBuiltins() {
         Result("get", {{"ref", type + "." + field}, {"value", value}});
     });
     AddCommand("set", [this](const json& c) {
+        if (_runtime.driverWritesRefused()) return Error("set is refused while the bot plays");
         std::string type, field;
         if (!SplitRef(c, type, field)) return;
         mg::Component* comp = FindComponent(type);
@@ -264,6 +265,7 @@ void ScriptDriver::AddBuiltins() {
         Result("pref.get", {{"key", key}, {"present", mg::Preferences::HasKey(key)}, {"value", value}});
     });
     AddCommand("pref.set", [this](const json& c) {
+        if (_runtime.driverWritesRefused()) return Error("pref.set is refused while the bot plays");
         std::string key = c.at("key").get<std::string>();
         std::string type = c.at("type").get<std::string>();
         const json& v = c.at("value");

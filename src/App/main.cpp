@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "App/AutoplayBot.h"
 #include "App/DesktopHost.h"
 #include "App/GameRecording.h"
 #include "App/GameRuntime.h"
@@ -17,6 +18,7 @@ void Usage() {
     std::cerr << "usage: maulgrim [--headless] [--script FILE|-] [--seed N] [--frames N] [--scene NAME]\n"
                  "                [--windowed | --fullscreen] [--size WxH] [--screenshot FILE]\n"
                  "                [--render-scale F] [--real-time] [--replay FILE]\n"
+                 "                [--autoplay [--autoplay-mode ghost|normal]]\n"
                  "  --headless        run without a window or sound device\n"
                  "  --script FILE|-   read driver commands (JSON, one a line) from FILE or stdin;\n"
                  "                    with a window, {\"cmd\":\"screenshot\",\"file\":F} writes a PNG\n"
@@ -34,7 +36,10 @@ void Usage() {
                  "  --real-time       with a window and a script: frames wait for the clock, so the\n"
                  "                    sound plays at the game's pace (for recordings of the output)\n"
                  "  --replay FILE     play a recorded run again (every run is recorded in the data\n"
-                 "                    folder's replays/, the last ten kept), in the window or headless\n";
+                 "                    folder's replays/, the last ten kept), in the window or headless\n"
+                 "  --autoplay        a bot plays from the splash on, through the touches a person has;\n"
+                 "                    a --script then watches it (set and pref.set are refused)\n"
+                 "  --autoplay-mode M ghost: the bot picks Ghost mode in the chapter window\n";
 }
 
 bool ParseNumber(const char* text, unsigned long long& out) {
@@ -82,6 +87,8 @@ int main(int argc, char** argv) {
     DesktopOptions desktop;
     std::string screenshot;
     std::string replay;
+    bool autoplay = false;
+    AutoplayOptions bot;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&](const char* what) -> const char* {
@@ -125,6 +132,13 @@ int main(int argc, char** argv) {
             replay = next("a replay file");
         } else if (a == "--screenshot") {
             screenshot = next("a file name");
+        } else if (a == "--autoplay") {
+            autoplay = true;
+        } else if (a == "--autoplay-mode") {
+            std::string mode = next("ghost or normal");
+            if (mode != "ghost" && mode != "normal")
+                return std::cerr << "maulgrim: --autoplay-mode needs ghost or normal\n", 64;
+            bot.ghost = mode == "ghost";
         } else if (a == "--help" || a == "-h") {
             Usage();
             return 0;
@@ -136,6 +150,8 @@ int main(int argc, char** argv) {
     }
     if (!replay.empty() && !script.empty())
         return std::cerr << "maulgrim: --replay plays a recorded run; it takes no --script\n", 64;
+    if (!replay.empty() && autoplay)
+        return std::cerr << "maulgrim: --replay plays a recorded run; the bot cannot play it too\n", 64;
     if (!replay.empty()) return ReplayRunner::Main(replay, !headless, desktop);
     if (!headless) {
         desktop.record = true;
@@ -152,6 +168,9 @@ int main(int argc, char** argv) {
             std::cerr << "maulgrim: cannot start: " << error << "\n";
             return 2;
         }
+        bot.seed = static_cast<std::uint32_t>(options.seed);
+        AutoplayBot player(bot);
+        if (autoplay) player.Attach(host.runtime());
         if (!script.empty()) {
             if (script == "-") return host.RunScript(std::cin, std::cout);
             std::ifstream in(script);
@@ -178,6 +197,20 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (recording) recording->Started();
+    bot.seed = static_cast<std::uint32_t>(options.seed);
+    AutoplayBot player(bot);
+    if (autoplay) player.Attach(runtime);
+    if (autoplay && script.empty()) {
+        // Plays until the game is won or the bot gives up after a long night.
+        while (!player.finished() && !driver.failed() && player.playSeconds() < 6 * 3600.0 &&
+               !runtime.engine().quitRequested())
+            driver.RunFrames(60);
+        driver.Emit({{"type", "autoplay"},
+                     {"seconds", player.playSeconds()},
+                     {"deaths", player.deaths()},
+                     {"chapters", player.chaptersDone()}});
+        return driver.failed() ? 2 : 0;
+    }
     if (!script.empty()) {
         if (script == "-") return driver.Run(std::cin);
         std::ifstream in(script);
