@@ -60,6 +60,9 @@ struct Renderer3D::Frame {
     int width = 0, height = 0;
     Matrix4 viewProjection{1.f};
     Frustum frustum{Matrix4(1.f)};
+    // Things are kept when inside this one; lights by the whole view's, so each thing drawn
+    // chooses its lamps as it would in the whole picture.
+    Frustum drawFrustum{Matrix4(1.f)};
     Vector3 ambient{0.f};
     Vector4 fog{0.f};
     float exposure = 1.f;
@@ -388,6 +391,7 @@ void Renderer3D::Render(const View& view, int width, int height) {
                               static_cast<float>(width) / static_cast<float>(height), nearClip, farClip);
     f.viewProjection = projection * glm::inverse(cameraPose);
     f.frustum = Frustum(f.viewProjection);
+    f.drawFrustum = f.frustum;
     f.sceneSize = {static_cast<float>(sceneWidth), static_cast<float>(sceneHeight)};
     Collect(f);
     Cull(f);
@@ -520,7 +524,7 @@ void Renderer3D::Cull(Frame& f) {
         // The probe's picture leaves out what it would show as a speck, the see-through and
         // the reflective (the mirror itself lies on its clip plane).
         if (probe && (source.transparent || source.reflectivity > 0.f)) continue;
-        if (!f.frustum.Intersects(source.bounds)) {
+        if (!f.drawFrustum.Intersects(source.bounds)) {
             if (!probe) ++_stats.culled;
             continue;
         }
@@ -558,6 +562,60 @@ bool Renderer3D::EnsureProbeTarget(int width, int height) {
     _probeHeight = height;
     return true;
 }
+
+namespace {
+
+// Pixels kept around the part of the probe's picture that is read: its texels are filtered.
+constexpr int kProbeMargin = 2;
+
+struct ScreenRect {
+    Vector2 lo{1.f}, hi{-1.f};
+    void Take(const Vector2& p) {
+        lo = glm::min(lo, glm::clamp(p, Vector2(-1.f), Vector2(1.f)));
+        hi = glm::max(hi, glm::clamp(p, Vector2(-1.f), Vector2(1.f)));
+    }
+};
+
+// Where the box can be on screen, in normalised device coordinates: its corners in front of the
+// eye and the points where its edges cross the plane just in front of it, so a floor that runs
+// under the camera counts from the screen's edge up to its far side.
+void TakeBox(const Matrix4& viewProjection, const Bounds& box, ScreenRect& rect) {
+    constexpr float kNearW = 1e-4f;
+    Vector4 corner[8];
+    const Vector3 lo = box.min(), hi = box.max();
+    for (int i = 0; i < 8; ++i)
+        corner[i] =
+            viewProjection * Vector4(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z, 1.f);
+    for (int i = 0; i < 8; ++i) {
+        if (corner[i].w > kNearW) rect.Take(Vector2(corner[i]) / corner[i].w);
+        // The three edges from this corner to the corners that differ in one axis.
+        for (int axis = 1; axis < 8; axis <<= 1) {
+            int j = i | axis;
+            if (j == i) continue;
+            const Vector4& a = corner[i];
+            const Vector4& b = corner[j];
+            if ((a.w > kNearW) == (b.w > kNearW)) continue;
+            Vector4 p = a + (b - a) * ((kNearW - a.w) / (b.w - a.w));
+            rect.Take(Vector2(p) / kNearW);
+        }
+    }
+}
+
+// Clip space to the one of the pixels [x0, x1) x [y0, y1) of a width x height picture.
+Matrix4 Crop(int x0, int x1, int width, int y0, int y1, int height) {
+    auto ndc = [](int pixel, int size) {
+        return 2.f * static_cast<float>(pixel) / static_cast<float>(size) - 1.f;
+    };
+    float a0 = ndc(x0, width), a1 = ndc(x1, width), b0 = ndc(y0, height), b1 = ndc(y1, height);
+    Matrix4 crop(1.f);
+    crop[0][0] = 2.f / (a1 - a0);
+    crop[3][0] = -(a0 + a1) / (a1 - a0);
+    crop[1][1] = 2.f / (b1 - b0);
+    crop[3][1] = -(b0 + b1) / (b1 - b0);
+    return crop;
+}
+
+}  // namespace
 
 bool Renderer3D::RenderReflection(const Frame& main, int sceneWidth, int sceneHeight) {
     Engine* engine = Engine::Current();
@@ -616,10 +674,27 @@ bool Renderer3D::RenderReflection(const Frame& main, int sceneWidth, int sceneHe
     }
     f.viewProjection = projection * glm::inverse(pose);
     f.frustum = Frustum(f.viewProjection);
+    // The reflective surfaces read the picture only where they are on screen (mirrored left to
+    // right): the rest is neither drawn nor cleared, and what lies wholly outside it is skipped.
+    ScreenRect rect;
+    for (const DrawItem& item : main.opaque)
+        if (item.reflectivity > 0.f) TakeBox(main.viewProjection, item.bounds, rect);
+    int x0 =
+        std::clamp(static_cast<int>(std::floor((0.5f - 0.5f * rect.hi.x) * width)) - kProbeMargin, 0, width);
+    int x1 =
+        std::clamp(static_cast<int>(std::ceil((0.5f - 0.5f * rect.lo.x) * width)) + kProbeMargin, 0, width);
+    int y0 = std::clamp(static_cast<int>(std::floor((0.5f + 0.5f * rect.lo.y) * height)) - kProbeMargin, 0,
+                        height);
+    int y1 =
+        std::clamp(static_cast<int>(std::ceil((0.5f + 0.5f * rect.hi.y) * height)) + kProbeMargin, 0, height);
+    if (x1 <= x0 || y1 <= y0) return false;
+    f.drawFrustum = Frustum(Crop(x0, x1, width, y0, y1, height) * f.viewProjection);
     Cull(f);
 
     glBindFramebuffer(GL_FRAMEBUFFER, _probeFbo);
     glViewport(0, 0, width, height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, x1 - x0, y1 - y0);
     glClearColor(std::sqrt(Math::Clamp01(f.fog.x)), std::sqrt(Math::Clamp01(f.fog.y)),
                  std::sqrt(Math::Clamp01(f.fog.z)), 1.f);
     glDepthMask(GL_TRUE);
@@ -633,6 +708,7 @@ bool Renderer3D::RenderReflection(const Frame& main, int sceneWidth, int sceneHe
               [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
     int before = _stats.meshDraws;
     DrawMeshes(f, f.opaque, false);
+    glDisable(GL_SCISSOR_TEST);
     _stats.probeDraws += _stats.meshDraws - before;
     _stats.meshDraws = before;
     ++_stats.probeRenders;

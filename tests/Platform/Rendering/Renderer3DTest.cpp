@@ -266,6 +266,44 @@ TEST_F(Renderer3DTest, aReflectiveFloorShowsWhatStandsOnItOnlyWhileItsProbeIsAsk
     }
 }
 
+TEST_F(Renderer3DTest, theProbeDrawsOnlyWhatShowsWhereTheReflectiveFloorIsOnScreen) {
+    Json floor = {{"color", {0.2, 0.2, 0.2}}, {"specular", 0}, {"reflectivity", 1}};
+    Json glow = {{"color", {0, 0, 0}}, {"emission", {1.5, 1.5, 1.5}}};
+    Json camera = Camera();
+    camera["position"] = {0, 1.5, 0};
+    camera["rotation"] = {25, 0, 0};
+    Json probe = {{"name", "Probe"},
+                  {"position", {0, -1.5, 0}},
+                  {"components", {{{"type", "ReflectionProbe"}, {"resolution", 48}}}}};
+    Json settings = {{"name", "Settings"},
+                     {"components", {{{"type", "RenderSettings"}, {"fogColor", {0, 0, 0}}}}}};
+    struct Case {
+        const char* what;
+        float floorSize;
+        int probeDraws;
+    };
+    // A box on the floor, and one high up whose mirror image falls near the middle of the screen.
+    const Case cases[] = {
+        {"a wide floor shows both images", 12.f, 2},
+        {"a patch under the near box shows only its image", 2.f, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load({camera, probe, settings, Box("Floor", {0, -0.05f, 5}, {c.floorSize, 0.1f, c.floorSize}, floor),
+              Box("Glow", {0, 0.5f, 5}, {0.8f, 0.8f, 0.8f}, glow),
+              Box("High", {0, 5.f, 9}, {0.8f, 0.8f, 0.8f}, glow)});
+        mg::Vector2 at = ScreenOf({0, -0.5f, 5});
+        int x = int(at.x), y = int(at.y);
+        ASSERT_GT(y, 4);
+        float dark = Render().MeanLuma(x - 3, y - 3, x + 3, y + 3);
+        world.Find("Probe")->GetComponent<mg::ReflectionProbe>()->RenderProbe();
+        float shown = Render().MeanLuma(x - 3, y - 3, x + 3, y + 3);
+        EXPECT_EQ(stats().probeRenders, 1);
+        EXPECT_EQ(stats().probeDraws, c.probeDraws);
+        EXPECT_GT(shown, dark + 20.f) << "the near box's image still shows";
+    }
+}
+
 TEST_F(Renderer3DTest, aLampBehindAWallIsLeftOutOfTheWallAndTheWallLooksTheSame) {
     Json wall = {{"color", {0.7, 0.7, 0.7}}};
     Json lamp = {{"name", "Lamp"}, {"components", {{{"type", "Light"}, {"intensity", 3}, {"range", 3}}}}};
