@@ -8,6 +8,7 @@
 
 #include "App/GameRuntime.h"
 #include "Enemy/EnemyController.h"
+#include "Platform/Audio/AudioClip.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Math.h"
 #include "Platform/Core/Transform.h"
@@ -67,6 +68,9 @@ struct SceneChase {
         for (int i = 0; i < 30; ++i)
             Step();
         if (!Chasing()) error = "the enemy is not chasing";
+        // A chase happens minutes into a game, when the sound helper has decoded every clip; a
+        // benchmark begun a second after the start would otherwise time some first plays' decodes.
+        mg::AudioClip::DecodeAllNow();
         frame = 0;
     }
     ~SceneChase() {

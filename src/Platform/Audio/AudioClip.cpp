@@ -85,6 +85,11 @@ void AudioClip::DecodeInBackground() {
     AudioClipDecoder::Get().Start();
 }
 
+void AudioClip::DecodeAllNow() {
+    for (const auto& [path, clip] : Cache())
+        clip->Pcm();
+}
+
 void AudioClip::ClearCache() {
     Cache().clear();
 }

@@ -27,6 +27,9 @@ public:
     /// Starts the helper on the clips read so far and those to come; until then they wait, so
     /// the start of the game has every core to itself.
     static void DecodeInBackground();
+    /// Decodes here every clip read so far that the helper has not got to: a benchmark that
+    /// times frames well into a game, when the helper has long finished, starts from there.
+    static void DecodeAllNow();
     /// Forgets the cache (tests that rewrite files).
     static void ClearCache();
 
