@@ -240,14 +240,33 @@ void Engine::DestroyComponentNow(Component& c) {
     std::erase_if(g._components, [&](auto& p) { return p.get() == &c; });
 }
 
+namespace {
+
+// Each list holds a component once at most, in attach order, and a scene torn down object by
+// object takes them out in about that order: the search goes on from where the last one was
+// found in that list, and wraps round, instead of walking the gaps left before it every time.
+Component** FindFrom(std::vector<Component*>& list, const Component* c, std::size_t& hint) {
+    const std::size_t n = list.size();
+    if (hint >= n) hint = 0;
+    for (std::size_t i = hint; i < n; ++i)
+        if (list[i] == c) return &list[hint = i];
+    for (std::size_t i = 0; i < hint; ++i)
+        if (list[i] == c) return &list[hint = i];
+    return nullptr;
+}
+
+}  // namespace
+
 void Engine::Unregister(Component& c) {
-    auto it = std::find(_components.begin(), _components.end(), &c);
-    if (it != _components.end()) {
-        *it = nullptr;
+    // Only where to start looking: any value finds the same entry.
+    thread_local std::size_t hints[6] = {};
+    if (Component** at = FindFrom(_components, &c, hints[0])) {
+        *at = nullptr;
         ++_nullComponents;
     }
+    std::size_t k = 1;
     for (auto* list : {&_unstarted, &_fixedUpdaters, &_updaters, &_lateUpdaters, &_routineOwners})
-        if (auto at = std::find(list->begin(), list->end(), &c); at != list->end()) {
+        if (Component** at = FindFrom(*list, &c, hints[k++])) {
             *at = nullptr;
             _listGaps = true;
         }
