@@ -9,6 +9,7 @@
 #include <thread>
 
 #ifdef __linux__
+#include <pthread.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #endif
@@ -42,7 +43,16 @@ public:
     static AudioClipDecoder& Get() {
         // Never destroyed: the thread may be inside a decode when the process exits, and
         // nothing of it may be torn down under it.
-        static AudioClipDecoder* decoder = new AudioClipDecoder();
+        static AudioClipDecoder* decoder = [] {
+            auto* d = new AudioClipDecoder();
+#ifdef __linux__
+            // A fork (the kill tests, a tool) copies no helper thread: the child must not inherit a
+            // lock the helper held, and starts its own helper if it asks for one.
+            pthread_atfork([] { Get().LockForFork(); }, [] { Get().UnlockAfterFork(false); },
+                           [] { Get().UnlockAfterFork(true); });
+#endif
+            return d;
+        }();
         return *decoder;
     }
     void Queue(const std::shared_ptr<const AudioClip>& clip) {
@@ -54,7 +64,7 @@ public:
     }
     void Start() {
         std::lock_guard lock(_mutex);
-        if (!_thread.joinable()) _thread = std::thread([this] { Run(); });
+        if (!_thread) _thread = std::make_unique<std::thread>([this] { Run(); });
     }
 
 private:
@@ -71,14 +81,29 @@ private:
                 _queue.pop_front();
             }
             // A clip the game let go of (a cache cleared between tests) is not worth decoding.
+            // Held through the decode, so a fork never lands while a clip's own lock is taken.
+            std::lock_guard busy(_busy);
             if (clip) clip->DecodeAside();
         }
     }
 
+    void LockForFork() {
+        _busy.lock();
+        _mutex.lock();
+    }
+    void UnlockAfterFork(bool child) {
+        // The thread object is forgotten, not joined: in the child no thread stands behind it.
+        if (child) _forgotten = _thread.release();
+        _mutex.unlock();
+        _busy.unlock();
+    }
+
+    std::mutex _busy;
     std::mutex _mutex;
     std::condition_variable _wake;
     std::deque<std::weak_ptr<const AudioClip>> _queue;
-    std::thread _thread;
+    std::unique_ptr<std::thread> _thread;
+    std::thread* _forgotten = nullptr;  // kept reachable, so a leak check in the child stays quiet
 };
 
 void AudioClip::DecodeInBackground() {

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#ifdef __linux__
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -195,3 +201,45 @@ TEST(AudioClip, MissingOrBrokenFileGivesOneErrorNamingThePathAndAnEmptyClip) {
         EXPECT_EQ(log.Count(path), 1) << log.Messages()[0];
     }
 }
+
+#ifdef __linux__
+// The kill tests fork a running game: a child must never wait on a lock the decoding helper held
+// in the parent at that moment, since no helper runs in the child.
+TEST(AudioClip, AForkWhileTheHelperDecodesLeavesTheChildFreeToDecodeEverything) {
+    std::vector<std::string> paths;
+    for (const auto& entry : fs::recursive_directory_iterator(MAULGRIM_SOURCE_CONTENT "/sounds"))
+        if (entry.path().extension() == ".ogg") paths.push_back(entry.path().string());
+    ASSERT_GT(paths.size(), 20u);
+    mg::AudioClip::DecodeInBackground();
+    for (int round = 0; round < 12; ++round) {
+        mg::AudioClip::ClearCache();
+        std::vector<std::shared_ptr<const mg::AudioClip>> clips;
+        for (const auto& path : paths)
+            clips.push_back(mg::AudioClip::Load(path));
+        // Let the helper get into the queue, at a different point each round.
+        usleep(static_cast<useconds_t>(round * 700));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::size_t frames = 0;
+            for (const auto& clip : clips)
+                frames += clip->frames();
+            mg::AudioClip::Load(paths.front());
+            _exit(frames > 0 ? 0 : 4);
+        }
+        int status = 0;
+        pid_t done = 0;
+        for (int waited = 0; waited < 2000 && done == 0; ++waited) {
+            done = waitpid(child, &status, WNOHANG);
+            if (done == 0) usleep(10000);
+        }
+        if (done == 0) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            FAIL() << "the child hung in round " << round;
+        }
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+    }
+    mg::AudioClip::ClearCache();
+}
+#endif
