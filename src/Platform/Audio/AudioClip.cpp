@@ -22,7 +22,7 @@
 namespace mg {
 namespace {
 
-std::map<std::string, std::shared_ptr<const AudioClip>>& Cache() {
+std::map<std::string, std::shared_ptr<const AudioClip>>& AudioClipCache() {
     static std::map<std::string, std::shared_ptr<const AudioClip>> cache;
     // Each run (each test's engine) starts without the last one's sounds in memory.
     static bool resetRegistered = [] {
@@ -86,14 +86,14 @@ void AudioClip::DecodeInBackground() {
 }
 
 void AudioClip::ClearCache() {
-    Cache().clear();
+    AudioClipCache().clear();
 }
 
 std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& path) {
     std::filesystem::path file(path);
     if (!file.is_absolute()) file = Files::ContentPath() / file;
     std::string key = file.lexically_normal().string();
-    if (auto it = Cache().find(key); it != Cache().end()) return it->second;
+    if (auto it = AudioClipCache().find(key); it != AudioClipCache().end()) return it->second;
 
     auto clip = std::make_shared<AudioClip>();
     clip->_name = file.stem().string();
@@ -111,7 +111,7 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& path) {
         return clip;
     }
     clip->_encoded = std::move(*bytes);
-    Cache()[key] = clip;
+    AudioClipCache()[key] = clip;
     AudioClipDecoder::Get().Queue(clip);
     return clip;
 }
