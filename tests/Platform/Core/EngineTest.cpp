@@ -23,8 +23,8 @@ std::vector<std::string>& Calls() {
     return calls;
 }
 
-class EngineProbe : public mg::Component {
-    MG_COMPONENT(EngineProbe)
+class Probe : public mg::Component {
+    MG_COMPONENT(Probe)
 public:
     std::string label = "p";
     int updates = 0;
@@ -38,7 +38,7 @@ public:
 };
 
 struct EngineRegistered {
-    EngineRegistered() { mg::ComponentRegistry::Instance().Register<EngineProbe>(); }
+    EngineRegistered() { mg::ComponentRegistry::Instance().Register<Probe>(); }
 } g_engineRegistered;
 
 mg::Json TwoProbes() {
@@ -57,7 +57,7 @@ TEST(EngineLifecycle, AwakeAndEnableInSceneOrderThenStartBeforeFirstUpdate) {
     EXPECT_EQ(Calls(), (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
     w.Frames(1);
     EXPECT_EQ(Calls().back(), "b.Start");
-    EXPECT_EQ(w.Find("A")->GetComponent<EngineProbe>()->updates, 1);
+    EXPECT_EQ(w.Find("A")->GetComponent<Probe>()->updates, 1);
 }
 
 TEST(EngineLifecycle, InactiveObjectWakesOnFirstActivationAndDisablesOnDeactivate) {
@@ -79,7 +79,7 @@ TEST(EngineLifecycle, DestroyIsDeferredToTheEndOfTheFrameAndEmptiesRefs) {
     mgtest::TestWorld w;
     w.Load("S", TwoProbes());
     mg::Ref<mg::GameObject> a(w.Find("A"));
-    mg::Ref<EngineProbe> childProbe(w.Find("A/Child")->GetComponent<EngineProbe>());
+    mg::Ref<Probe> childProbe(w.Find("A/Child")->GetComponent<Probe>());
     mg::Destroy(a.Get());
     EXPECT_TRUE(a);
     w.Frames(1);
@@ -89,15 +89,15 @@ TEST(EngineLifecycle, DestroyIsDeferredToTheEndOfTheFrameAndEmptiesRefs) {
     // The inactive child never woke, so it gets no OnDestroy.
     EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "a.OnDestroy"), 1);
     EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "c.OnDestroy"), 0);
-    EXPECT_EQ(w.engine().Count<EngineProbe>(), 1);
+    EXPECT_EQ(w.engine().Count<Probe>(), 1);
 }
 
 TEST(EngineFind, FindFirstSkipsInactiveUnlessAsked) {
     mgtest::TestWorld w;
     w.Load("S", TwoProbes());
-    EXPECT_EQ(w.engine().Count<EngineProbe>(), 2);
-    EXPECT_EQ(w.engine().Count<EngineProbe>(true), 3);
-    EXPECT_EQ(w.engine().FindFirst<EngineProbe>()->label, "a");
+    EXPECT_EQ(w.engine().Count<Probe>(), 2);
+    EXPECT_EQ(w.engine().Count<Probe>(true), 3);
+    EXPECT_EQ(w.engine().FindFirst<Probe>()->label, "a");
     EXPECT_EQ(w.engine().FindFirstByTypeName("Probe")->gameObject().name(), "A");
 }
 
@@ -200,14 +200,14 @@ TEST(EngineScenes, TemplateObjectsMergeTheInstanceOverTheTemplateFile) {
         ASSERT_NE(room, nullptr) << w.engine().failure();
         mg::GameObject* left = room->FindObject("Left");
         ASSERT_NE(left, nullptr);
-        EXPECT_EQ(left->GetComponent<EngineProbe>()->label, "left");
+        EXPECT_EQ(left->GetComponent<Probe>()->label, "left");
         EXPECT_EQ(left->transform().localPosition(), mg::Vector3(1, 2, 3));
-        EXPECT_EQ(room->FindObject("Left/Bulb")->GetComponent<EngineProbe>()->label, "bulb");
+        EXPECT_EQ(room->FindObject("Left/Bulb")->GetComponent<Probe>()->label, "bulb");
         mg::GameObject* red = room->FindObject("RedLamp");
         ASSERT_NE(red, nullptr);
-        EXPECT_EQ(red->GetComponent<EngineProbe>()->label, "lamp");
+        EXPECT_EQ(red->GetComponent<Probe>()->label, "lamp");
         EXPECT_EQ(red->transform().localPosition(), mg::Vector3(0, 5, 0));
-        EXPECT_EQ(room->FindObject("RedLamp/Bulb")->GetComponent<EngineProbe>()->label, "red");
+        EXPECT_EQ(room->FindObject("RedLamp/Bulb")->GetComponent<Probe>()->label, "red");
         EXPECT_NE(room->FindObject("RedLamp/Shade"), nullptr);
     }
 
