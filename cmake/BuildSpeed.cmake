@@ -2,9 +2,11 @@
 # which warnings fail the build; all are off unless asked for, so the plain build stays a normal
 # RelWithDebInfo one and ccache keeps hitting.
 #
+#   CMAKE_UNITY_BUILD=ON     the sources of a target compiled a batch at a time (CMake's own switch);
+#                            every name in an anonymous namespace must then be unique in its target
 #   MAULGRIM_PCH=ON          the standard library and nlohmann json (and GoogleTest for the tests)
-#                            parsed once per target instead of once per file
-#   CMAKE_UNITY_BUILD=ON     the sources of a target compiled a batch at a time (CMake's own switch)
+#                            parsed once per target instead of once per file; worth it only without
+#                            unity batches, which already parse them once a batch
 #   MAULGRIM_DEBUG_INFO=...  "default" (what the build type gives), "lines" (file and line only, as
 #                            sanitizer and crash reports need) or "none"
 #
