@@ -9,28 +9,28 @@ struct HelperState {
     AnalyticHelperService::TimePoint startTimeChapter{};
 };
 
-HelperState& S() {
+HelperState& Helper() {
     static HelperState state;
     return state;
 }
 }  // namespace
 
 const std::string& AnalyticHelperService::CurrentQuestId() {
-    return S().currentQuestId;
+    return Helper().currentQuestId;
 }
 AnalyticHelperService::TimePoint AnalyticHelperService::StartTimeQuest() {
-    return S().startTimeQuest;
+    return Helper().startTimeQuest;
 }
 AnalyticHelperService::TimePoint AnalyticHelperService::StartTimeChapter() {
-    return S().startTimeChapter;
+    return Helper().startTimeChapter;
 }
 void AnalyticHelperService::SetStartTimeChapter(TimePoint time) {
-    S().startTimeChapter = time;
+    Helper().startTimeChapter = time;
 }
 
 void AnalyticHelperService::SetQuestInfo(const std::string& questId, TimePoint startTimeQuest) {
-    S().currentQuestId = questId;
-    S().startTimeQuest = startTimeQuest;
+    Helper().currentQuestId = questId;
+    Helper().startTimeQuest = startTimeQuest;
 }
 
 int AnalyticHelperService::GetConvertedDateTimeToSeconds(TimePoint startTime, TimePoint endTime) {
@@ -50,13 +50,13 @@ void AnalyticHelperService::SetNowForTests(std::optional<TimePoint> now) {
 }
 
 int AnalyticHelperService::SecondsSinceQuestStart() {
-    return GetConvertedDateTimeToSeconds(S().startTimeQuest, Now());
+    return GetConvertedDateTimeToSeconds(Helper().startTimeQuest, Now());
 }
 int AnalyticHelperService::SecondsSinceChapterStart() {
-    return GetConvertedDateTimeToSeconds(S().startTimeChapter, Now());
+    return GetConvertedDateTimeToSeconds(Helper().startTimeChapter, Now());
 }
 
 void AnalyticHelperService::ResetForTests() {
-    S() = HelperState{};
+    Helper() = HelperState{};
     mg::WallClock::ResetForTests();
 }

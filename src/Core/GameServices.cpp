@@ -14,7 +14,7 @@ struct Slots {
     ServiceSlot<IFearWardService> fearWard;
 };
 
-Slots& S() {
+Slots& ServiceSlots() {
     static Slots slots;
     return slots;
 }
@@ -28,35 +28,35 @@ const bool kResetWithEngine = [] {
 }  // namespace
 
 ServiceSlot<IEnemyService>& GameServices::Enemy() {
-    return S().enemy;
+    return ServiceSlots().enemy;
 }
 
 ServiceSlot<IQuestService>& GameServices::Quests() {
-    return S().quests;
+    return ServiceSlots().quests;
 }
 
 ServiceSlot<INoiseService>& GameServices::Noise() {
-    return S().noise;
+    return ServiceSlots().noise;
 }
 
 ServiceSlot<IPlayerService>& GameServices::Player() {
-    return S().player;
+    return ServiceSlots().player;
 }
 
 ServiceSlot<ISecondSightService>& GameServices::SecondSight() {
-    return S().secondSight;
+    return ServiceSlots().secondSight;
 }
 
 ServiceSlot<ITutorialService>& GameServices::Tutorial() {
-    return S().tutorial;
+    return ServiceSlots().tutorial;
 }
 
 ServiceSlot<IFearWardService>& GameServices::FearWard() {
-    return S().fearWard;
+    return ServiceSlots().fearWard;
 }
 
 void GameServices::Reset() {
-    auto& s = S();
+    auto& s = ServiceSlots();
     s.enemy.Reset();
     s.quests.Reset();
     s.noise.Reset();

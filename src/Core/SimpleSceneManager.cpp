@@ -12,7 +12,7 @@ struct State {
     mg::Subscription unloaded;
     bool subscribed = false;
 };
-State& S() {
+State& SceneState() {
     static State s;
     return s;
 }
@@ -24,13 +24,13 @@ void Finish(std::map<std::string, SimpleSceneManager::Callback>& pending, const 
     if (it == pending.end()) return;
     SimpleSceneManager::Callback cb = std::move(it->second);
     pending.erase(it);
-    S()._sceneProgrees.erase(name);
+    SceneState()._sceneProgrees.erase(name);
     if (cb) cb();
 }
 }  // namespace
 
 void SimpleSceneManager::ResetForNewEngine() {
-    auto& s = S();
+    auto& s = SceneState();
     s._loadedSceneCallbacks.clear();
     s._unloadedSceneCallbacks.clear();
     s._sceneProgrees.clear();
@@ -40,21 +40,22 @@ void SimpleSceneManager::ResetForNewEngine() {
 }
 
 void SimpleSceneManager::EnsureSubscribed() {
-    auto& s = S();
+    auto& s = SceneState();
     if (s.subscribed) return;
     mg::Engine* e = mg::Engine::Current();
     if (!e) return;
     s.subscribed = true;
-    s.loaded = e->scenes().sceneLoaded.Subscribe(
-        [](mg::Scene& scene, mg::LoadSceneMode) { Finish(S()._loadedSceneCallbacks, scene.name()); });
+    s.loaded = e->scenes().sceneLoaded.Subscribe([](mg::Scene& scene, mg::LoadSceneMode) {
+        Finish(SceneState()._loadedSceneCallbacks, scene.name());
+    });
     s.unloaded = e->scenes().sceneUnloaded.Subscribe(
-        [](mg::Scene& scene) { Finish(S()._unloadedSceneCallbacks, scene.name()); });
+        [](mg::Scene& scene) { Finish(SceneState()._unloadedSceneCallbacks, scene.name()); });
 }
 
 void SimpleSceneManager::LoadAdditively(const std::string& name, Callback callback) {
     EnsureSubscribed();
     mg::Log::Info("Loading " + name);
-    auto& s = S();
+    auto& s = SceneState();
     if (s._loadedSceneCallbacks.count(name)) return;
     mg::Engine* e = mg::Engine::Current();
     if (!e) return;
@@ -69,7 +70,7 @@ void SimpleSceneManager::LoadAdditively(const std::string& name, Callback callba
 void SimpleSceneManager::Unload(const std::string& name, Callback callback) {
     EnsureSubscribed();
     mg::Log::Info("UnLoading " + name);
-    auto& s = S();
+    auto& s = SceneState();
     if (s._unloadedSceneCallbacks.count(name)) {
         mg::Log::Error("Scene " + name + " is already being unloaded");
         return;
@@ -86,11 +87,11 @@ float SimpleSceneManager::GetLoadingProgress(const std::string& name) {
 }
 
 std::shared_ptr<mg::AsyncOperation> SimpleSceneManager::GetLoadingAsyncOperation(const std::string& name) {
-    auto& s = S();
+    auto& s = SceneState();
     auto it = s._sceneProgrees.find(name);
     return it == s._sceneProgrees.end() ? nullptr : it->second;
 }
 
 bool SimpleSceneManager::IsLoadPending(const std::string& name) {
-    return S()._loadedSceneCallbacks.count(name) != 0;
+    return SceneState()._loadedSceneCallbacks.count(name) != 0;
 }

@@ -23,10 +23,10 @@ namespace {
 constexpr std::uint64_t kEpochTicks = 621355968000000000ull;
 using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10000000>>;
 
-void SetActive(mg::GameObject* go, bool active) {
+void SetShown(mg::GameObject* go, bool active) {
     if (go) go->SetActive(active);
 }
-void SetActive(mg::Component* c, bool active) {
+void SetShown(mg::Component* c, bool active) {
     if (c) c->gameObject().SetActive(active);
 }
 }  // namespace
@@ -77,7 +77,7 @@ int FearWardPopup::Wards() const {
 }
 
 void FearWardPopup::ShowFearWardPopup() {
-    SetActive(_screen.Get(), true);
+    SetShown(_screen.Get(), true);
     if (inGame) mg::Time::SetTimeScale(0.f);
     lastHopeAd = 0;
     if (mg::Preferences::HasKey(kLastHopeAdKey)) {
@@ -105,21 +105,21 @@ void FearWardPopup::ShowFearWardPopup() {
 
 void FearWardPopup::Hide() {
     if (inGame) mg::Time::SetTimeScale(1.f);
-    SetActive(_screen.Get(), false);
+    SetShown(_screen.Get(), false);
     _advert.clear();
 }
 
 void FearWardPopup::OpenPopup() {
-    SetActive(Popup.Get(), true);
+    SetShown(Popup.Get(), true);
 }
 
 void FearWardPopup::ClosePopup() {
-    SetActive(Popup.Get(), false);
+    SetShown(Popup.Get(), false);
 }
 
 void FearWardPopup::OnLoadedAd() {
     _videoLoaded = true;
-    SetActive(loadingAdCircle.Get(), false);
+    SetShown(loadingAdCircle.Get(), false);
     if (auto* b = hopeBtn.Get()) b->interactable = true;
 }
 
@@ -128,7 +128,7 @@ void FearWardPopup::OnWatchedAd() {
     lastHopeAd = NowTicks();
     FearWardTime::Store(kLastHopeAdKey, static_cast<std::int64_t>(lastHopeAd));
     if (auto* b = hopeBtn.Get()) b->interactable = false;
-    SetActive(timerText.Get(), true);
+    SetShown(timerText.Get(), true);
     Measure();
     Hide();
 }
@@ -161,14 +161,14 @@ void FearWardPopup::Update() {
     Measure();
     mg::Button* button = hopeBtn.Get();
     if (Ready() || Wards() >= kMaxWards) {
-        SetActive(timerText.Get(), false);
+        SetShown(timerText.Get(), false);
         if (button) button->interactable = _videoLoaded;
-        SetActive(loadingAdCircle.Get(), !_videoLoaded);
+        SetShown(loadingAdCircle.Get(), !_videoLoaded);
         RefreshHopeFace();
         return;
     }
     if (button) button->interactable = false;
-    SetActive(timerText.Get(), true);
+    SetShown(timerText.Get(), true);
     if (auto* t = timerText.Get()) {
         // Whole hours go; the rest is rounded once, so 59.6 s left reads "01:00", not "00:60".
         float left = secondsLeft;
@@ -184,10 +184,10 @@ void FearWardPopup::Update() {
 
 void FearWardPopup::RefreshHopeFace() {
     const bool max = Wards() >= kMaxWards;
-    SetActive(hopeTextFree.Get(), max);
-    SetActive(hopeImgAds.Get(), !max);
+    SetShown(hopeTextFree.Get(), max);
+    SetShown(hopeImgAds.Get(), !max);
     if (max) {
         if (auto* t = hopeTextFree.Get()) t->text = "MAX";
-        SetActive(loadingAdCircle.Get(), false);
+        SetShown(loadingAdCircle.Get(), false);
     }
 }

@@ -7,8 +7,8 @@
 #include "Platform/SceneData/FieldVisitor.h"
 
 namespace {
-constexpr FearWardRewardType kTypes[] = {FearWardRewardType::Hope, FearWardRewardType::Aegis,
-                                         FearWardRewardType::DieHard, FearWardRewardType::Immortal};
+constexpr FearWardRewardType kRewardTypes[] = {FearWardRewardType::Hope, FearWardRewardType::Aegis,
+                                               FearWardRewardType::DieHard, FearWardRewardType::Immortal};
 }
 
 std::int64_t FearWardPopupModel::CountdownSeconds(FearWardRewardType type) {
@@ -71,7 +71,7 @@ void FearWardPopupModel::Visit(mg::FieldVisitor& v) {
 }
 
 void FearWardPopupModel::Awake() {
-    for (FearWardRewardType type : kTypes) {
+    for (FearWardRewardType type : kRewardTypes) {
         bool unreadable = false;
         auto stored = FearWardTime::Read(StoredKey(type), &unreadable);
         if (!stored) {
@@ -110,15 +110,15 @@ void FearWardPopupModel::Measure(FearWardRewardType type) {
 }
 
 void FearWardPopupModel::Update() {
-    for (FearWardRewardType type : kTypes)
+    for (FearWardRewardType type : kRewardTypes)
         if (At(type).work) Measure(type);
-    for (FearWardRewardType type : kTypes) {
+    for (FearWardRewardType type : kRewardTypes) {
         Countdown& c = At(type);
         if (c.remaining < 0) {
             c.work = false;
             OnRewardTimerEnd.Invoke(type);
         }
     }
-    for (FearWardRewardType type : kTypes)
+    for (FearWardRewardType type : kRewardTypes)
         OnTimerTimeChanged.Invoke(type, FearWardTime::SpanText(At(type).remaining));
 }

@@ -24,7 +24,7 @@
 
 namespace {
 
-void DestroyObject(mg::GameObject* go) {
+void DestroyInChapterThree(mg::GameObject* go) {
     if (go) mg::Destroy(go);
 }
 
@@ -89,16 +89,16 @@ void ChapterThree::EndQuest() {
     if (auto* particles = chapterParticles.Get(); particles && !particles->isPlaying()) particles->Play();
     if (auto* filler = chapterSymbolFiller.Get()) filler->SetActive(true);
 
-    DestroyObject(_blowtorch.SceneObject.Get());
-    DestroyObject(_canister.SceneObject.Get());
-    if (auto* full = _blowtorchFull.Get()) DestroyObject(&full->gameObject());
-    DestroyObject(_handLockDoor.KeyObject.Get());
+    DestroyInChapterThree(_blowtorch.SceneObject.Get());
+    DestroyInChapterThree(_canister.SceneObject.Get());
+    if (auto* full = _blowtorchFull.Get()) DestroyInChapterThree(&full->gameObject());
+    DestroyInChapterThree(_handLockDoor.KeyObject.Get());
 
     // The green key opened its last door here.
     if (auto* greenKey = _keyMapGreenDoor.Key()) DellItem(&greenKey->GetItem());
-    DestroyObject(_keyMapGreenDoor.KeyObject.Get());
+    DestroyInChapterThree(_keyMapGreenDoor.KeyObject.Get());
 
-    if (auto* obstacle = _cowbarObstacle.SceneInvolve.Get()) DestroyObject(&obstacle->gameObject());
+    if (auto* obstacle = _cowbarObstacle.SceneInvolve.Get()) DestroyInChapterThree(&obstacle->gameObject());
 
     if (auto* door = _bigMetalLockDoor.SceneInvolve.Get()) door->RemoveLock();
     if (auto* door = _handLockDoor.SceneInvolve.Get()) door->RemoveLock();

@@ -25,7 +25,7 @@
 
 namespace {
 
-void DestroyObject(mg::GameObject* go) {
+void DestroyInChapterTwo(mg::GameObject* go) {
     if (go) mg::Destroy(go);
 }
 
@@ -110,9 +110,9 @@ void ChapterTwo::EndQuest() {
     if (auto* particles = chapterParticles.Get(); particles && !particles->isPlaying()) particles->Play();
     if (auto* filler = chapterSymbolFiller.Get()) filler->SetActive(true);
 
-    DestroyObject(_keyCode1.SceneObject.Get());
-    DestroyObject(_keyCode2.SceneObject.Get());
-    if (auto* full = _fullKeyCode.Get()) DestroyObject(&full->gameObject());
+    DestroyInChapterTwo(_keyCode1.SceneObject.Get());
+    DestroyInChapterTwo(_keyCode2.SceneObject.Get());
+    if (auto* full = _fullKeyCode.Get()) DestroyInChapterTwo(&full->gameObject());
 
     if (auto* door = _fullKeyCodeDoor.SceneInvolve.Get()) {
         door->RemoveLock();
@@ -128,7 +128,7 @@ void ChapterTwo::EndQuest() {
     }
 
     if (auto* key = _keyMapGreenDoor.KeyObject.Get()) key->SetActive(false);
-    DestroyObject(_removeMainDoorLock.PickUp.SceneObject.Get());
+    DestroyInChapterTwo(_removeMainDoorLock.PickUp.SceneObject.Get());
 
     // Left as a player who finished the chapter leaves them: the doors it opened as it began,
     // and the attic its code opened, where later chapters still have things to take.

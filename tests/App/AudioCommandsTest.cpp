@@ -15,7 +15,7 @@ using nlohmann::json;
 
 namespace {
 
-struct HouseRun {
+struct AudioCommandsHouseRun {
     GameRuntime runtime{[] {
         RuntimeOptions o;
         o.memoryPreferences = true;
@@ -25,7 +25,7 @@ struct HouseRun {
     std::ostringstream out;
     ScriptDriver driver{runtime, out};
 
-    HouseRun() {
+    AudioCommandsHouseRun() {
         std::string error;
         EXPECT_TRUE(runtime.Start(&error)) << error;
         driver.RunFrames(2);
@@ -41,7 +41,7 @@ struct HouseRun {
 // Loudness runs solo a part of the mix through a mixer parameter and ask how near the Maulgrim
 // is; a wrong name must say so rather than leave the part playing.
 TEST(AudioCommands, MixerMutesAGroupAndDistanceIsMeasuredFromTheEar) {
-    HouseRun r;
+    AudioCommandsHouseRun r;
     json muted = r.Do({{"cmd", "mixer"}, {"mixer", "Mixers/Effects"}, {"param", "EnemyVolume"}, {"db", -80}});
     EXPECT_EQ(muted["type"], "result") << muted;
     float db = 0.f;

@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Picture {
+struct CaptionScreenshotPicture {
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgba;
     // Origin at the bottom-left, as the interface lays out.
@@ -27,7 +27,7 @@ struct Picture {
     }
 };
 
-Picture Read(const fs::path& file) {
+CaptionScreenshotPicture CaptionScreenshotRead(const fs::path& file) {
     std::string error;
     auto p = mg::TextureCache::Decode(file, &error);
     EXPECT_TRUE(p.has_value()) << error;
@@ -36,8 +36,8 @@ Picture Read(const fs::path& file) {
 }
 
 // Pixels near `rgb` inside a box given in fractions of the screen.
-int PixelsLike(const Picture& p, int r, int g, int b, int tolerance, double x0, double y0, double x1,
-               double y1) {
+int CaptionScreenshotPixelsLike(const CaptionScreenshotPicture& p, int r, int g, int b, int tolerance,
+                                double x0, double y0, double x1, double y1) {
     int n = 0;
     for (int y = int(y0 * p.height); y < int(y1 * p.height); ++y)
         for (int x = int(x0 * p.width); x < int(x1 * p.width); ++x) {
@@ -48,7 +48,7 @@ int PixelsLike(const Picture& p, int r, int g, int b, int tolerance, double x0, 
     return n;
 }
 
-double Luma(const Picture& p, double x0, double y0, double x1, double y1) {
+double Luma(const CaptionScreenshotPicture& p, double x0, double y0, double x1, double y1) {
     double sum = 0;
     int n = 0;
     for (int y = int(y0 * p.height); y < int(y1 * p.height); ++y)
@@ -139,16 +139,19 @@ std::vector<int> CaptionScreenshotTest::s_codes;
 
 TEST_F(CaptionScreenshotTest,
        TheMaulgrimsStepsAreWrittenAboveTheControlsInBothLanguagesAndNotWhenSwitchedOff) {
-    Picture off = Read(s_dir / "caption_off.png");
+    CaptionScreenshotPicture off = CaptionScreenshotRead(s_dir / "caption_off.png");
     ASSERT_EQ(off.width, 1280);
-    const int bare = PixelsLike(off, kInk[0], kInk[1], kInk[2], 30, kBandX0, kBandY0, kBandX1, kBandY1);
+    const int bare =
+        CaptionScreenshotPixelsLike(off, kInk[0], kInk[1], kInk[2], 30, kBandX0, kBandY0, kBandX1, kBandY1);
     EXPECT_LT(bare, 40) << "with captions off the band shows only the house";
     for (const char* name : {"caption_en", "caption_ru"}) {
         SCOPED_TRACE(name);
-        Picture p = Read(s_dir / (std::string(name) + ".png"));
+        CaptionScreenshotPicture p = CaptionScreenshotRead(s_dir / (std::string(name) + ".png"));
         ASSERT_EQ(p.width, 1280);
         ASSERT_EQ(p.height, 720);
-        EXPECT_GT(PixelsLike(p, kInk[0], kInk[1], kInk[2], 30, kBandX0, kBandY0, kBandX1, kBandY1), 400)
+        EXPECT_GT(
+            CaptionScreenshotPixelsLike(p, kInk[0], kInk[1], kInk[2], 30, kBandX0, kBandY0, kBandX1, kBandY1),
+            400)
             << "the words";
         // The words sit on a dark plate, so they read over a lit wall too.
         EXPECT_LT(Luma(p, 0.29, 0.26, 0.34, 0.3), 0.75 * Luma(off, 0.29, 0.26, 0.34, 0.3)) << "the plate";

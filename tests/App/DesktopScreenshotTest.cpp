@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Picture {
+struct DesktopScreenshotPicture {
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgba;
     // Origin at the bottom-left, as the interface lays out.
@@ -29,7 +29,7 @@ struct Picture {
     }
 };
 
-Picture Read(const fs::path& file) {
+DesktopScreenshotPicture DesktopScreenshotRead(const fs::path& file) {
     std::string error;
     auto p = mg::TextureCache::Decode(file, &error);
     EXPECT_TRUE(p.has_value()) << error;
@@ -38,7 +38,7 @@ Picture Read(const fs::path& file) {
 }
 
 // The share of the picture taken by its commonest colour: 1 for a blank screen.
-double CommonestShare(const Picture& p) {
+double DesktopScreenshotCommonestShare(const DesktopScreenshotPicture& p) {
     std::map<std::uint32_t, int> counts;
     for (std::size_t i = 0; i + 3 < p.rgba.size(); i += 4)
         ++counts[(std::uint32_t(p.rgba[i]) << 16) | (std::uint32_t(p.rgba[i + 1]) << 8) | p.rgba[i + 2]];
@@ -48,7 +48,7 @@ double CommonestShare(const Picture& p) {
     return double(most) / double(p.width * p.height);
 }
 
-double LumaDeviation(const Picture& p) {
+double LumaDeviation(const DesktopScreenshotPicture& p) {
     double sum = 0, sq = 0;
     int n = p.width * p.height;
     for (int i = 0; i < n; ++i) {
@@ -104,8 +104,8 @@ fs::path ContentWithEnemyView(const fs::path& root) {
 }
 
 // Pixels near `rgb` inside a box given in fractions of the screen.
-int PixelsLike(const Picture& p, int r, int g, int b, int tolerance, double x0, double y0, double x1,
-               double y1) {
+int DesktopScreenshotPixelsLike(const DesktopScreenshotPicture& p, int r, int g, int b, int tolerance,
+                                double x0, double y0, double x1, double y1) {
     int n = 0;
     for (int y = int(y0 * p.height); y < int(y1 * p.height); ++y)
         for (int x = int(x0 * p.width); x < int(x1 * p.width); ++x) {
@@ -306,10 +306,10 @@ protected:
             ASSERT_EQ(code, 0) << "see " << (s_dir / "run.log");
     }
 
-    void ExpectNotBlank(const Picture& p, const char* name) {
+    void ExpectNotBlank(const DesktopScreenshotPicture& p, const char* name) {
         ASSERT_EQ(p.width, 1280) << name;
         ASSERT_EQ(p.height, 720) << name;
-        EXPECT_LT(CommonestShare(p), 0.9) << name << " is nearly one colour";
+        EXPECT_LT(DesktopScreenshotCommonestShare(p), 0.9) << name << " is nearly one colour";
         EXPECT_GT(LumaDeviation(p), 2.0) << name << " is flat";
     }
 
@@ -321,67 +321,80 @@ fs::path DesktopScreenshotTest::s_dir;
 std::vector<int> DesktopScreenshotTest::s_codes;
 
 TEST_F(DesktopScreenshotTest, SplashShowsTheVideo) {
-    Picture p = Read(s_dir / "splash.png");
+    DesktopScreenshotPicture p = DesktopScreenshotRead(s_dir / "splash.png");
     ExpectNotBlank(p, "splash");
     // The title in the video's dark red, in the middle band.
-    EXPECT_GT(PixelsLike(p, 138, 16, 16, 50, 0.1, 0.3, 0.9, 0.7), 2000);
+    EXPECT_GT(DesktopScreenshotPixelsLike(p, 138, 16, 16, 50, 0.1, 0.3, 0.9, 0.7), 2000);
 }
 
 TEST_F(DesktopScreenshotTest, AFirstStartShowsThePrivacyNoticeOverTheMenu) {
-    Picture p = Read(s_dir / "privacy.png");
+    DesktopScreenshotPicture p = DesktopScreenshotRead(s_dir / "privacy.png");
     ExpectNotBlank(p, "privacy");
-    EXPECT_GT(PixelsLike(p, 138, 16, 16, 40, 0.35, 0.7, 0.65, 0.8), 1000) << "the notice's title";
-    EXPECT_GT(PixelsLike(p, 216, 207, 196, 40, 0.2, 0.45, 0.8, 0.65), 2000) << "the notice's text";
+    EXPECT_GT(DesktopScreenshotPixelsLike(p, 138, 16, 16, 40, 0.35, 0.7, 0.65, 0.8), 1000)
+        << "the notice's title";
+    EXPECT_GT(DesktopScreenshotPixelsLike(p, 216, 207, 196, 40, 0.2, 0.45, 0.8, 0.65), 2000)
+        << "the notice's text";
 }
 
 TEST_F(DesktopScreenshotTest, MenuShowsTitleButtonsAndTheChosenDifficultyInBothLanguages) {
     for (const char* name : {"menu", "menu_ru"}) {
-        Picture p = Read(s_dir / (std::string(name) + ".png"));
+        DesktopScreenshotPicture p = DesktopScreenshotRead(s_dir / (std::string(name) + ".png"));
         ExpectNotBlank(p, name);
-        EXPECT_GT(PixelsLike(p, 138, 16, 16, 30, 0.2, 0.7, 0.8, 0.9), 3000) << name << ": title letters";
-        EXPECT_GT(PixelsLike(p, 216, 207, 196, 40, 0.4, 0.53, 0.6, 0.63), 300) << name << ": the play label";
+        EXPECT_GT(DesktopScreenshotPixelsLike(p, 138, 16, 16, 30, 0.2, 0.7, 0.8, 0.9), 3000)
+            << name << ": title letters";
+        EXPECT_GT(DesktopScreenshotPixelsLike(p, 216, 207, 196, 40, 0.4, 0.53, 0.6, 0.63), 300)
+            << name << ": the play label";
         for (double x : {0.27, 0.5, 0.73})
-            EXPECT_GT(PixelsLike(p, 216, 207, 196, 40, x - 0.08, 0.38, x + 0.08, 0.43), 150)
+            EXPECT_GT(DesktopScreenshotPixelsLike(p, 216, 207, 196, 40, x - 0.08, 0.38, x + 0.08, 0.43), 150)
                 << name << ": a label of the row under the play button, at " << x;
         for (double x : {0.27, 0.5, 0.76})
-            EXPECT_GT(PixelsLike(p, 216, 207, 196, 40, x - 0.08, 0.15, x + 0.08, 0.21), 150)
+            EXPECT_GT(DesktopScreenshotPixelsLike(p, 216, 207, 196, 40, x - 0.08, 0.15, x + 0.08, 0.21), 150)
                 << name << ": a difficulty label, at " << x;
         // Only the chosen difficulty, Normal on this profile, has the red rim.
-        EXPECT_GT(PixelsLike(p, 95, 30, 22, 25, 0.14, 0.13, 0.37, 0.23), 800) << name;
-        EXPECT_LT(PixelsLike(p, 95, 30, 22, 25, 0.39, 0.13, 0.61, 0.23), 300) << name;
+        EXPECT_GT(DesktopScreenshotPixelsLike(p, 95, 30, 22, 25, 0.14, 0.13, 0.37, 0.23), 800) << name;
+        EXPECT_LT(DesktopScreenshotPixelsLike(p, 95, 30, 22, 25, 0.39, 0.13, 0.61, 0.23), 300) << name;
     }
 }
 
 TEST_F(DesktopScreenshotTest, ChapterWindowShowsEnabledAndLockedChaptersApartInBothLanguages) {
     for (const char* name : {"chapters", "chapters_ru"}) {
-        Picture p = Read(s_dir / (std::string(name) + ".png"));
+        DesktopScreenshotPicture p = DesktopScreenshotRead(s_dir / (std::string(name) + ".png"));
         ExpectNotBlank(p, name);
         // Chapter One (enabled) in bright bone, chapter Two (locked) in the dim grey beside a lock.
-        EXPECT_GT(PixelsLike(p, 216, 207, 196, 40, 0.06, 0.49, 0.3, 0.55), 300) << name << ": chapter One";
-        EXPECT_LT(PixelsLike(p, 216, 207, 196, 40, 0.39, 0.49, 0.63, 0.55), 30) << name << ": chapter Two";
-        EXPECT_GT(PixelsLike(p, 111, 104, 96, 25, 0.39, 0.49, 0.63, 0.55), 200) << name << ": chapter Two";
-        EXPECT_GT(PixelsLike(p, 150, 142, 130, 12, 0.36, 0.48, 0.42, 0.56), 100) << name << ": the padlock";
-        EXPECT_GT(PixelsLike(p, 216, 207, 196, 40, 0.7, 0.07, 0.95, 0.14), 300) << name << ": new game";
-        EXPECT_GT(PixelsLike(p, 216, 207, 196, 40, 0.04, 0.07, 0.25, 0.14), 200) << name << ": back";
+        EXPECT_GT(DesktopScreenshotPixelsLike(p, 216, 207, 196, 40, 0.06, 0.49, 0.3, 0.55), 300)
+            << name << ": chapter One";
+        EXPECT_LT(DesktopScreenshotPixelsLike(p, 216, 207, 196, 40, 0.39, 0.49, 0.63, 0.55), 30)
+            << name << ": chapter Two";
+        EXPECT_GT(DesktopScreenshotPixelsLike(p, 111, 104, 96, 25, 0.39, 0.49, 0.63, 0.55), 200)
+            << name << ": chapter Two";
+        EXPECT_GT(DesktopScreenshotPixelsLike(p, 150, 142, 130, 12, 0.36, 0.48, 0.42, 0.56), 100)
+            << name << ": the padlock";
+        EXPECT_GT(DesktopScreenshotPixelsLike(p, 216, 207, 196, 40, 0.7, 0.07, 0.95, 0.14), 300)
+            << name << ": new game";
+        EXPECT_GT(DesktopScreenshotPixelsLike(p, 216, 207, 196, 40, 0.04, 0.07, 0.25, 0.14), 200)
+            << name << ": back";
     }
 }
 
 TEST_F(DesktopScreenshotTest, TheMenusOptionsWindowHasNoMainMenuButton) {
     for (const char* name : {"menu_options", "menu_options_ru"}) {
-        Picture p = Read(s_dir / (std::string(name) + ".png"));
+        DesktopScreenshotPicture p = DesktopScreenshotRead(s_dir / (std::string(name) + ".png"));
         ExpectNotBlank(p, name);
-        EXPECT_GT(PixelsLike(p, 216, 207, 196, 40, 0.3, 0.1, 0.5, 0.2), 200) << name << ": back";
-        EXPECT_LT(PixelsLike(p, 216, 207, 196, 40, 0.55, 0.1, 0.75, 0.2), 40) << name << ": main menu";
+        EXPECT_GT(DesktopScreenshotPixelsLike(p, 216, 207, 196, 40, 0.3, 0.1, 0.5, 0.2), 200)
+            << name << ": back";
+        EXPECT_LT(DesktopScreenshotPixelsLike(p, 216, 207, 196, 40, 0.55, 0.1, 0.75, 0.2), 40)
+            << name << ": main menu";
     }
 }
 
 TEST_F(DesktopScreenshotTest, LoadingShowsThePictureAndBarThenTheTapText) {
-    Picture progress = Read(s_dir / "loading_progress.png");
+    DesktopScreenshotPicture progress = DesktopScreenshotRead(s_dir / "loading_progress.png");
     ExpectNotBlank(progress, "loading_progress");
-    EXPECT_GT(PixelsLike(progress, 138, 16, 16, 30, 0.2, 0.1, 0.8, 0.16), 500) << "the bar's red fill";
-    Picture tap = Read(s_dir / "loading.png");
+    EXPECT_GT(DesktopScreenshotPixelsLike(progress, 138, 16, 16, 30, 0.2, 0.1, 0.8, 0.16), 500)
+        << "the bar's red fill";
+    DesktopScreenshotPicture tap = DesktopScreenshotRead(s_dir / "loading.png");
     ASSERT_EQ(tap.width, 1280);
-    EXPECT_LT(CommonestShare(tap), 0.999);  // black but for the words
+    EXPECT_LT(DesktopScreenshotCommonestShare(tap), 0.999);  // black but for the words
     int ink = 0;
     for (int y = 0; y < int(0.25 * tap.height); ++y)
         for (int x = int(0.2 * tap.width); x < int(0.8 * tap.width); ++x) {
@@ -392,7 +405,7 @@ TEST_F(DesktopScreenshotTest, LoadingShowsThePictureAndBarThenTheTapText) {
 }
 
 TEST_F(DesktopScreenshotTest, RoomIsDrawnWithThePlayScreenOverIt) {
-    Picture p = Read(s_dir / "room.png");
+    DesktopScreenshotPicture p = DesktopScreenshotRead(s_dir / "room.png");
     ExpectNotBlank(p, "room");
     // The centre dot: a few pale pixels right in the middle of the dark doorway.
     int dot = 0;
@@ -405,23 +418,25 @@ TEST_F(DesktopScreenshotTest, RoomIsDrawnWithThePlayScreenOverIt) {
 }
 
 TEST_F(DesktopScreenshotTest, TheOfficeAtTheStartListsWhereToGoInTheTaskWindow) {
-    Picture p = Read(s_dir / "office_tasks.png");
+    DesktopScreenshotPicture p = DesktopScreenshotRead(s_dir / "office_tasks.png");
     ExpectNotBlank(p, "office_tasks");
     // The standing line and chapter One's first, one under the other, in the bone colour.
-    EXPECT_GT(PixelsLike(p, 216, 207, 196, 40, 0.19, 0.65, 0.46, 0.71), 300) << "get out of the house";
-    EXPECT_GT(PixelsLike(p, 216, 207, 196, 40, 0.19, 0.58, 0.44, 0.64), 300) << "find the office key";
+    EXPECT_GT(DesktopScreenshotPixelsLike(p, 216, 207, 196, 40, 0.19, 0.65, 0.46, 0.71), 300)
+        << "get out of the house";
+    EXPECT_GT(DesktopScreenshotPixelsLike(p, 216, 207, 196, 40, 0.19, 0.58, 0.44, 0.64), 300)
+        << "find the office key";
 }
 
 TEST_F(DesktopScreenshotTest, TheHallsPolishedFloorShowsTheRoomFaintlyAndLeavesTheRoomAboveAlone) {
-    Picture shiny = Read(s_dir / "hall.png");
-    Picture matte = Read(s_dir / "hall_matte.png");
+    DesktopScreenshotPicture shiny = DesktopScreenshotRead(s_dir / "hall.png");
+    DesktopScreenshotPicture matte = DesktopScreenshotRead(s_dir / "hall_matte.png");
     ExpectNotBlank(shiny, "hall");
-    auto luma = [](const Picture& p, int x, int y) {
+    auto luma = [](const DesktopScreenshotPicture& p, int x, int y) {
         const std::uint8_t* c = p.At(x, y);
         return 0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2];
     };
     // Boxes in fractions of the screen from the bottom-left.
-    auto mean = [&](const Picture& p, double x0, double y0, double x1, double y1) {
+    auto mean = [&](const DesktopScreenshotPicture& p, double x0, double y0, double x1, double y1) {
         double sum = 0.0;
         int n = 0;
         for (int y = int(y0 * p.height); y < int(y1 * p.height); ++y)
@@ -449,7 +464,7 @@ TEST_F(DesktopScreenshotTest, TheHallsPolishedFloorShowsTheRoomFaintlyAndLeavesT
 }
 
 TEST_F(DesktopScreenshotTest, HouseShowsThePickUpButtonWhileAimingAtTheKey) {
-    Picture p = Read(s_dir / "house_key.png");
+    DesktopScreenshotPicture p = DesktopScreenshotRead(s_dir / "house_key.png");
     ExpectNotBlank(p, "house_key");
     // The pale hand of the pick-up picture, bottom right, over a dark room.
     int hand = 0;
@@ -462,7 +477,7 @@ TEST_F(DesktopScreenshotTest, HouseShowsThePickUpButtonWhileAimingAtTheKey) {
 }
 
 TEST_F(DesktopScreenshotTest, HouseShowsTheMaulgrimWithItsRedEyes) {
-    Picture p = Read(s_dir / "house_enemy.png");
+    DesktopScreenshotPicture p = DesktopScreenshotRead(s_dir / "house_enemy.png");
     ExpectNotBlank(p, "house_enemy");
     auto red = [&p](double x0, double y0, double x1, double y1) {
         int n = 0;
@@ -489,17 +504,20 @@ TEST_F(DesktopScreenshotTest, HouseShowsTheMaulgrimWithItsRedEyes) {
 }
 
 TEST_F(DesktopScreenshotTest, OptionsWindowShowsItsControlsInEnglishAndInRussian) {
-    Picture en = Read(s_dir / "options_en.png");
-    Picture ru = Read(s_dir / "options_ru.png");
+    DesktopScreenshotPicture en = DesktopScreenshotRead(s_dir / "options_en.png");
+    DesktopScreenshotPicture ru = DesktopScreenshotRead(s_dir / "options_ru.png");
     ExpectNotBlank(en, "options_en");
     ExpectNotBlank(ru, "options_ru");
-    for (const Picture* p : {&en, &ru}) {
+    for (const DesktopScreenshotPicture* p : {&en, &ru}) {
         const char* name = p == &en ? "options_en" : "options_ru";
         // Bone-coloured words of the switches' labels, left, and the three ticks beside them.
-        EXPECT_GT(PixelsLike(*p, 216, 204, 182, 40, 0.12, 0.3, 0.38, 0.72), 1500) << name << ": labels";
-        EXPECT_GT(PixelsLike(*p, 216, 204, 182, 40, 0.4, 0.3, 0.48, 0.72), 1500) << name << ": ticks";
+        EXPECT_GT(DesktopScreenshotPixelsLike(*p, 216, 204, 182, 40, 0.12, 0.3, 0.38, 0.72), 1500)
+            << name << ": labels";
+        EXPECT_GT(DesktopScreenshotPixelsLike(*p, 216, 204, 182, 40, 0.4, 0.3, 0.48, 0.72), 1500)
+            << name << ": ticks";
         // Blood in the brightness and sensitivity grooves, right.
-        EXPECT_GT(PixelsLike(*p, 126, 16, 16, 40, 0.54, 0.45, 0.7, 0.68), 3000) << name << ": slider fills";
+        EXPECT_GT(DesktopScreenshotPixelsLike(*p, 126, 16, 16, 40, 0.54, 0.45, 0.7, 0.68), 3000)
+            << name << ": slider fills";
     }
     // The Russian words are other words: the label column changes, and the language groove fills.
     int changed = 0;
@@ -507,24 +525,27 @@ TEST_F(DesktopScreenshotTest, OptionsWindowShowsItsControlsInEnglishAndInRussian
         for (int x = int(0.1 * en.width); x < int(0.38 * en.width); ++x)
             changed += std::abs(en.At(x, y)[0] - ru.At(x, y)[0]) > 60;
     EXPECT_GT(changed, 1000) << "the labels did not change language";
-    EXPECT_GT(PixelsLike(ru, 126, 16, 16, 40, 0.7, 0.3, 0.85, 0.36),
-              2 * PixelsLike(en, 126, 16, 16, 40, 0.7, 0.3, 0.85, 0.36) + 500)
+    EXPECT_GT(DesktopScreenshotPixelsLike(ru, 126, 16, 16, 40, 0.7, 0.3, 0.85, 0.36),
+              2 * DesktopScreenshotPixelsLike(en, 126, 16, 16, 40, 0.7, 0.3, 0.85, 0.36) + 500)
         << "the language slider is not at Russian";
 }
 
 TEST_F(DesktopScreenshotTest, GameOverWindowTellsWhatCaughtThePlayerBetweenTheTitleAndTheButtons) {
-    Picture en = Read(s_dir / "game_over.png");
-    Picture ru = Read(s_dir / "game_over_ru.png");
+    DesktopScreenshotPicture en = DesktopScreenshotRead(s_dir / "game_over.png");
+    DesktopScreenshotPicture ru = DesktopScreenshotRead(s_dir / "game_over_ru.png");
     ExpectNotBlank(en, "game_over");
     ExpectNotBlank(ru, "game_over_ru");
-    for (const Picture* p : {&en, &ru}) {
+    for (const DesktopScreenshotPicture* p : {&en, &ru}) {
         const char* name = p == &en ? "game_over" : "game_over_ru";
         // The title's blood red on top, the bone-coloured line and the dimmer tip under it.
-        EXPECT_GT(PixelsLike(*p, 190, 20, 15, 45, 0.3, 0.72, 0.7, 0.84), 3000) << name << ": title";
-        EXPECT_GT(PixelsLike(*p, 235, 219, 194, 35, 0.2, 0.67, 0.8, 0.73), 800) << name << ": line";
-        EXPECT_GT(PixelsLike(*p, 179, 161, 135, 30, 0.2, 0.61, 0.8, 0.67), 800) << name << ": tip";
+        EXPECT_GT(DesktopScreenshotPixelsLike(*p, 190, 20, 15, 45, 0.3, 0.72, 0.7, 0.84), 3000)
+            << name << ": title";
+        EXPECT_GT(DesktopScreenshotPixelsLike(*p, 235, 219, 194, 35, 0.2, 0.67, 0.8, 0.73), 800)
+            << name << ": line";
+        EXPECT_GT(DesktopScreenshotPixelsLike(*p, 179, 161, 135, 30, 0.2, 0.61, 0.8, 0.67), 800)
+            << name << ": tip";
         // Nothing of the words reaches down to the first button's top edge.
-        EXPECT_LT(PixelsLike(*p, 179, 161, 135, 30, 0.2, 0.52, 0.38, 0.6), 50)
+        EXPECT_LT(DesktopScreenshotPixelsLike(*p, 179, 161, 135, 30, 0.2, 0.52, 0.38, 0.6), 50)
             << name << ": left of the buttons";
     }
     // The other language says it in other words.
@@ -537,7 +558,7 @@ TEST_F(DesktopScreenshotTest, GameOverWindowTellsWhatCaughtThePlayerBetweenTheTi
 
 // Pixels in a box given in fractions of the screen that pass `like`.
 template <class Like>
-int Count(const Picture& p, double x0, double y0, double x1, double y1, Like like) {
+int Count(const DesktopScreenshotPicture& p, double x0, double y0, double x1, double y1, Like like) {
     int n = 0;
     for (int y = int(y0 * p.height); y < int(y1 * p.height); ++y)
         for (int x = int(x0 * p.width); x < int(x1 * p.width); ++x)
@@ -558,15 +579,15 @@ bool White(const std::uint8_t* c) {
 }
 
 TEST_F(DesktopScreenshotTest, TheShopShowsEveryLooksPictureAndTheChosenOneInUse) {
-    Picture p = Read(s_dir / "shop.png");
+    DesktopScreenshotPicture p = DesktopScreenshotRead(s_dir / "shop.png");
     ExpectNotBlank(p, "shop");
-    EXPECT_GT(PixelsLike(p, 138, 16, 16, 40, 0.4, 0.85, 0.6, 0.97), 1000) << "the title";
+    EXPECT_GT(DesktopScreenshotPixelsLike(p, 138, 16, 16, 40, 0.4, 0.85, 0.6, 0.97), 1000) << "the title";
     std::vector<int> rims;
     for (int i = 0; i < 7; ++i) {
         double x = 0.5 + (i - 3) * 262.0 / 1920.0;
         // The rendered portrait: the look before its dark red wall.
         EXPECT_GT(Count(p, x - 0.05, 0.45, x + 0.05, 0.7, Reddish), 3000) << "no picture in entry " << i;
-        EXPECT_GT(PixelsLike(p, 216, 207, 196, 40, x - 0.05, 0.22, x + 0.05, 0.29), 80)
+        EXPECT_GT(DesktopScreenshotPixelsLike(p, 216, 207, 196, 40, x - 0.05, 0.22, x + 0.05, 0.29), 80)
             << "no label in entry " << i;
         rims.push_back(Count(p, x - 0.06, 0.2, x + 0.06, 0.31, Reddish));
     }
@@ -578,9 +599,9 @@ TEST_F(DesktopScreenshotTest, TheShopShowsEveryLooksPictureAndTheChosenOneInUse)
 }
 
 TEST_F(DesktopScreenshotTest, TheLookChosenInTheShopIsTheOneThatStandsInTheHouse) {
-    Picture plain = Read(s_dir / "house_enemy.png");
-    Picture jack = Read(s_dir / "house_JackOLantern.png");
-    Picture santa = Read(s_dir / "house_EvilSanta.png");
+    DesktopScreenshotPicture plain = DesktopScreenshotRead(s_dir / "house_enemy.png");
+    DesktopScreenshotPicture jack = DesktopScreenshotRead(s_dir / "house_JackOLantern.png");
+    DesktopScreenshotPicture santa = DesktopScreenshotRead(s_dir / "house_EvilSanta.png");
     ExpectNotBlank(jack, "house_JackOLantern");
     ExpectNotBlank(santa, "house_EvilSanta");
     // The glowing pumpkin where the white mask was; none of it on the others.
@@ -595,22 +616,23 @@ TEST_F(DesktopScreenshotTest, TheLookChosenInTheShopIsTheOneThatStandsInTheHouse
 }
 
 TEST_F(DesktopScreenshotTest, AnEmptyPurseOpensTheHopeWindowOverTheHouse) {
-    Picture p = Read(s_dir / "fear_ward.png");
+    DesktopScreenshotPicture p = DesktopScreenshotRead(s_dir / "fear_ward.png");
     ExpectNotBlank(p, "fear_ward");
     // The blood-red title across the top of the window, the bone-coloured words below it.
-    EXPECT_GT(PixelsLike(p, 138, 16, 16, 40, 0.3, 0.7, 0.7, 0.8), 2000) << "no title";
-    EXPECT_GT(PixelsLike(p, 216, 207, 196, 40, 0.2, 0.58, 0.8, 0.7), 1500) << "no explanation";
+    EXPECT_GT(DesktopScreenshotPixelsLike(p, 138, 16, 16, 40, 0.3, 0.7, 0.7, 0.8), 2000) << "no title";
+    EXPECT_GT(DesktopScreenshotPixelsLike(p, 216, 207, 196, 40, 0.2, 0.58, 0.8, 0.7), 1500)
+        << "no explanation";
 }
 
 TEST_F(DesktopScreenshotTest, TheRewardWindowShowsFourCountdownsInBothLanguages) {
     for (const char* name : {"rewards", "rewards_ru"}) {
-        Picture p = Read(s_dir / (std::string(name) + ".png"));
+        DesktopScreenshotPicture p = DesktopScreenshotRead(s_dir / (std::string(name) + ".png"));
         ExpectNotBlank(p, name);
         // Each of the four columns: its gold name at the top and its grey countdown at the foot.
         for (double x0 : {0.09, 0.3, 0.51, 0.72}) {
-            EXPECT_GT(PixelsLike(p, 224, 176, 80, 40, x0, 0.6, x0 + 0.19, 0.68), 400)
+            EXPECT_GT(DesktopScreenshotPixelsLike(p, 224, 176, 80, 40, x0, 0.6, x0 + 0.19, 0.68), 400)
                 << name << " name at " << x0;
-            EXPECT_GT(PixelsLike(p, 143, 135, 125, 40, x0, 0.26, x0 + 0.19, 0.33), 400)
+            EXPECT_GT(DesktopScreenshotPixelsLike(p, 143, 135, 125, 40, x0, 0.26, x0 + 0.19, 0.33), 400)
                 << name << " countdown at " << x0;
         }
     }

@@ -40,7 +40,7 @@ struct DriverRun {
     }
 };
 
-std::string Nested(int depth) {
+std::string DriverBadInputNested(int depth) {
     return std::string(static_cast<std::size_t>(depth), '[') +
            std::string(static_cast<std::size_t>(depth), ']');
 }
@@ -81,9 +81,10 @@ TEST(ScriptDriver, ABadLineGivesOneClearErrorAndChangesNothing) {
         {R"({"cmd":"analytics","clear":1})", "true or false"},
         {R"({"cmd":"press"})", "needs \"path\" or \"ref\""},
         {R"({"cmd":"set","ref":"VideoPlayer._time","value":1e39})", "a float can hold"},
-        {R"({"cmd":"set","ref":"ApplicationStartPoint._isSplashScreenEnded","value":)" + Nested(100000) + "}",
+        {R"({"cmd":"set","ref":"ApplicationStartPoint._isSplashScreenEnded","value":)" +
+             DriverBadInputNested(100000) + "}",
          "nest deeper than 64 levels"},
-        {Nested(100000), "nest deeper than 64 levels"},
+        {DriverBadInputNested(100000), "nest deeper than 64 levels"},
         {R"({"cmd":"frames","n":1} trailing)", "malformed command line"},
         {"{\"cmd\":\"\xff\"}", "malformed command line"},
         {R"({"cmd":["frames"]})", "needs a \"cmd\" string"},

@@ -25,15 +25,15 @@
 namespace {
 
 const std::string kEditor = "LayoutEditor/Panel/";
-const std::string kPlay = "PlayScreen/Screen/Play/";
+const std::string kTouchLayoutPlay = "PlayScreen/Screen/Play/";
 const std::string kKey = "TouchLayout1.78";  // 1280 x 720
 
 /// A player's data folder of its own, so the stored layout reaches no other test.
-struct OwnDataFolder {
+struct TouchLayoutOwnDataFolder {
     std::string previous = std::getenv("MAULGRIM_DATA_DIR") ? std::getenv("MAULGRIM_DATA_DIR") : "";
     mgtest::TempDir dir{"maulgrim-layout"};
-    OwnDataFolder() { setenv("MAULGRIM_DATA_DIR", dir.Path().c_str(), 1); }
-    ~OwnDataFolder() { setenv("MAULGRIM_DATA_DIR", previous.c_str(), 1); }
+    TouchLayoutOwnDataFolder() { setenv("MAULGRIM_DATA_DIR", dir.Path().c_str(), 1); }
+    ~TouchLayoutOwnDataFolder() { setenv("MAULGRIM_DATA_DIR", previous.c_str(), 1); }
 };
 
 mg::UISystem& UI() {
@@ -52,11 +52,11 @@ void Swipe(int finger, mg::Vector2 from, mg::Vector2 to, Frames frames) {
 }
 
 // The shipped game scene on the data folder's preferences store, the player's once the wake-up ends.
-struct GameRun {
+struct TouchLayoutGameRun {
     std::unique_ptr<GameRuntime> runtime;
 
     /// `layout`, when given, is stored for 16:9 before the scene starts.
-    explicit GameRun(const std::string& layout = {}) {
+    explicit TouchLayoutGameRun(const std::string& layout = {}) {
         RuntimeOptions o;
         o.startScene = "SC_Game";
         runtime = std::make_unique<GameRuntime>(o);
@@ -93,13 +93,13 @@ struct GameRun {
         return o && o->activeInHierarchy();
     }
     void OpenEditor() {
-        ASSERT_TRUE(Press(kPlay + "Options"));
+        ASSERT_TRUE(Press(kTouchLayoutPlay + "Options"));
         ASSERT_TRUE(Press("Options/Panel/Window/Layout")) << "the options window's controls button";
         ASSERT_TRUE(Shown(kEditor + "Controls"));
     }
     /// Taps the centre of `rect`; true when the lamp button took the click.
     bool TapHitsLamp(const mg::Rect& rect) {
-        auto* lamp = Find(kPlay + "Lamp")->GetComponent<mg::Button>();
+        auto* lamp = Find(kTouchLayoutPlay + "Lamp")->GetComponent<mg::Button>();
         int clicks = 0;
         mg::Subscription s = lamp->onClick.Subscribe([&] { ++clicks; });
         UI().Tap(rect.center());
@@ -118,13 +118,13 @@ void ExpectSameRect(const mg::Rect& a, const mg::Rect& b, const std::string& wha
 }  // namespace
 
 TEST(TouchLayout, AMovedControlIsHitWhereItIsDrawnAndSurvivesARestart) {
-    OwnDataFolder folder;
+    TouchLayoutOwnDataFolder folder;
     mg::Rect authoredLamp, movedLamp, movedStick;
     const mg::Vector2 lampTo{560.f, 420.f};
     {
-        GameRun g;
-        authoredLamp = g.Drawn(kPlay + "Lamp");
-        mg::Rect authoredStick = g.Drawn(kPlay + "Stick");
+        TouchLayoutGameRun g;
+        authoredLamp = g.Drawn(kTouchLayoutPlay + "Lamp");
+        mg::Rect authoredStick = g.Drawn(kTouchLayoutPlay + "Stick");
         ASSERT_TRUE(g.TapHitsLamp(authoredLamp)) << "the lamp is found in this scene, so its button works";
         g.OpenEditor();
         ExpectSameRect(g.Drawn(kEditor + "Controls/Lamp"), authoredLamp,
@@ -148,12 +148,12 @@ TEST(TouchLayout, AMovedControlIsHitWhereItIsDrawnAndSurvivesARestart) {
         ASSERT_TRUE(g.Press("Options/Panel/Window/Back"));
         EXPECT_TRUE(mg::Preferences::HasKey(kKey));
 
-        ExpectSameRect(g.Drawn(kPlay + "Lamp"), movedLamp, "the play screen's lamp");
-        ExpectSameRect(g.Drawn(kPlay + "Stick"), movedStick, "the play screen's stick");
+        ExpectSameRect(g.Drawn(kTouchLayoutPlay + "Lamp"), movedLamp, "the play screen's lamp");
+        ExpectSameRect(g.Drawn(kTouchLayoutPlay + "Stick"), movedStick, "the play screen's stick");
         EXPECT_TRUE(g.TapHitsLamp(movedLamp)) << "hit where it is drawn";
         EXPECT_FALSE(g.TapHitsLamp(authoredLamp)) << "and no longer where it was";
         // The stick's new rim, outside its old rectangle, deflects it.
-        auto* stick = g.Find(kPlay + "Stick")->GetComponent<mg::OnScreenJoystick>();
+        auto* stick = g.Find(kTouchLayoutPlay + "Stick")->GetComponent<mg::OnScreenJoystick>();
         mg::Vector2 rim{movedStick.x + movedStick.width - 8.f, movedStick.center().y};
         ASSERT_GT(rim.x, authoredStick.x + authoredStick.width);
         UI().PointerDown(7, rim);
@@ -164,25 +164,25 @@ TEST(TouchLayout, AMovedControlIsHitWhereItIsDrawnAndSurvivesARestart) {
     }
 
     // A new engine on the same store: the lamp is drawn and hit where the player left it.
-    GameRun g;
-    ExpectSameRect(g.Drawn(kPlay + "Lamp"), movedLamp, "after a restart");
-    ExpectSameRect(g.Drawn(kPlay + "Stick"), movedStick, "after a restart");
+    TouchLayoutGameRun g;
+    ExpectSameRect(g.Drawn(kTouchLayoutPlay + "Lamp"), movedLamp, "after a restart");
+    ExpectSameRect(g.Drawn(kTouchLayoutPlay + "Stick"), movedStick, "after a restart");
     EXPECT_TRUE(g.TapHitsLamp(movedLamp));
 
     // The layout belongs to the screen's shape: a wider window has the authored one, and coming
     // back to 16:9 brings the player's again.
     UI().SetScreenSize({1600.f, 720.f});
     g.Frames(1);
-    mg::Rect wide = g.Drawn(kPlay + "Lamp");
+    mg::Rect wide = g.Drawn(kTouchLayoutPlay + "Lamp");
     // The authored place keeps its distance in canvas units from the bottom-right corner.
-    float wideScale = UI().CanvasScaleFor(*g.Find(kPlay + "Lamp")), scale = 720.f / 1080.f;
+    float wideScale = UI().CanvasScaleFor(*g.Find(kTouchLayoutPlay + "Lamp")), scale = 720.f / 1080.f;
     EXPECT_NEAR((1600.f - (wide.x + wide.width)) / wideScale,
                 (1280.f - (authoredLamp.x + authoredLamp.width)) / scale, 1.f);
     EXPECT_NEAR(wide.y / wideScale, authoredLamp.y / scale, 1.f);
     EXPECT_NEAR(wide.height / wideScale, authoredLamp.height / scale, 1.f);
     UI().SetScreenSize({1280.f, 720.f});
     g.Frames(1);
-    ExpectSameRect(g.Drawn(kPlay + "Lamp"), movedLamp, "back to 16:9");
+    ExpectSameRect(g.Drawn(kTouchLayoutPlay + "Lamp"), movedLamp, "back to 16:9");
 
     // Reset puts the authored layout back in the editor at once and on the play screen.
     g.OpenEditor();
@@ -192,7 +192,7 @@ TEST(TouchLayout, AMovedControlIsHitWhereItIsDrawnAndSurvivesARestart) {
     EXPECT_FALSE(mg::Preferences::HasKey(kKey));
     ASSERT_TRUE(g.Press(kEditor + "Toolbar/Done"));
     ASSERT_TRUE(g.Press("Options/Panel/Window/Back"));
-    ExpectSameRect(g.Drawn(kPlay + "Lamp"), authoredLamp, "reset, on the play screen");
+    ExpectSameRect(g.Drawn(kTouchLayoutPlay + "Lamp"), authoredLamp, "reset, on the play screen");
     EXPECT_TRUE(g.TapHitsLamp(authoredLamp));
 }
 
@@ -332,15 +332,15 @@ TEST(TouchLayout, TheTutorialsHintsStandBesideTheirControlsWhereverTheyAre) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        OwnDataFolder folder;
-        GameRun g(c.layout);
+        TouchLayoutOwnDataFolder folder;
+        TouchLayoutGameRun g(c.layout);
         const mg::Rect screen{0.f, 0.f, 1280.f, 720.f};
         for (const auto& [hint, control] : kHintsBesideControls) {
             SCOPED_TRACE(hint);
             mg::GameObject* bubble = g.Find("Tutorial/" + hint);
             ASSERT_NE(bubble, nullptr);
             bubble->SetActive(true);
-            mg::Rect b = g.Drawn("Tutorial/" + hint), k = g.Drawn(kPlay + control);
+            mg::Rect b = g.Drawn("Tutorial/" + hint), k = g.Drawn(kTouchLayoutPlay + control);
             if (!*c.layout) ExpectSameRect(b, AuthoredHint(hint), "where the template put it");
             EXPECT_FALSE(Overlap(b, k)) << "off its control";
             EXPECT_LT(Apart(b, k), 30.f) << "and next to it";

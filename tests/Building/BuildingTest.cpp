@@ -31,20 +31,20 @@ namespace {
 
 using nlohmann::json;
 
-const char* const kContextButton = "PlayScreen/Screen/Play/Interact";
+const char* const kBuildingContextButton = "PlayScreen/Screen/Play/Interact";
 
 json Level() {
     std::ifstream in(std::string(MAULGRIM_SOURCE_CONTENT) + "/levels/building.json");
     return json::parse(in);
 }
 
-struct Room {
+struct BuildingRoom {
     std::string name;
     float x0, x1, z0, z1, floor;
 };
 
-std::vector<Room> Rooms(const json& level) {
-    std::vector<Room> rooms;
+std::vector<BuildingRoom> Rooms(const json& level) {
+    std::vector<BuildingRoom> rooms;
     for (const auto& r : level["rooms"])
         rooms.push_back({r["name"], r["x"][0], r["x"][1], r["z"][0], r["z"][1],
                          level["storeys"][r["storey"].get<std::string>()]["floor"]});
@@ -116,7 +116,7 @@ protected:
         w.Frames(1);
     }
     bool PressContext() {
-        mg::GameObject* b = w.Find(kContextButton);
+        mg::GameObject* b = w.Find(kBuildingContextButton);
         if (!b || !b->activeInHierarchy()) return false;
         bool pressed = mg::UISystem::Current()->PressWidget(*b) != nullptr;
         w.Frames(1);
@@ -135,7 +135,7 @@ TEST_F(Building, EveryRoomIsReachedFromThePlayerStartOnceTheDoorsStandOpen) {
     OpenEveryDoor();
     auto rooms = Rooms(level);
     ASSERT_GE(rooms.size(), 20u);
-    for (const Room& r : rooms) {
+    for (const BuildingRoom& r : rooms) {
         // The room's middle, or its own probe where furniture stands there.
         mg::Vector3 probe{(r.x0 + r.x1) / 2, r.floor, (r.z0 + r.z1) / 2};
         for (const auto& j : level["rooms"])

@@ -9,20 +9,20 @@
 #include "Support/TestWorld.h"
 
 namespace {
-struct Profile {
+struct ComplexityControllerProfile {
     std::unique_ptr<mg::PreferencesStore> store = mg::PreferencesStore::OpenInMemory();
     mgtest::TestWorld w;
-    Profile() {
+    ComplexityControllerProfile() {
         mg::Preferences::SetCurrent(store.get());
         w.Load("S", mg::Json::parse(R"({"objects":[{"name":"Mode","components":[
             {"type":"EnemyBehaviourController"}]}]})"));
     }
-    ~Profile() { mg::Preferences::SetCurrent(nullptr); }
+    ~ComplexityControllerProfile() { mg::Preferences::SetCurrent(nullptr); }
 };
 }  // namespace
 
 TEST(ComplexityController, AFreshInstallIsNormalAndStoresItOnTheFirstRead) {
-    Profile p;
+    ComplexityControllerProfile p;
     EXPECT_FALSE(mg::Preferences::HasKey("Complexity"));
     EXPECT_EQ(ComplexityController::Complexity(), GameQuality::Normal);
     EXPECT_TRUE(mg::Preferences::HasKey("Complexity"));
@@ -32,7 +32,7 @@ TEST(ComplexityController, AFreshInstallIsNormalAndStoresItOnTheFirstRead) {
 }
 
 TEST(ComplexityController, StoredValuesOutsideZeroAndOneReadAsInsane) {
-    Profile p;
+    ComplexityControllerProfile p;
     const std::pair<int, GameQuality> cases[] = {{0, GameQuality::Normal},
                                                  {1, GameQuality::Hard},
                                                  {2, GameQuality::Insane},
@@ -65,7 +65,7 @@ TEST(ComplexityController, UnlockingFollowsTheOrderAndSkipsGhostRuns) {
         {true, false, M::Ghost, GameQuality::Normal, true, false},
     };
     for (const Case& c : cases) {
-        Profile p;
+        ComplexityControllerProfile p;
         ComplexityController::SetHardUnlocked(c.hard);
         ComplexityController::SetInsaneUnlocked(c.insane);
         EnemyBehaviourController::instance()->CurrentState = c.mode;
@@ -76,7 +76,7 @@ TEST(ComplexityController, UnlockingFollowsTheOrderAndSkipsGhostRuns) {
 }
 
 TEST(ComplexityController, UnlocksAreKeysThatLockingDeletes) {
-    Profile p;
+    ComplexityControllerProfile p;
     ComplexityController::UnlockAllComplexity();
     EXPECT_EQ(mg::Preferences::GetInt("Hard"), 1);
     EXPECT_EQ(mg::Preferences::GetInt("Insane"), 1);
@@ -113,7 +113,7 @@ TEST(ComplexityController, EachDifficultyGetsItsOwnTableInFieldOrder) {
                    t.DetectDelay};
         EXPECT_EQ(got, row) << static_cast<int>(quality);
     }
-    Profile p;
+    ComplexityControllerProfile p;
     ComplexityController::SetComplexity(GameQuality::Hard);
     EXPECT_EQ(ComplexityController::CurrentConfig().DetectAngle, 90.f);
 }

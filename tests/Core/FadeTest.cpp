@@ -9,7 +9,7 @@
 
 namespace {
 
-mg::Json Canvas() {
+mg::Json CanvasScene() {
     return mg::Json::parse(R"({"objects":[
         {"name":"Canvas","components":[{"type":"Canvas"},{"type":"CanvasGroup"},{"type":"FadeCanvas","Speed":2}]},
         {"name":"Label","components":[{"type":"Text","text":"boo","color":[1,1,1,0.8]},{"type":"FadeImage"}]},
@@ -20,7 +20,7 @@ mg::Json Canvas() {
 
 TEST(FadeCanvas, OutWithDisableEndsInactiveWithOneCallbackAndRunsWhilePaused) {
     mgtest::TestWorld w;
-    w.Load("S", Canvas());
+    w.Load("S", CanvasScene());
     mg::Time::SetTimeScale(0.f);
     auto* fade = w.Find("Canvas")->GetComponent<FadeCanvas>();
     int calls = 0;
@@ -40,7 +40,7 @@ TEST(FadeCanvas, OutWithDisableEndsInactiveWithOneCallbackAndRunsWhilePaused) {
 
 TEST(FadeCanvas, OutWithoutDisableStaysActiveJustAboveZero) {
     mgtest::TestWorld w;
-    w.Load("S", Canvas());
+    w.Load("S", CanvasScene());
     auto* fade = w.Find("Canvas")->GetComponent<FadeCanvas>();
     int calls = 0;
     fade->Out(false, [&] { ++calls; });
@@ -54,7 +54,7 @@ TEST(FadeCanvas, OutWithoutDisableStaysActiveJustAboveZero) {
 
 TEST(FadeImage, FadesTheTextWhenThereIsNoImageAndResetRestoresTheStartColour) {
     mgtest::TestWorld w;
-    w.Load("S", Canvas());
+    w.Load("S", CanvasScene());
     auto* label = w.Find("Label")->GetComponent<mg::Text>();
     auto* fade = w.Find("Label")->GetComponent<FadeImage>();
     int calls = 0;
@@ -80,7 +80,7 @@ TEST(FadeImage, FadesTheTextWhenThereIsNoImageAndResetRestoresTheStartColour) {
 
 TEST(FadeAnimation, PulsesUntilStoppedThenRestoresTheColour) {
     mgtest::TestWorld w;
-    w.Load("S", Canvas());
+    w.Load("S", CanvasScene());
     auto* label = w.Find("Label");
     auto* pulse = label->AddComponent<FadeAnimation>();
     float lowest = 1.f;

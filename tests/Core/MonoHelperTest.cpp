@@ -11,15 +11,15 @@ class DelayUser : public mg::Component {
     MG_COMPONENT(DelayUser)
 };
 
-std::string Fixture(const std::string& name) {
-    return std::string(MAULGRIM_TEST_FIXTURES) + "/" + name;
+std::string MonoHelperFixture(const std::string& name) {
+    return MAULGRIM_TEST_FIXTURES "/" + name;
 }
 
 }  // namespace
 
 TEST(MonoHelper, FindsAudioInChildrenWhenTheObjectHasNoneAndPlaysThemAll) {
     mgtest::TestWorld w;
-    std::string clip = Fixture("audio/tone_1s.wav");
+    std::string clip = MonoHelperFixture("audio/tone_1s.wav");
     w.Load("S", mg::Json::parse(R"({"objects":[{"name":"Door","children":[
         {"name":"Creak","components":[{"type":"AudioSource","playOnAwake":false,"clip":")" +
                                 clip + R"("}]},

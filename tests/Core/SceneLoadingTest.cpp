@@ -19,7 +19,7 @@ mg::Json Empty() {
     return mg::Json::parse(R"({"objects":[{"name":"Thing"}]})");
 }
 
-void RunUntil(GameRuntime& r, const std::function<bool()>& done, int maxFrames = 600) {
+void SceneLoadingRunUntil(GameRuntime& r, const std::function<bool()>& done, int maxFrames = 600) {
     for (int i = 0; i < maxFrames && !done(); ++i)
         r.Frame(1.f / 60.f);
 }
@@ -138,7 +138,7 @@ TEST(LoadingScene, TheMenusDirectStartThroughTheServiceLoadsTheGameSceneOnce) {
         ScenesService::LoadScene("SC_Game", LoadingScreen::Create(), nullptr);
         EXPECT_EQ(log.Count("No loading screen view is loaded"), log.CountLevel(mg::LogLevel::Error));
     }
-    RunUntil(r, [&] { return r.engine().scenes().GetSceneByName("SC_Game") != nullptr; });
+    SceneLoadingRunUntil(r, [&] { return r.engine().scenes().GetSceneByName("SC_Game") != nullptr; });
     r.engine().scenes().UnloadSceneAsync("SC_MainMenu");
     for (int i = 0; i < 120; ++i)
         r.Frame(1.f / 60.f);
@@ -161,7 +161,7 @@ TEST(ApplicationStartPoint, ServicesStartAroundTheSplash) {
     r.Frame(1.f / 60.f);
     EXPECT_TRUE(mg::AnalyticsClient::initialized());
     EXPECT_FALSE(mg::SocialNetworkSdk::initialized());
-    RunUntil(r, [] { return mg::SocialNetworkSdk::initialized(); });
+    SceneLoadingRunUntil(r, [] { return mg::SocialNetworkSdk::initialized(); });
     EXPECT_TRUE(mg::SocialNetworkSdk::initialized());
     // The menu load was requested in the same step; it opens at the end of that frame.
     r.Frame(1.f / 60.f);

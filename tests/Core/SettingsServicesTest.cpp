@@ -18,7 +18,7 @@
 
 namespace {
 
-const std::string kTone = MAULGRIM_TEST_FIXTURES "/audio/tone_1s.wav";
+const std::string kSettingsServicesTone = MAULGRIM_TEST_FIXTURES "/audio/tone_1s.wav";
 
 float Param(const std::shared_ptr<mg::AudioMixer>& mixer, const char* name) {
     float db = 999.f;
@@ -156,7 +156,7 @@ TEST_F(SettingsServices, SensitivityIsStoredWithinZeroToOneAndNotifiedAsPassed) 
 
 TEST_F(SettingsServices, MusicPlaysLoopedOnTheMusicChannelAndSoundsOverlapOnTheOther) {
     AudioController& audio = Audio();
-    auto tone = mg::AudioClip::Load(kTone);
+    auto tone = mg::AudioClip::Load(kSettingsServicesTone);
     audio.PlayMusic(tone, true, 0.3f);
     mg::AudioSource* music = audio.MusicSource();
     EXPECT_TRUE(music->isPlaying());

@@ -20,11 +20,11 @@ public:
     void Awake() override { InitSingelton(); }
 };
 
-struct Registered {
-    Registered() { mg::ComponentRegistry::Instance().Register<ProbeSceneController>(); }
-} g_registered;
+struct SingeltonRegistered {
+    SingeltonRegistered() { mg::ComponentRegistry::Instance().Register<ProbeSceneController>(); }
+} g_singeltonRegistered;
 
-mg::Json Scene(const char* extra = "") {
+mg::Json SingeltonScene(const char* extra = "") {
     return mg::Json::parse(
         std::string(R"({"objects":[{"name":"RootController","components":[{"type":"RootController"}]})") +
         extra + "]}");
@@ -36,12 +36,12 @@ TEST(CrossSceneSingelton, FirstAccessCreatesOnePersistentNamedObject) {
     // A scene root brings up the settings services, which read the profile.
     mgtest::MemoryPreferences prefs;
     mgtest::TestWorld w;
-    w.Load("SC_MainMenu", Scene());
+    w.Load("SC_MainMenu", SingeltonScene());
     PlayerData* first = PlayerData::Instance();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->gameObject().name(), "(singleton) PlayerData");
     EXPECT_EQ(PlayerData::Instance(), first);
-    w.Load("SC_Loading", Scene());
+    w.Load("SC_Loading", SingeltonScene());
     w.Frames(1);
     EXPECT_EQ(PlayerData::Instance(), first);
     EXPECT_EQ(w.engine().Count<PlayerData>(), 1);
@@ -52,15 +52,15 @@ TEST(CrossSceneSingelton, AnInstanceInASceneIsUsedButNotKept) {
     // A scene root brings up the settings services, which read the profile.
     mgtest::MemoryPreferences prefs;
     mgtest::TestWorld w;
-    w.Load("SC_MainMenu", Scene(R"(,{"name":"Saver","components":[{"type":"SceneNameSaver"}]})"));
+    w.Load("SC_MainMenu", SingeltonScene(R"(,{"name":"Saver","components":[{"type":"SceneNameSaver"}]})"));
     SceneNameSaver* found = SceneNameSaver::Instance();
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->gameObject().name(), "Saver");
     // Unloading that scene destroys the service for the rest of the run.
-    w.Load("SC_Loading", Scene());
+    w.Load("SC_Loading", SingeltonScene());
     w.Frames(1);
     EXPECT_EQ(SceneNameSaver::Instance(), nullptr);
-    w.Load("SC_MainMenu", Scene());
+    w.Load("SC_MainMenu", SingeltonScene());
     EXPECT_EQ(SceneNameSaver::Instance(), nullptr);
     EXPECT_EQ(w.engine().Count<SceneNameSaver>(), 0);
 }
@@ -70,14 +70,14 @@ TEST(SceneSingelton, LoadingTheGameSceneAgainReplacesTheInstance) {
     mgtest::MemoryPreferences prefs;
     mgtest::TestWorld w;
     const char* probe = R"(,{"name":"Probe","components":[{"type":"ProbeSceneController"}]})";
-    w.Load("SC_Game", Scene(probe));
+    w.Load("SC_Game", SingeltonScene(probe));
     mg::Ref<ProbeSceneController> first(ProbeSceneController::Instance());
     ASSERT_TRUE(first);
     // The allocator may put the new instance where the old one was: ids tell them apart, addresses don't.
     const std::uint64_t firstId = first->InstanceId();
-    w.Load("SC_MainMenu", Scene());
+    w.Load("SC_MainMenu", SingeltonScene());
     EXPECT_TRUE(ProbeSceneController::InstanceRef().RefersToDestroyed());
-    w.Load("SC_Game", Scene(probe));
+    w.Load("SC_Game", SingeltonScene(probe));
     ProbeSceneController* second = ProbeSceneController::Instance();
     ASSERT_NE(second, nullptr);
     EXPECT_TRUE(first.RefersToDestroyed());
@@ -92,10 +92,10 @@ TEST(RootController, KnownScenesBuildTheirModulesAndUnknownOnesLogRedButStillNot
     int ready = 0;
     auto sub = RootController::OnModuleAreReady.Subscribe([&] { ++ready; });
     mg::LogCapture log;
-    w.Load("SC_Game", Scene());
+    w.Load("SC_Game", SingeltonScene());
     EXPECT_EQ(ready, 1);
     EXPECT_FALSE(log.Contains("No root module"));
-    w.Load("Basement", Scene());
+    w.Load("Basement", SingeltonScene());
     EXPECT_EQ(ready, 2);
     EXPECT_TRUE(log.Contains("<color=red>No root module created for this scene!</color>"));
     EXPECT_EQ(RootController::GetControllerByType<int>(), nullptr);
@@ -106,13 +106,13 @@ TEST(EnemyBehaviourController, TheFirstOneAndItsModeSurviveReopeningItsScene) {
     mgtest::MemoryPreferences prefs;
     mgtest::TestWorld w;
     const char* ebc = R"(,{"name":"EBC","components":[{"type":"EnemyBehaviourController"}]})";
-    w.Load("SC_MainMenu", Scene(ebc));
+    w.Load("SC_MainMenu", SingeltonScene(ebc));
     EnemyBehaviourController* first = EnemyBehaviourController::instance();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->CurrentState, MaulgrimBehaviourEnum::Normal);
     first->CurrentState = MaulgrimBehaviourEnum::Ghost;
-    w.Load("SC_Loading", Scene());
-    w.Load("SC_MainMenu", Scene(ebc));
+    w.Load("SC_Loading", SingeltonScene());
+    w.Load("SC_MainMenu", SingeltonScene(ebc));
     w.Frames(1);
     EXPECT_EQ(w.engine().Count<EnemyBehaviourController>(), 1);
     EXPECT_EQ(EnemyBehaviourController::instance(), first);

@@ -15,7 +15,7 @@
 namespace {
 
 // A button, a toggle and a slider side by side on one canvas.
-mg::Json Controls() {
+mg::Json UIClickAudioControls() {
     return mg::Json::parse(R"({"objects":[
         {"name":"Canvas","components":[{"type":"Canvas","referenceResolution":[1280,720]}],"children":[
             {"name":"Button","components":[{"type":"RectTransform","anchorMin":[0,0],"anchorMax":[0,0],"pivot":[0,0],
@@ -32,7 +32,7 @@ mg::Json Controls() {
 TEST(UIClickAudio, EachControlPlaysItsClipOnTheEffectsChannelWhenUsed) {
     mgtest::MemoryPreferences prefs;
     mgtest::TestWorld w;
-    w.Load("Controls", Controls());
+    w.Load("Controls", UIClickAudioControls());
     auto* ui = w.engine().GetSystem<mg::UISystem>();
     const auto click = mg::AudioClip::Load(MAULGRIM_TEST_FIXTURES "/audio/tone_1s.wav");
     struct Case {

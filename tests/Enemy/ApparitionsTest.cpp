@@ -33,7 +33,7 @@
 
 namespace {
 
-const std::string kTone = MAULGRIM_TEST_FIXTURES "/audio/tone_1s.wav";
+const std::string kApparitionsTone = MAULGRIM_TEST_FIXTURES "/audio/tone_1s.wav";
 
 // --- Ghost scenes -------------------------------------------------------------------------
 
@@ -44,7 +44,7 @@ mg::Json GhostScene(bool playOnce, const std::string& useInChapter) {
           {"components",
            {{{"type", "AudioSource"}, {"playOnAwake", false}},
             {{"type", "GhostSceneController"},
-             {"_audioClips", {kTone}},
+             {"_audioClips", {kApparitionsTone}},
              {"_playOnce", playOnce},
              {"_useInChapter", useInChapter}}}},
           {"children",
@@ -62,7 +62,7 @@ mg::Json GhostScene(bool playOnce, const std::string& useInChapter) {
             {{"type", "ActivationGhostTrigger"}, {"_ghostSceneController", "Scene"}}}}}});
 }
 
-void Place(mgtest::PlayerWorld& p, float z) {
+void ApparitionsPlace(mgtest::PlayerWorld& p, float z) {
     auto* body = p.w.Find("Player");
     auto* cc = body->GetComponent<mg::CharacterController>();
     cc->SetEnabled(false);
@@ -85,7 +85,7 @@ bool GhostShown(mgtest::PlayerWorld& p) {
 TEST(GhostScene, ShowsItsGhostFadingInAndOutThenHidesIt) {
     mgtest::PlayerWorld p(GhostScene(true, "All"));
     EXPECT_FALSE(GhostShown(p)) << "ghosts wait hidden";
-    Place(p, 5.f);
+    ApparitionsPlace(p, 5.f);
     EXPECT_TRUE(GhostShown(p));
     EXPECT_TRUE(p.w.Find("Scene")->GetComponent<mg::AudioSource>()->isPlaying());
     p.w.Seconds(0.45f);
@@ -114,9 +114,9 @@ TEST(GhostScene, PlaysOnceOrOnEveryVisitAndVanishesAfterItsChapter) {
         if (c.chapterDone) mg::Preferences::SetInt("ChapterTwo", 1);
         int showings = 0;
         for (int visit = 0; visit < 2; ++visit) {
-            Place(p, 5.f);
+            ApparitionsPlace(p, 5.f);
             if (GhostShown(p)) ++showings;
-            Place(p, 0.f);
+            ApparitionsPlace(p, 0.f);
             p.w.Seconds(6.f);
         }
         EXPECT_EQ(showings, c.showings);
@@ -129,7 +129,7 @@ TEST(GhostScene, TheHouseTemplatePlaysWhenThePlayerWalksThroughItsTrigger) {
         mg::Json::array({{{"template", "GhostScene"}, {"name", "Hall"}, {"position", {0, 0, 14}}}}));
     auto shown = [&p](const char* ghost) { return p.w.Find(std::string("Hall/") + ghost)->activeSelf(); };
     EXPECT_FALSE(shown("GhostA"));
-    Place(p, 10.f);  // its trigger stands 4 m before the ghosts
+    ApparitionsPlace(p, 10.f);  // its trigger stands 4 m before the ghosts
     EXPECT_TRUE(shown("GhostA"));
     EXPECT_TRUE(shown("GhostB"));
     EXPECT_TRUE(p.w.Find("Hall")->GetComponent<mg::AudioSource>()->isPlaying());

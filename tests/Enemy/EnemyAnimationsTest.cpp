@@ -26,7 +26,7 @@ const char* const kTriggers[] = {"GetOutOfLocker", "GetOutOfBad",    "HitTrap",
                                  "Angry",          "AttackDownward", "AttackBackhand"};
 
 // The shipped enemy, alone in an empty scene, started.
-struct Enemy {
+struct EnemyAnimationsEnemy {
     // The template carries the brain too, which clears its profile keys when it wakes.
     mgtest::MemoryPreferences prefs;
     mgtest::TestWorld w;
@@ -34,7 +34,7 @@ struct Enemy {
     mg::Animator* animator = nullptr;
     EnemyAudioController* audio = nullptr;
 
-    Enemy() {
+    EnemyAnimationsEnemy() {
         w.Load("Showroom", mg::Json::parse(R"({"objects":[{"template":"Enemy"}]})"));
         w.Frames(1);
         animations = w.Find("Enemy/Body")->GetComponent<EnemyAnimations>();
@@ -50,7 +50,7 @@ struct Enemy {
 
 TEST(EnemyAnimations, TheShippedEnemyLoadsCleanAndHasEveryBoneItsClipsMove) {
     mg::LogCapture log;
-    Enemy e;
+    EnemyAnimationsEnemy e;
     EXPECT_EQ(log.CountLevel(mg::LogLevel::Error), 0) << ::testing::PrintToString(log.Messages());
     ASSERT_NE(e.animations, nullptr);
     ASSERT_NE(e.audio, nullptr);
@@ -100,7 +100,7 @@ TEST(EnemyAnimations, EachOperationSetsItsParametersAndReachesItsState) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.op);
-        Enemy e;
+        EnemyAnimationsEnemy e;
         // Everything on beforehand, so "left as it was" and "switched off" differ.
         e.animator->SetBool("Patroling", true);
         e.animator->SetBool("Run", true);
@@ -119,7 +119,7 @@ TEST(EnemyAnimations, EachOperationSetsItsParametersAndReachesItsState) {
 TEST(EnemyAnimations, AttackSwingsEitherWayAndReportsTheBlowAfterItLands) {
     int downward = 0, backhand = 0;
     for (std::uint64_t seed = 1; seed <= 12; ++seed) {
-        Enemy e;
+        EnemyAnimationsEnemy e;
         mg::Random::Seed(seed);
         e.animator->SetBool("Run", true);
         int attacked = 0;
@@ -141,14 +141,14 @@ TEST(EnemyAnimations, AttackSwingsEitherWayAndReportsTheBlowAfterItLands) {
     EXPECT_GT(downward, 0);
     EXPECT_GT(backhand, 0);
 
-    Enemy e;
+    EnemyAnimationsEnemy e;
     e.animations->Attack(nullptr);  // no completion action is fine
     e.animations->ChangeAnimationSpeed(0.4f);
     EXPECT_FLOAT_EQ(e.animator->speed, 0.4f);
 }
 
 TEST(EnemyAnimations, TrapHoldsTheBodyUntilItIsLeft) {
-    Enemy e;
+    EnemyAnimationsEnemy e;
     e.animations->HitTrap();
     e.w.Seconds(2.f);
     EXPECT_EQ(e.animator->currentStateName(), "Trapped");
@@ -173,7 +173,7 @@ TEST(EnemyAnimations, WalkAndRunClipsSoundOneStepPerFootfall) {
                           {"Run", &EnemyAnimations::Run, 3.04f, 8}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.state);
-        Enemy e;
+        EnemyAnimationsEnemy e;
         (e.animations->*c.gait)();
         e.animator->Play(c.state);
         const int before = e.output().startedVoices();

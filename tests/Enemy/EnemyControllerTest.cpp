@@ -30,9 +30,9 @@ using mg::Vector3;
 using mgtest::EnemySetup;
 using mgtest::EnemyWorld;
 
-constexpr float kFrame = 1.f / 60.f;
+constexpr float kEnemyControllerFrame = 1.f / 60.f;
 
-float Flat(const Vector3& a, const Vector3& b) {
+float EnemyControllerFlat(const Vector3& a, const Vector3& b) {
     return std::hypot(a.x - b.x, a.z - b.z);
 }
 
@@ -42,8 +42,8 @@ const char* QualityName(GameQuality q) {
 
 // Runs frames until `done` holds or `seconds` pass; true when it held.
 template <class Pred>
-bool RunUntil(EnemyWorld& world, Pred done, float seconds) {
-    const int frames = static_cast<int>(seconds / kFrame);
+bool EnemyControllerRunUntil(EnemyWorld& world, Pred done, float seconds) {
+    const int frames = static_cast<int>(seconds / kEnemyControllerFrame);
     for (int i = 0; i < frames; ++i) {
         if (done()) return true;
         world.Frames(1);
@@ -126,7 +126,7 @@ TEST(EnemyControllerTest, SeesInFrontWithinItsRangeAndBehindOnlyCloserThanItsBac
         world.Frames(5);
         EXPECT_FALSE(e.IsNoticing());
         EXPECT_TRUE(e.IsDetectPlayer());
-        EXPECT_LT(Flat(e.Agent()->destination(), world.player().transform().position()), 0.5f)
+        EXPECT_LT(EnemyControllerFlat(e.Agent()->destination(), world.player().transform().position()), 0.5f)
             << "chasing along a path to the player";
     }
 }
@@ -165,10 +165,10 @@ TEST(EnemyControllerTest, HearsNoiseOnlyInsideTheHearingRange) {
         // Woken up, it goes to where the noise was.
         const Vector3 noise{0.f, 0.f, -distance};
         world.PlacePlayer({-20, 0, -20});
-        const float before = Flat(e.transform().position(), noise);
+        const float before = EnemyControllerFlat(e.transform().position(), noise);
         e.Activate();
         world.Seconds(1.f);
-        EXPECT_LT(Flat(e.transform().position(), noise), before - 1.5f);
+        EXPECT_LT(EnemyControllerFlat(e.transform().position(), noise), before - 1.5f);
     }
 }
 
@@ -187,7 +187,7 @@ TEST(EnemyControllerTest, GhostModeNeitherSeesNorHears) {
         ASSERT_FALSE(e.IsDetectPlayer());
         ASSERT_FALSE(e.IsSearching());
     }
-    EXPECT_GT(Flat(e.transform().position(), start), 2.f) << "it patrols on";
+    EXPECT_GT(EnemyControllerFlat(e.transform().position(), start), 2.f) << "it patrols on";
     EXPECT_TRUE(world.deaths.empty());
 }
 
@@ -215,14 +215,15 @@ TEST(EnemyControllerTest, ChaseEndsInTheBlowThatKillsThePlayer) {
         auto& e = world.enemy();
         world.PlaceEnemy({0, 0, 0});
         world.PlacePlayer({0, 0, 6}, c.playerYaw);
-        ASSERT_TRUE(RunUntil(
+        ASSERT_TRUE(EnemyControllerRunUntil(
             world, [&] { return e.IsFreezed(); }, 6.f))
             << "the chase never ended";
         const double killed = mg::Time::time();
-        EXPECT_LE(Flat(e.transform().position(), world.player().transform().position()), e.DeadDistance());
+        EXPECT_LE(EnemyControllerFlat(e.transform().position(), world.player().transform().position()),
+                  e.DeadDistance());
         EXPECT_FALSE(world.player().Mover()->enabled()) << "controls are taken at the kill";
         if (c.turnCutShort) world.player().Rotate()->CancelRotateTo();
-        ASSERT_TRUE(RunUntil(
+        ASSERT_TRUE(EnemyControllerRunUntil(
             world, [&] { return !world.deaths.empty(); }, 5.f));
         ASSERT_EQ(hits.size(), 1u);
         EXPECT_EQ(hits[0], DeathType::Maulgrim);
@@ -231,11 +232,13 @@ TEST(EnemyControllerTest, ChaseEndsInTheBlowThatKillsThePlayer) {
         EXPECT_EQ(e.KillClue(), HuntClue::SeenAhead) << "the window is told what started the chase";
         const double blow = world.deaths[0].time - killed;
         if (c.playerYaw == 180.f)
-            EXPECT_NEAR(blow, 0.65, 2 * kFrame) << "no turn needed: the blow lands 0.65 s after the kill";
+            EXPECT_NEAR(blow, 0.65, 2 * kEnemyControllerFrame)
+                << "no turn needed: the blow lands 0.65 s after the kill";
         else if (c.turnCutShort)
-            EXPECT_NEAR(blow, 3.65, 2 * kFrame) << "struck anyway 3 s after the kill";
+            EXPECT_NEAR(blow, 3.65, 2 * kEnemyControllerFrame) << "struck anyway 3 s after the kill";
         else
-            EXPECT_GT(blow, 0.65 + 2 * kFrame) << "the player is turned to face the enemy first";
+            EXPECT_GT(blow, 0.65 + 2 * kEnemyControllerFrame)
+                << "the player is turned to face the enemy first";
         EXPECT_TRUE(world.body().IsTriggerSet("AttackDownward") ||
                     world.body().IsTriggerSet("AttackBackhand"));
         EXPECT_EQ(mg::Preferences::GetInt("DeathCount"), c.deathCountAfter);
@@ -270,7 +273,7 @@ TEST(EnemyControllerTest, PullsAWatchedPlayerOutOfABedOrALockerButNeverSearchesA
         auto& hide = world.hide("Hide");
         world.PlaceEnemy({0, 0, 0});
         world.PlacePlayer({0, 0, 6});
-        ASSERT_TRUE(RunUntil(
+        ASSERT_TRUE(EnemyControllerRunUntil(
             world, [&] { return e.IsDetectPlayer() && !e.IsNoticing(); }, 3.f));
         hide.Hide(world.player().transform());
         ASSERT_EQ(world.player().HidenObject(), &hide);
@@ -282,11 +285,11 @@ TEST(EnemyControllerTest, PullsAWatchedPlayerOutOfABedOrALockerButNeverSearchesA
         const float watched = e.WatchingDistance();
         EXPECT_GT(watched, 1.f);
 
-        ASSERT_TRUE(RunUntil(
+        ASSERT_TRUE(EnemyControllerRunUntil(
             world, [&] { return e.IdleStance; }, 10.f))
             << "never reached the hide-out point";
-        EXPECT_LT(Flat(e.transform().position(), hide.HideOutPoint()->position()), 0.5f);
-        ASSERT_TRUE(RunUntil(
+        EXPECT_LT(EnemyControllerFlat(e.transform().position(), hide.HideOutPoint()->position()), 0.5f);
+        ASSERT_TRUE(EnemyControllerRunUntil(
             world, [&] { return !e.IdleStance; }, 6.f));
 
         // Seed each frame so the roll, the first draw of its frame, comes out as the case wants.
@@ -313,10 +316,10 @@ TEST(EnemyControllerTest, PullsAWatchedPlayerOutOfABedOrALockerButNeverSearchesA
             ASSERT_TRUE(e.IsInDistanceTo(world.player().transform(), 2.7f));
             GameServices::Enemy().Get()->MaulgrimKillOnShelter();
             const double start = mg::Time::time();
-            ASSERT_TRUE(RunUntil(
+            ASSERT_TRUE(EnemyControllerRunUntil(
                 world, [&] { return !world.deaths.empty(); }, 2.f));
             EXPECT_EQ(world.deaths[0].killer, "Maulgrim take out bed");
-            EXPECT_NEAR(world.deaths[0].time - start, 0.6, 2 * kFrame);
+            EXPECT_NEAR(world.deaths[0].time - start, 0.6, 2 * kEnemyControllerFrame);
             EXPECT_EQ(e.KillClue(), HuntClue::CaughtLeavingHiding);
             continue;
         }
@@ -347,10 +350,10 @@ TEST(EnemyControllerTest, PullsAWatchedPlayerOutOfABedOrALockerButNeverSearchesA
             EXPECT_FALSE(door->GetBool("Hide")) << "the locker opens at 0.1 s";
             EXPECT_FLOAT_EQ(door->speed, 2.6f);
         }
-        ASSERT_TRUE(RunUntil(
+        ASSERT_TRUE(EnemyControllerRunUntil(
             world, [&] { return !world.deaths.empty(); }, 2.f));
         EXPECT_EQ(world.deaths[0].killer, c.killer);
-        EXPECT_NEAR(world.deaths[0].time - start, c.deathAt, 2 * kFrame);
+        EXPECT_NEAR(world.deaths[0].time - start, c.deathAt, 2 * kEnemyControllerFrame);
         EXPECT_EQ(e.KillClue(), HuntClue::SearchedHiding) << "it watched the player hide";
         world.Seconds(1.f);
         EXPECT_EQ(world.deaths.size(), 1u);
@@ -367,7 +370,7 @@ TEST(EnemyControllerTest, LosingThePlayerBehindAWallSendsItToWhereThePlayerWasTh
     auto& e = world.enemy();
     world.PlaceEnemy({0, 0, 0});
     world.PlacePlayer({2, 0, 3});
-    ASSERT_TRUE(RunUntil(
+    ASSERT_TRUE(EnemyControllerRunUntil(
         world, [&] { return e.IsDetectPlayer() && !e.IsNoticing(); }, 3.f));
     const Vector3 vanished{0, 0, 7};
     world.PlacePlayer(vanished);
@@ -377,9 +380,9 @@ TEST(EnemyControllerTest, LosingThePlayerBehindAWallSendsItToWhereThePlayerWasTh
     EXPECT_FALSE(e.IsWatchHiding());
     EXPECT_EQ(e.LastPlayerPosition(), vanished);
     world.PlacePlayer({-20, 0, -20});
-    ASSERT_TRUE(RunUntil(
+    ASSERT_TRUE(EnemyControllerRunUntil(
         world, [&] { return e.IdleStance; }, 8.f));
-    EXPECT_LT(Flat(e.transform().position(), vanished), 1.f);
+    EXPECT_LT(EnemyControllerFlat(e.transform().position(), vanished), 1.f);
     EXPECT_FALSE(e.IsSearching());
     world.Seconds(e.LookAroundTime() - 0.5f);
     EXPECT_TRUE(e.IdleStance) << "looks around for the difficulty's time";
@@ -429,7 +432,7 @@ TEST(EnemyControllerTest, ATrapHoldsTheEnemyUntilItIsLeft) {
     world.Seconds(10.f);
     EXPECT_TRUE(e.IsFreezed());
     EXPECT_FALSE(e.IsDetectPlayer()) << "a trapped enemy does not look";
-    EXPECT_LT(Flat(e.transform().position(), held), 1e-3f);
+    EXPECT_LT(EnemyControllerFlat(e.transform().position(), held), 1e-3f);
     EXPECT_TRUE(world.deaths.empty());
     e.LeaveTrap();
     EXPECT_TRUE(world.body().GetBool("LeaveTrap"));
@@ -453,21 +456,21 @@ TEST(EnemyControllerTest, AFearWardFreezesForFiveSecondsAndWardsForEight) {
     const Vector3 held = e.transform().position();
     world.Seconds(5.f);
     EXPECT_TRUE(e.IsFreezed());
-    EXPECT_LT(Flat(e.transform().position(), held), 1e-3f);
+    EXPECT_LT(EnemyControllerFlat(e.transform().position(), held), 1e-3f);
     e.UnStun();
     EXPECT_FALSE(e.IsFreezed());
     EXPECT_TRUE(world.body().GetBool("Patroling"));
-    while (mg::Time::time() - stunned < 8.f - 2 * kFrame) {
+    while (mg::Time::time() - stunned < 8.f - 2 * kEnemyControllerFrame) {
         world.Frames(1);
         ASSERT_FALSE(e.IsFreezed()) << "warded: no kill at " << mg::Time::time() - stunned;
         ASSERT_TRUE(e.fearWardUsed);
     }
     EXPECT_TRUE(e.IsDetectPlayer()) << "it still sees the player while warded";
-    ASSERT_TRUE(RunUntil(
+    ASSERT_TRUE(EnemyControllerRunUntil(
         world, [&] { return e.IsFreezed(); }, 1.5f))
         << "the kill comes once the ward is over";
     EXPECT_FALSE(e.fearWardUsed);
-    EXPECT_GE(mg::Time::time() - stunned, 8.f - kFrame);
+    EXPECT_GE(mg::Time::time() - stunned, 8.f - kEnemyControllerFrame);
 }
 
 TEST(EnemyControllerTest, PatrolsItsWayPointsInOrderOrAtRandom) {
@@ -486,7 +489,7 @@ TEST(EnemyControllerTest, PatrolsItsWayPointsInOrderOrAtRandom) {
             world.Frames(1);
             ASSERT_FALSE(e.IsDetectPlayer());
             if (e.CurrentWayPoint() == heading) continue;
-            EXPECT_LT(Flat(e.transform().position(), heading->transform().position()), 3.f)
+            EXPECT_LT(EnemyControllerFlat(e.transform().position(), heading->transform().position()), 3.f)
                 << "moved on before reaching the way point";
             heading = e.CurrentWayPoint();
             for (int i = 0; i < 4; ++i)
@@ -536,16 +539,16 @@ TEST(EnemyControllerTest, AWayPointOutOfReachIsGivenUpAndThePatrolGoesOn) {
             route.emplace_back(world.w.Find("Route/P" + std::to_string(i)));
         e.ChangeWayPoints(route, false);
         e.ChangePatrollingSpeed(2.5f);
-        ASSERT_TRUE(RunUntil(
+        ASSERT_TRUE(EnemyControllerRunUntil(
             world, [&] { return e.CurrentWayPoint() == route[1].Get(); }, 3.f));
         const double start = mg::Time::time();
-        ASSERT_TRUE(RunUntil(
+        ASSERT_TRUE(EnemyControllerRunUntil(
             world, [&] { return e.CurrentWayPoint() != route[1].Get(); }, c.within + 1.f))
             << "still heading for the unreachable point";
         EXPECT_GE(mg::Time::time() - start, c.notBefore);
         EXPECT_LE(mg::Time::time() - start, c.within);
         EXPECT_EQ(e.CurrentWayPoint(), route[2].Get()) << "in list order";
-        ASSERT_TRUE(RunUntil(
+        ASSERT_TRUE(EnemyControllerRunUntil(
             world, [&] { return e.CurrentWayPoint() == route[0].Get(); }, 30.f))
             << "the next one is reached and the round goes on";
     }
@@ -580,7 +583,7 @@ TEST(EnemyControllerTest, AWayIndexOutOfRangeEitherWayStartsTheRouteOver) {
         std::string error;
         ASSERT_TRUE(mg::SceneLoader::WriteField(e, "_currentWayIndex", index, error)) << error;
         // Wrapped to 0, the first point again, where it stands: so on to the second at once.
-        ASSERT_TRUE(RunUntil(
+        ASSERT_TRUE(EnemyControllerRunUntil(
             world, [&] { return e.CurrentWayPoint() != route[0].Get(); }, 2.f));
         EXPECT_EQ(e.CurrentWayPoint(), route[1].Get());
     }
@@ -611,7 +614,7 @@ TEST(EnemyControllerTest, AfterASearchTheNextWayPointIsTakenInOrder) {
     world.player().MakeNoize(false);
     world.PlacePlayer({-20, 0, -20});
     ASSERT_TRUE(e.IsSearching());
-    ASSERT_TRUE(RunUntil(
+    ASSERT_TRUE(EnemyControllerRunUntil(
         world, [&] { return e.IdleStance; }, 6.f));
     EXPECT_EQ(e.CurrentWayPoint(), route[1].Get()) << "index 0 + 1, whatever the random flag";
 }
@@ -638,15 +641,15 @@ TEST(EnemyControllerTest, ANoiseOutOfReachIsSearchedAsFarAsTheMeshGoesThenThePat
         world.player().MakeNoize(false);
         world.PlacePlayer({-20, 0, -20});
         ASSERT_TRUE(e.IsSearching());
-        ASSERT_TRUE(RunUntil(
+        ASSERT_TRUE(EnemyControllerRunUntil(
             world, [&] { return e.IdleStance; }, c.within))
             << "the search never ended";
         EXPECT_FALSE(e.IsSearching());
-        ASSERT_TRUE(RunUntil(
+        ASSERT_TRUE(EnemyControllerRunUntil(
             world, [&] { return !e.IdleStance; }, e.LookAroundTime() + 1.f));
         const Vector3 from = e.transform().position();
         world.Seconds(2.f);
-        EXPECT_GT(Flat(e.transform().position(), from), 1.f) << "back on patrol";
+        EXPECT_GT(EnemyControllerFlat(e.transform().position(), from), 1.f) << "back on patrol";
     }
 }
 
@@ -699,9 +702,9 @@ TEST(EnemyControllerTest, DoorsAheadOfASearchAreOpenedOrEndTheSearch) {
         EXPECT_EQ(e.IsSearching(), c.stillSearching);
         if (!c.opens) continue;
         EXPECT_TRUE(e.IsFreezed());
-        world.Seconds(1.f - 2 * kFrame);
+        world.Seconds(1.f - 2 * kEnemyControllerFrame);
         EXPECT_TRUE(e.IsOpeningDoor());
-        world.Seconds(3 * kFrame);
+        world.Seconds(3 * kEnemyControllerFrame);
         EXPECT_FALSE(e.IsOpeningDoor());
         EXPECT_FALSE(e.IsFreezed()) << "the door timer activates it after 1 s";
     }
@@ -714,9 +717,9 @@ TEST(EnemyControllerTest, ScriptedWalkTakesAFrozenEnemyToThePointAndHandsItBack)
     auto* target = world.w.Find("Route/P1");
     e.MoveToPoint(target->transform());
     EXPECT_TRUE(e.IsFreezed());
-    ASSERT_TRUE(RunUntil(
+    ASSERT_TRUE(EnemyControllerRunUntil(
         world, [&] { return !e.IsFreezed(); }, 30.f));
-    EXPECT_LT(Flat(e.transform().position(), target->transform().position()), 2.f);
+    EXPECT_LT(EnemyControllerFlat(e.transform().position(), target->transform().position()), 2.f);
 }
 
 TEST(EnemyControllerTest, ChangePositionTeleportsAndDropsTheChase) {
@@ -730,7 +733,7 @@ TEST(EnemyControllerTest, ChangePositionTeleportsAndDropsTheChase) {
     auto* spot = world.w.Find("Route/P1");
     e.ChangePosition(spot->transform());
     EXPECT_FALSE(e.IsDetectPlayer());
-    EXPECT_LT(Flat(e.transform().position(), spot->transform().position()), 1e-3f);
+    EXPECT_LT(EnemyControllerFlat(e.transform().position(), spot->transform().position()), 1e-3f);
     world.Frames(2);
     EXPECT_TRUE(e.Agent()->isOnNavMesh());
 }

@@ -22,12 +22,12 @@ namespace {
 
 using mg::Vector3;
 
-constexpr float kStep = 1.f / 30.f;
-constexpr double kRunSeconds = 30.0 * 60.0;
+constexpr float kEnemySoakStep = 1.f / 30.f;
+constexpr double kEnemySoakRunSeconds = 30.0 * 60.0;
 // The enemy must reach a way point or the player at least this often.
-constexpr double kStuckLimit = 60.0;
+constexpr double kEnemySoakStuckLimit = 60.0;
 
-bool Finite(const Vector3& v) {
+bool EnemySoakFinite(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
@@ -66,7 +66,7 @@ mg::Json SoakScene() {
 }
 
 // Mostly the two rooms, sometimes the landing upstairs.
-mg::Vector3 RandomSpot(mgtest::RestlessPlayer& bot) {
+mg::Vector3 EnemySoakRandomSpot(mgtest::RestlessPlayer& bot) {
     if (bot.Uniform(0, 1) < 0.1f) return {bot.Uniform(6.5f, 10.5f), 3.f, 5.3f};
     return {bot.Uniform(0.5f, 11.f), 0.f, bot.Uniform(0.5f, 5.5f)};
 }
@@ -95,7 +95,7 @@ TEST(EnemySoakTest, HuntsARestlessPlayerForHalfAnHourAtInsaneWithoutStallingOrLo
     if (auto* mover = p.Mover()) mover->SetEnabled(false);
     int hits = 0;
     auto sub = e.OnHitPlayer.Subscribe([&hits](DeathType) { ++hits; });
-    mgtest::RestlessPlayer player(20261222, kStep, RandomSpot);
+    mgtest::RestlessPlayer player(20261222, kEnemySoakStep, EnemySoakRandomSpot);
     player.Attach(p, e, {&world.hide("HideBed"), &world.hide("HideLocker"), &world.hide("HideTable")});
     double respawnAt = 0.0;
 
@@ -111,7 +111,7 @@ TEST(EnemySoakTest, HuntsARestlessPlayerForHalfAnHourAtInsaneWithoutStallingOrLo
     mg::GameObject* heading = e.CurrentWayPoint();
     double lastProgress = mg::Time::time();
 
-    const int frames = static_cast<int>(kRunSeconds / kStep);
+    const int frames = static_cast<int>(kEnemySoakRunSeconds / kEnemySoakStep);
     for (int i = 0; i < frames; ++i) {
         const double now = mg::Time::time();
         if (player.state() == mgtest::RestlessPlayer::State::Dead && now >= respawnAt) {
@@ -119,12 +119,12 @@ TEST(EnemySoakTest, HuntsARestlessPlayerForHalfAnHourAtInsaneWithoutStallingOrLo
             player.Reset(now + 1.0);
         }
         player.Step(now);
-        world.Frames(1, kStep);
+        world.Frames(1, kEnemySoakStep);
 
         const Vector3 at = e.transform().position();
-        ASSERT_TRUE(Finite(at)) << "frame " << i;
-        ASSERT_TRUE(Finite(p.transform().position())) << "frame " << i;
-        ASSERT_TRUE(Finite(e.transform().forward())) << "frame " << i;
+        ASSERT_TRUE(EnemySoakFinite(at)) << "frame " << i;
+        ASSERT_TRUE(EnemySoakFinite(p.transform().position())) << "frame " << i;
+        ASSERT_TRUE(EnemySoakFinite(e.transform().forward())) << "frame " << i;
 
         if (e.IsDetectPlayer()) ++chaseFrames;
         if (e.ShelterKillChanceDone() && !wasSpared) ++spared;
@@ -160,7 +160,7 @@ TEST(EnemySoakTest, HuntsARestlessPlayerForHalfAnHourAtInsaneWithoutStallingOrLo
             ASSERT_LT(now - killStarted, 5.0)
                 << "a kill that never killed, frame " << i << ", hidden " << (p.HidenObject() != nullptr);
         }
-        ASSERT_LT(now - lastProgress, kStuckLimit)
+        ASSERT_LT(now - lastProgress, kEnemySoakStuckLimit)
             << "the enemy is stuck at " << at.x << "," << at.y << "," << at.z;
     }
 

@@ -17,7 +17,7 @@
 
 namespace {
 
-const std::string kTone = MAULGRIM_TEST_FIXTURES "/audio/tone_1s.wav";
+const std::string kFearZoneTone = MAULGRIM_TEST_FIXTURES "/audio/tone_1s.wav";
 
 // The statue as the house places it, 10 m ahead, with a locker inside its zone, and the hub with
 // its effects overlay.

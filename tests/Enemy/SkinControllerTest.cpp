@@ -21,20 +21,20 @@
 namespace fs = std::filesystem;
 
 namespace {
-const std::vector<std::string> kLooks = {"Main",      "EvilClown", "JackOLantern", "PlagueDoctor",
-                                         "EvilSanta", "Krampus",   "Scrooge"};
+const std::vector<std::string> kSkinControllerLooks = {
+    "Main", "EvilClown", "JackOLantern", "PlagueDoctor", "EvilSanta", "Krampus", "Scrooge"};
 
-struct OwnDataFolder {
+struct SkinControllerOwnDataFolder {
     std::string previous = getenv("MAULGRIM_DATA_DIR") ? getenv("MAULGRIM_DATA_DIR") : "";
     mgtest::TempDir dir{"maulgrim-skins"};
-    OwnDataFolder() { setenv("MAULGRIM_DATA_DIR", dir.Path().c_str(), 1); }
-    ~OwnDataFolder() { setenv("MAULGRIM_DATA_DIR", previous.c_str(), 1); }
+    SkinControllerOwnDataFolder() { setenv("MAULGRIM_DATA_DIR", dir.Path().c_str(), 1); }
+    ~SkinControllerOwnDataFolder() { setenv("MAULGRIM_DATA_DIR", previous.c_str(), 1); }
 };
 
 // The enemy's animated body as its template has it: the animator and the holder of every look.
 mg::Json Body() {
     mg::Json skins = mg::Json::array();
-    for (const auto& look : kLooks)
+    for (const auto& look : kSkinControllerLooks)
         skins.push_back("EnemySkin" + look);
     return {{"objects",
              {{{"name", "Body"},
@@ -61,7 +61,7 @@ TEST(SkinController, TheBodyWearsTheLastLookStoredAsAvailableAndInUseElseTheFirs
          ItemId::Main},
     };
     for (const auto& c : cases) {
-        OwnDataFolder folder;
+        SkinControllerOwnDataFolder folder;
         mgtest::TestWorld world;
         for (const ItemInfo& info : c.stored)
             StorageSystem::Instance()->SaveToFile(std::string(mg::EnumName(info.Id())), info);
@@ -82,8 +82,8 @@ TEST(SkinController, EveryClipOfTheEnemyFindsEveryBoneItMovesOnEveryLook) {
         ASSERT_NE(clips.back(), nullptr) << error;
     }
     ASSERT_GE(clips.size(), 10u);
-    for (const auto& look : kLooks) {
-        OwnDataFolder folder;
+    for (const auto& look : kSkinControllerLooks) {
+        SkinControllerOwnDataFolder folder;
         mgtest::TestWorld world;
         mg::LogCapture log;
         ItemInfo chosen(*mg::EnumFromName<ItemId>(look), true, true);

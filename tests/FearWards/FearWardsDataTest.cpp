@@ -15,15 +15,16 @@
 #include "Support/TestWorld.h"
 
 namespace {
-struct Profile {
+struct FearWardsDataProfile {
     std::unique_ptr<mg::PreferencesStore> store;
     mgtest::TestWorld w;
-    explicit Profile(std::unique_ptr<mg::PreferencesStore> s = mg::PreferencesStore::OpenInMemory())
+    explicit FearWardsDataProfile(
+        std::unique_ptr<mg::PreferencesStore> s = mg::PreferencesStore::OpenInMemory())
         : store(std::move(s)) {
         mg::Preferences::SetCurrent(store.get());
         mg::AnalyticsClient::ClearSentEvents();
     }
-    ~Profile() { mg::Preferences::SetCurrent(nullptr); }
+    ~FearWardsDataProfile() { mg::Preferences::SetCurrent(nullptr); }
     int Wards() { return PlayerData::Instance()->FearWardCount(); }
 };
 
@@ -77,7 +78,7 @@ TEST(FearWardsData, EachFlagPropertyReadsAndWritesItsStoredKey) {
         {"InsaneChapterFiveFearWardsAccrued", F::InsaneChapterFiveFearWardsAccrued,
          F::SetInsaneChapterFiveFearWardsAccrued},
     };
-    Profile p;
+    FearWardsDataProfile p;
     for (const Flag& f : flags) {
         EXPECT_FALSE(f.get()) << f.key;
         f.set(true);
@@ -99,7 +100,7 @@ TEST(FearWardsData, AChapterGivesOneWardPerDifficultyAlsoAcrossRestarts) {
     std::filesystem::path file = mg::Files::PersistentDataPath() / "fear-ward-accrual.db";
     std::filesystem::remove(file);
     {
-        Profile p(mg::PreferencesStore::Open(file));
+        FearWardsDataProfile p(mg::PreferencesStore::Open(file));
         ComplexityController::SetComplexity(GameQuality::Normal);
         EXPECT_TRUE(FearWardsData::AccrueChapterFearWard(ChapterNumber::Two));
         EXPECT_FALSE(FearWardsData::AccrueChapterFearWard(ChapterNumber::Two));
@@ -110,7 +111,7 @@ TEST(FearWardsData, AChapterGivesOneWardPerDifficultyAlsoAcrossRestarts) {
         EXPECT_EQ(ChapterRewardEvents(), 2);
     }
     {
-        Profile p(mg::PreferencesStore::Open(file));
+        FearWardsDataProfile p(mg::PreferencesStore::Open(file));
         EXPECT_FALSE(FearWardsData::AccrueChapterFearWard(ChapterNumber::Two));  // still Hard
         EXPECT_TRUE(FearWardsData::AccrueChapterFearWard(ChapterNumber::One));
         EXPECT_EQ(mg::Preferences::GetInt("HardChapterOneFearWardAccrued"), 1);
@@ -122,7 +123,7 @@ TEST(FearWardsData, AChapterGivesOneWardPerDifficultyAlsoAcrossRestarts) {
 }
 
 TEST(FearWardsData, AFlagHoldingAnythingButOneStillGivesAndTheCountHasNoCap) {
-    Profile p;
+    FearWardsDataProfile p;
     ComplexityController::SetComplexity(GameQuality::Insane);
     mg::Preferences::SetInt("InsaneChapterFiveFearWardsAccrued", 2);
     PlayerData::Instance()->SetFearWardCount(1000);
@@ -132,7 +133,7 @@ TEST(FearWardsData, AFlagHoldingAnythingButOneStillGivesAndTheCountHasNoCap) {
 }
 
 TEST(FearWardsData, ChoicesThatAreNotChaptersGiveNothing) {
-    Profile p;
+    FearWardsDataProfile p;
     mg::LogCapture log;
     EXPECT_FALSE(FearWardsData::AccrueChapterFearWard(ChapterNumber::Ghost));
     EXPECT_FALSE(FearWardsData::AccrueChapterFearWard(ChapterNumber::Continue));
@@ -156,7 +157,7 @@ TEST(FearWardsData, ARewardCutShortByAKillIsFinishedOnceAtTheNextLook) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.left);
-        Profile p;
+        FearWardsDataProfile p;
         ComplexityController::SetComplexity(GameQuality::Hard);
         mg::Preferences::SetString(FearWardsData::kGrantUnderWay, "HardChapterFiveFearWardsAccrued:4");
         PlayerData::Instance()->SetFearWardCount(c.countStored);
@@ -174,7 +175,7 @@ TEST(FearWardsData, ARewardCutShortByAKillIsFinishedOnceAtTheNextLook) {
         EXPECT_EQ(ChapterRewardEvents(), 0);
     }
     // A note that names no flag is dropped, and nothing is given for it.
-    Profile p;
+    FearWardsDataProfile p;
     mg::Preferences::SetString(FearWardsData::kGrantUnderWay, "garbage");
     mg::LogCapture log;
     FearWardsData::FinishInterruptedGrant();

@@ -43,7 +43,7 @@ public:
     int startings = 0;
 };
 
-const bool kRegistered = [] {
+const bool kMenuFlowRegistered = [] {
     mg::ComponentRegistry::Instance().Register<MenuFlowChapter>();
     return true;
 }();

@@ -18,26 +18,26 @@ using mgtest::MenuRun;
 using mgtest::Seasoned;
 
 namespace {
-const std::vector<std::string> kLooks = {"Main",      "EvilClown", "JackOLantern", "PlagueDoctor",
-                                         "EvilSanta", "Krampus",   "Scrooge"};
+const std::vector<std::string> kShopLooks = {"Main",      "EvilClown", "JackOLantern", "PlagueDoctor",
+                                             "EvilSanta", "Krampus",   "Scrooge"};
 
 /// A player's data folder of its own, so the looks chosen here reach no other test.
-struct OwnDataFolder {
+struct ShopOwnDataFolder {
     std::string previous = getenv("MAULGRIM_DATA_DIR") ? getenv("MAULGRIM_DATA_DIR") : "";
     mgtest::TempDir dir{"maulgrim-shop"};
-    OwnDataFolder() { setenv("MAULGRIM_DATA_DIR", dir.Path().c_str(), 1); }
-    ~OwnDataFolder() { setenv("MAULGRIM_DATA_DIR", previous.c_str(), 1); }
+    ShopOwnDataFolder() { setenv("MAULGRIM_DATA_DIR", dir.Path().c_str(), 1); }
+    ~ShopOwnDataFolder() { setenv("MAULGRIM_DATA_DIR", previous.c_str(), 1); }
 };
 
-std::string Entry(const std::string& look) {
+std::string ShopEntry(const std::string& look) {
     return "Shop/Window/Items/" + look;
 }
 
 // The looks whose entry shows "in use", in the shop's order.
 std::vector<std::string> ShownInUse(MenuRun& r) {
     std::vector<std::string> used;
-    for (const auto& look : kLooks) {
-        bool u = r.Shown(Entry(look) + "/Used"), s = r.Shown(Entry(look) + "/Select");
+    for (const auto& look : kShopLooks) {
+        bool u = r.Shown(ShopEntry(look) + "/Used"), s = r.Shown(ShopEntry(look) + "/Select");
         EXPECT_NE(u, s) << look << ": exactly one of its two buttons shows";
         if (u) used.push_back(look);
     }
@@ -46,7 +46,7 @@ std::vector<std::string> ShownInUse(MenuRun& r) {
 
 std::vector<std::string> StoredInUse() {
     std::vector<std::string> used;
-    for (const auto& look : kLooks) {
+    for (const auto& look : kShopLooks) {
         std::optional<ItemInfo> info = ItemDataController::GetItemInfo(*mg::EnumFromName<ItemId>(look));
         if (info && info->IsUse()) used.push_back(look);
     }
@@ -55,7 +55,7 @@ std::vector<std::string> StoredInUse() {
 }  // namespace
 
 TEST(Shop, AChosenLookStaysTheOnlyOneInUseAcrossARestartAndTheEnemyWearsItInTheGame) {
-    OwnDataFolder folder;
+    ShopOwnDataFolder folder;
     {
         MenuRun r(Seasoned());
         mg::LogCapture log;
@@ -64,17 +64,17 @@ TEST(Shop, AChosenLookStaysTheOnlyOneInUseAcrossARestartAndTheEnemyWearsItInTheG
         r.Frames(1);
         ASSERT_TRUE(r.Shown("Shop/Window"));
         EXPECT_TRUE(ShownInUse(r).empty()) << "nothing chosen yet: every look offers its select button";
-        for (const auto& look : kLooks)
-            EXPECT_TRUE(r.Shown(Entry(look) + "/Picture")) << look;
+        for (const auto& look : kShopLooks)
+            EXPECT_TRUE(r.Shown(ShopEntry(look) + "/Picture")) << look;
 
-        ASSERT_TRUE(r.Press(Entry("Krampus") + "/Select"));
+        ASSERT_TRUE(r.Press(ShopEntry("Krampus") + "/Select"));
         EXPECT_EQ(ShownInUse(r), std::vector<std::string>{"Krampus"});
         EXPECT_EQ(StoredInUse(), std::vector<std::string>{"Krampus"});
         // Choosing another takes Krampus out of use, on screen and on disk.
-        ASSERT_TRUE(r.Press(Entry("Scrooge") + "/Select"));
+        ASSERT_TRUE(r.Press(ShopEntry("Scrooge") + "/Select"));
         EXPECT_EQ(ShownInUse(r), std::vector<std::string>{"Scrooge"});
         EXPECT_EQ(StoredInUse(), std::vector<std::string>{"Scrooge"});
-        EXPECT_FALSE(r.Press(Entry("Scrooge") + "/Select")) << "the look in use offers no select button";
+        EXPECT_FALSE(r.Press(ShopEntry("Scrooge") + "/Select")) << "the look in use offers no select button";
 
         ASSERT_TRUE(r.Press("Shop/Window/Back"));
         EXPECT_FALSE(r.Shown("Shop/Window"));

@@ -17,7 +17,7 @@
 
 namespace {
 
-struct Stick {
+struct FirstPersonControllerStick {
     float deflection;
     bool walking;
     bool maxSpeed;
@@ -33,7 +33,7 @@ protected:
 };
 
 TEST(PlayerStick, SpeedGrowsWithTheSquareOfTheStickAndOnlyFullDeflectionMakesNoise) {
-    const Stick cases[] = {
+    const FirstPersonControllerStick cases[] = {
         {0.5f, true, false},
         {0.77f, true, false},   // s = 0.59: still walking
         {0.78f, false, false},  // s = 0.61: running steps, but no noise

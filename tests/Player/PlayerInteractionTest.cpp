@@ -15,34 +15,35 @@
 
 namespace {
 
-mg::Json Box(const std::string& name, mg::Vector3 at, mg::Json more = mg::Json::array()) {
+mg::Json PlayerInteractionBox(const std::string& name, mg::Vector3 at, mg::Json more = mg::Json::array()) {
     mg::Json components = mg::Json::array({{{"type", "BoxCollider"}, {"size", {0.3, 0.3, 0.3}}}});
     for (auto& c : more)
         components.push_back(c);
     return {{"name", name}, {"position", {at.x, at.y, at.z}}, {"components", components}};
 }
 
-mg::Json PickUp(const std::string& item, const std::string& type) {
+mg::Json PlayerInteractionPickUp(const std::string& item, const std::string& type) {
     return {{"type", "PickUpComponent"}, {"_item", {{"_name", item}, {"_itemType", type}}}};
 }
 
 // Ahead a key, to the right the lamp, to the left a cabinet whose handle is aimed at, behind a
 // key out of reach (the interaction distance is 2.1); a coin beside the key and one far off.
-mg::Json Room() {
+mg::Json PlayerInteractionRoom() {
     mg::Json cabinet = {{"name", "Cabinet"},
                         {"position", {-1.5, 1.6, 0}},
                         {"components", {{{"type", "InvolveComponent"}}}},
-                        {"children", {Box("Handle", {0, 0, 0})}}};
-    return mg::Json::array({Box("Key", {0, 1.6f, 1.5f}, {PickUp("Key", "Key")}),
-                            Box("Lamp", {1.5f, 1.6f, 0}, {PickUp("Lamp", "Lamp")}), cabinet,
-                            Box("FarKey", {0, 1.6f, -4.f}, {PickUp("FarKey", "Key")}),
-                            Box("Coin", {0.5f, 1.6f, 1.5f}, {PickUp("Coin", "Tool")}),
-                            Box("FarCoin", {0.f, 2.6f, 4.f}, {PickUp("FarCoin", "Tool")})});
+                        {"children", {PlayerInteractionBox("Handle", {0, 0, 0})}}};
+    return mg::Json::array(
+        {PlayerInteractionBox("Key", {0, 1.6f, 1.5f}, {PlayerInteractionPickUp("Key", "Key")}),
+         PlayerInteractionBox("Lamp", {1.5f, 1.6f, 0}, {PlayerInteractionPickUp("Lamp", "Lamp")}), cabinet,
+         PlayerInteractionBox("FarKey", {0, 1.6f, -4.f}, {PlayerInteractionPickUp("FarKey", "Key")}),
+         PlayerInteractionBox("Coin", {0.5f, 1.6f, 1.5f}, {PlayerInteractionPickUp("Coin", "Tool")}),
+         PlayerInteractionBox("FarCoin", {0.f, 2.6f, 4.f}, {PlayerInteractionPickUp("FarCoin", "Tool")})});
 }
 
 class PlayerAim : public ::testing::Test {
 protected:
-    PlayerAim() : p(Room()) {
+    PlayerAim() : p(PlayerInteractionRoom()) {
         subs.push_back(player().OnPickUp.Subscribe([this](PickUpComponent* c) { picked.push_back(c); }));
         subs.push_back(player().OnInvolve.Subscribe([this](InvolveComponent* c) { involved.push_back(c); }));
     }

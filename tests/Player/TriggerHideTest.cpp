@@ -20,7 +20,7 @@ mg::Json Scare(bool playOnce) {
          {{"name", "Ghost"}, {"position", {4, 1.6, 5}}}});
 }
 
-void Place(mgtest::PlayerWorld& p, float z) {
+void TriggerHidePlace(mgtest::PlayerWorld& p, float z) {
     auto* player = p.w.Find("Player");
     auto* cc = player->GetComponent<mg::CharacterController>();
     cc->SetEnabled(false);
@@ -36,11 +36,11 @@ TEST(PlayerTriggerHide, ScaresOnEveryEntryUnlessItPlaysOnce) {
         auto* sound = p.w.Find("Scare")->GetComponent<mg::AudioSource>();
         int scares = 0;
         for (int entry = 0; entry < 2; ++entry) {
-            Place(p, 5.f);
+            TriggerHidePlace(p, 5.f);
             p.w.Seconds(0.4f);
             if (sound->isPlaying()) ++scares;
             sound->Stop();
-            Place(p, 0.f);
+            TriggerHidePlace(p, 0.f);
             p.w.Seconds(3.f);
         }
         EXPECT_EQ(scares, once ? 1 : 2);
@@ -53,7 +53,7 @@ TEST(PlayerTriggerHide, TheSlamIsFollowedByItsGhostScene) {
     scene.push_back({{"template", "GhostScene"}, {"name", "Hall"}, {"position", {0, 0, 30}}});
     mgtest::PlayerWorld p(scene);
     auto* sound = p.w.Find("Hall")->GetComponent<mg::AudioSource>();
-    Place(p, 5.f);
+    TriggerHidePlace(p, 5.f);
     p.w.Seconds(1.5f);
     EXPECT_FALSE(sound->isPlaying()) << "the ghosts wait for the slam";
     p.w.Seconds(1.f);

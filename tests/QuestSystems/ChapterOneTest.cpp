@@ -48,13 +48,13 @@
 
 namespace {
 
-const std::vector<std::string> kLines = {
+const std::vector<std::string> kChapterOneLines = {
     "Find what opens the bronze lock in the hall",      "Find the office key",
     "Find both halves of the note with the code",       "Read the code on the note in your things",
     "Type the code on the keypad by the corridor door", "Find the bronze key",
     "Open the storeroom door with the bronze padlock",  "Set the bronze symbol into the lock in the hall",
 };
-const std::string kHouse = "Get out of the house";
+const std::string kChapterOneHouse = "Get out of the house";
 
 // The shipped game scene on a fresh profile, played as a player does it, through the same
 // pick-up and use calls the context button makes.
@@ -91,9 +91,9 @@ protected:
         return out;
     }
     std::vector<std::string> Lines(std::initializer_list<int> indices) {
-        std::vector<std::string> out{kHouse};
+        std::vector<std::string> out{kChapterOneHouse};
         for (int i : indices)
-            out.push_back(kLines[i]);
+            out.push_back(kChapterOneLines[i]);
         return out;
     }
     /// The objects the hint points at now.
@@ -274,8 +274,9 @@ TEST_F(ChapterOneRun, APlayerTakesTheChapterFromTheOfficeToTheBronzeLockAndItIsS
     // Chapter Two follows in the same scene, with its own lines.
     world->Frames(3);
     EXPECT_EQ(qs->CurrentQuestId(), "ChapterTwo");
-    EXPECT_EQ(TaskLines(), (std::vector<std::string>{kHouse, "Find what opens the tin lock in the hall",
-                                                     "Find the key with the green tag"}));
+    EXPECT_EQ(TaskLines(),
+              (std::vector<std::string>{kChapterOneHouse, "Find what opens the tin lock in the hall",
+                                        "Find the key with the green tag"}));
     for (const auto& line : end.Lines())
         EXPECT_TRUE(line.level != mg::LogLevel::Error && line.level != mg::LogLevel::Warning) << line.message;
 

@@ -46,12 +46,12 @@
 
 namespace {
 
-const std::vector<std::string> kLines = {
+const std::vector<std::string> kChapterThreeLines = {
     "Find what opens the copper lock in the hall",           "Find a crowbar, a blowtorch and fuel for it",
     "Burn off the boiler room's lock, find the archive key", "Open the archive upstairs with the key",
     "Set the copper symbol into the lock in the hall",
 };
-const std::string kHouse = "Get out of the house";
+const std::string kChapterThreeHouse = "Get out of the house";
 
 // The shipped game scene with a run saved at chapter Three, as the chapter window leaves it,
 // played through the same pick-up and use calls the context button makes.
@@ -102,9 +102,9 @@ protected:
         return out;
     }
     std::vector<std::string> Lines(std::initializer_list<int> indices) {
-        std::vector<std::string> out{kHouse};
+        std::vector<std::string> out{kChapterThreeHouse};
         for (int i : indices)
-            out.push_back(kLines[i]);
+            out.push_back(kChapterThreeLines[i]);
         return out;
     }
     std::vector<std::string> Hint() {

@@ -45,14 +45,14 @@
 
 namespace {
 
-const std::vector<std::string> kLines = {
+const std::vector<std::string> kChapterTwoLines = {
     "Find what opens the tin lock in the hall",
     "Find the key with the green tag",
     "Find both parts of the key code upstairs",
     "Open the east door with the code key, then type its code at the attic",
     "Take the tin symbol in the attic",
 };
-const std::string kHouse = "Get out of the house";
+const std::string kChapterTwoHouse = "Get out of the house";
 const std::vector<std::string> kThreeFirstLines = {"Find what opens the copper lock in the hall",
                                                    "Find a crowbar, a blowtorch and fuel for it"};
 const std::string kHideHint = "It is hunting you now. Hide in the bed marked with a chalk cross.";
@@ -95,9 +95,9 @@ protected:
     MidChapterSaveStorage* Storage() { return qs->SaveStorage(); }
 
     std::vector<std::string> Lines(std::initializer_list<int> indices) {
-        std::vector<std::string> out{kHouse};
+        std::vector<std::string> out{kChapterTwoHouse};
         for (int i : indices)
-            out.push_back(kLines[i]);
+            out.push_back(kChapterTwoLines[i]);
         return out;
     }
     /// The way-point group the Maulgrim walks now, or "" when its points come from several.
@@ -226,7 +226,7 @@ TEST_F(ChapterTwoRun, APlayerTakesTheChapterFromTheGreenKeyToTheTinLockAndItIsSa
     world->Frames(3);
     EXPECT_EQ(qs->CurrentQuestId(), "ChapterThree");
     EXPECT_EQ(play->TaskLines(),
-              (std::vector<std::string>{kHouse, kThreeFirstLines[0], kThreeFirstLines[1]}));
+              (std::vector<std::string>{kChapterTwoHouse, kThreeFirstLines[0], kThreeFirstLines[1]}));
     for (const auto& line : end.Lines())
         EXPECT_TRUE(line.level != mg::LogLevel::Error && line.level != mg::LogLevel::Warning) << line.message;
 

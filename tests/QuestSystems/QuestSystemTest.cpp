@@ -133,7 +133,7 @@ private:
     std::shared_ptr<FindList> _targets;
 };
 
-const bool kRegistered = [] {
+const bool kQuestSystemRegistered = [] {
     mg::ComponentRegistry::Instance().Register<FixtureChapter>();
     return true;
 }();

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr float kFrame = 1.f / 60.f;
+constexpr float kStoryControllerFrame = 1.f / 60.f;
 
 double ClipLength(const std::string& clip) {
     auto length = mg::VideoProbe::Duration(mg::Files::ContentPath() / clip, nullptr);
@@ -61,7 +61,7 @@ struct StoryMenu {
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
             ++frame;
-            w.Frames(1, kFrame);
+            w.Frames(1, kStoryControllerFrame);
         }
     }
     bool Active(const char* path) { return w.Find(path)->activeInHierarchy(); }
@@ -150,12 +150,12 @@ TEST(Story, PlaysTheLanguagesClipAndEndsAtItsLengthPlusTheLanguagesMargin) {
         EXPECT_FLOAT_EQ(menu.source().volume, 1.f);
 
         const double end = ClipLength(c.clip) + c.margin;
-        menu.Frames(static_cast<int>(end / kFrame) - 2);
+        menu.Frames(static_cast<int>(end / kStoryControllerFrame) - 2);
         EXPECT_EQ(menu.ended, 0) << "still up just before its end";
         EXPECT_FALSE(menu.video().isPlaying()) << "the picture itself is over";
         menu.Frames(4);
         ASSERT_EQ(menu.ended, 1);
-        EXPECT_NEAR(menu.endedAtFrame * kFrame, end, 2 * kFrame);
+        EXPECT_NEAR(menu.endedAtFrame * kStoryControllerFrame, end, 2 * kStoryControllerFrame);
         EXPECT_FALSE(menu.story->Playing());
         EXPECT_TRUE(menu.Active("Menu"));
         EXPECT_FALSE(menu.Active("Story/Panel"));
@@ -175,9 +175,10 @@ TEST(Story, AfterTheLanguageChangesTheSameMenuPlaysTheOtherClipToItsOwnEnd) {
     EXPECT_NEAR(menu.video().length(), ClipLength("videos/story_ru.mp4"), 1e-6);
     EXPECT_NEAR(menu.source().clip->length(), ClipLength("videos/story_ru.mp4"), 0.1);
     const int start = menu.frame;
-    menu.Frames(static_cast<int>((ClipLength("videos/story_ru.mp4") + 1.5) / kFrame) + 2);
+    menu.Frames(static_cast<int>((ClipLength("videos/story_ru.mp4") + 1.5) / kStoryControllerFrame) + 2);
     EXPECT_EQ(menu.ended, 2);
-    EXPECT_NEAR((menu.endedAtFrame - start) * kFrame, ClipLength("videos/story_ru.mp4") + 1.5, 2 * kFrame);
+    EXPECT_NEAR((menu.endedAtFrame - start) * kStoryControllerFrame, ClipLength("videos/story_ru.mp4") + 1.5,
+                2 * kStoryControllerFrame);
 }
 
 TEST(Story, SkippingRunsTheSameEndOnceAndNothingComesAfter) {
@@ -193,7 +194,7 @@ TEST(Story, SkippingRunsTheSameEndOnceAndNothingComesAfter) {
     EXPECT_FALSE(menu.video().isPlaying());
     EXPECT_FALSE(menu.source().isPlaying());
     // The pending end was dropped with it.
-    menu.Frames(static_cast<int>(ClipLength("videos/story_en.mp4") / kFrame) + 180);
+    menu.Frames(static_cast<int>(ClipLength("videos/story_en.mp4") / kStoryControllerFrame) + 180);
     EXPECT_EQ(menu.ended, 1);
 
     // Closing an idle story (the menu does it when it opens) calls nothing.

@@ -28,34 +28,35 @@ namespace {
 const std::vector<std::string> kHelps = {"Move", "Rotate", "Task",  "Interact", "PickUp",  "Hide",
                                          "Item", "OnHide", "Noize", "Lamp",     "CodePart"};
 
-mg::Json Box(const std::string& name, mg::Vector3 at, mg::Vector3 size, mg::Json more = mg::Json::array()) {
+mg::Json TutorialControllerBox(const std::string& name, mg::Vector3 at, mg::Vector3 size,
+                               mg::Json more = mg::Json::array()) {
     mg::Json components = mg::Json::array({{{"type", "BoxCollider"}, {"size", {size.x, size.y, size.z}}}});
     for (auto& c : more)
         components.push_back(c);
     return {{"name", name}, {"position", {at.x, at.y, at.z}}, {"components", components}};
 }
 
-mg::Json PickUp(const std::string& item) {
+mg::Json TutorialControllerPickUp(const std::string& item) {
     return {{"type", "PickUpComponent"}, {"_item", {{"_name", item}, {"_itemType", "Tool"}}}};
 }
 
 // Around the player, by the yaw that faces it: a key (0), a coin (45), a cabinet (-90), a locker
 // (90) and the door that ends the steps (180); then the play screen and the help panels.
-mg::Json Room() {
+mg::Json TutorialControllerRoom() {
     const mg::Vector3 small{0.3f, 0.3f, 0.3f};
-    mg::Json locker = Box("Locker", {1.5f, 1.f, 0.f}, {0.6f, 2.f, 1.f},
-                          {{{"type", "HideComponent"},
-                            {"_hideInPoint", "Locker/In"},
-                            {"_HideOutPoint", "Locker/Out"},
-                            {"_hidenName", "Shelf"}}});
+    mg::Json locker = TutorialControllerBox("Locker", {1.5f, 1.f, 0.f}, {0.6f, 2.f, 1.f},
+                                            {{{"type", "HideComponent"},
+                                              {"_hideInPoint", "Locker/In"},
+                                              {"_HideOutPoint", "Locker/Out"},
+                                              {"_hidenName", "Shelf"}}});
     locker["children"] = {{{"name", "In"}, {"position", {0, -1, 0}}},
                           {{"name", "Out"}, {"position", {-1.2, -1, 0}}}};
     return mg::Json::array({
-        Box("Key", {0, 1.6f, 1.5f}, small, {PickUp("Key")}),
-        Box("Coin", {1.06f, 1.6f, 1.06f}, small, {PickUp("Coin")}),
-        Box("Cabinet", {-1.5f, 1.6f, 0}, small, {{{"type", "InvolveComponent"}}}),
+        TutorialControllerBox("Key", {0, 1.6f, 1.5f}, small, {TutorialControllerPickUp("Key")}),
+        TutorialControllerBox("Coin", {1.06f, 1.6f, 1.06f}, small, {TutorialControllerPickUp("Coin")}),
+        TutorialControllerBox("Cabinet", {-1.5f, 1.6f, 0}, small, {{{"type", "InvolveComponent"}}}),
         locker,
-        Box("Door", {0, 1.6f, -1.5f}, small, {{{"type", "InvolveComponent"}}}),
+        TutorialControllerBox("Door", {0, 1.6f, -1.5f}, small, {{{"type", "InvolveComponent"}}}),
         {{"name", "Table"}, {"position", {-3, 0, 3}}},
         {{"template", "PlayScreen"}},
         {{"template", "Tutorial"},
@@ -70,7 +71,7 @@ struct TutorialRoom {
         for (const auto& [key, value] : profile)
             mg::Preferences::SetString(key, value);
         mg::Device::ResetForTests();
-        mg::Json scene = mgtest::PlayerScene(Room());
+        mg::Json scene = mgtest::PlayerScene(TutorialControllerRoom());
         // The play screen's item view hangs under the player's camera.
         for (auto& o : scene["objects"])
             if (o.value("name", "") == "Player")

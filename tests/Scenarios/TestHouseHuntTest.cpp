@@ -35,7 +35,7 @@
 
 namespace {
 
-const char* const kContextButton = "PlayScreen/Screen/Play/Interact";
+const char* const kTestHouseHuntContextButton = "PlayScreen/Screen/Play/Interact";
 
 // The shipped test house with its Maulgrim, started at a chosen difficulty and seed.
 class TestHouseHunt : public ::testing::Test {
@@ -98,7 +98,7 @@ protected:
         cc->SetEnabled(true);
     }
     bool PressContext() {
-        mg::GameObject* b = w.Find(kContextButton);
+        mg::GameObject* b = w.Find(kTestHouseHuntContextButton);
         if (!b || !b->activeInHierarchy()) return false;
         const bool pressed = mg::UISystem::Current()->PressWidget(*b) != nullptr;
         w.Frames(1);

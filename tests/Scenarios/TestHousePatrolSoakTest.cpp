@@ -49,7 +49,7 @@ namespace {
 
 using mg::Vector3;
 
-constexpr float kStep = 1.f / 30.f;
+constexpr float kTestHousePatrolSoakStep = 1.f / 30.f;
 #ifdef MG_SLOW_BUILD
 constexpr double kSoakSeconds = 8.0 * 60.0;
 const std::vector<std::uint64_t> kSeeds{1};
@@ -63,9 +63,9 @@ constexpr double kReachEvery = 4.0 * 60.0;
 constexpr double kWalkAcross = 12.0;
 // Reachability is asked of the mesh this often; the doors change slower than that.
 constexpr int kReachCheckFrames = 15;
-const char* const kContextButton = "PlayScreen/Screen/Play/Interact";
+const char* const kTestHousePatrolSoakContextButton = "PlayScreen/Screen/Play/Interact";
 
-double Flat(const Vector3& a, const Vector3& b) {
+double TestHousePatrolSoakFlat(const Vector3& a, const Vector3& b) {
     return std::hypot(a.x - b.x, a.z - b.z);
 }
 
@@ -80,7 +80,7 @@ public:
         mg::LogCapture log;
         scene = w.LoadNamed("TestHouse");
         if (!scene) return;
-        w.Frames(2, kStep);
+        w.Frames(2, kTestHousePatrolSoakStep);
         for (const auto& line : log.Lines())
             if (line.level == mg::LogLevel::Error) ADD_FAILURE() << "while loading: " << line.message;
         mg::Time::SetTimeScale(1.f);
@@ -107,7 +107,7 @@ public:
         Axis("H", 0.3f * u(_thumb));
         Axis("Y", 0.f);
         if (u(_thumb) > 0.3f) {
-            mg::GameObject* button = w.Find(kContextButton);
+            mg::GameObject* button = w.Find(kTestHousePatrolSoakContextButton);
             if (button && button->activeInHierarchy()) mg::UISystem::Current()->PressWidget(*button);
         }
         _nextFidget = now + 0.5 + 1.5 * (u(_thumb) + 1.f) / 2.f;
@@ -211,21 +211,21 @@ TEST_P(TestHousePatrolSoak, EveryReachableWayPointComesRoundAndUnreachableOnesAr
         double headingSince = 0.0;
         bool headingReachable = true;
 
-        const int frames = static_cast<int>(kSoakSeconds / kStep);
+        const int frames = static_cast<int>(kSoakSeconds / kTestHousePatrolSoakStep);
         for (int frame = 0; frame < frames; ++frame) {
             const double now = mg::Time::time();
             if (input) soak.Fidget(now);
-            soak.w.Frames(1, kStep);
+            soak.w.Frames(1, kTestHousePatrolSoakStep);
             if (killed > deaths) {
                 // Blood, then the game-over window; the soak restarts the chapter in place.
-                soak.w.Seconds(2.5f, kStep);
+                soak.w.Seconds(2.5f, kTestHousePatrolSoakStep);
                 soak.PutBack();
                 if (GetParam().doorsOpen) soak.HideAway();
                 deaths = killed;
                 continue;
             }
             if (!soak.Patrolling()) continue;
-            patrol += kStep;
+            patrol += kTestHousePatrolSoakStep;
 
             const Vector3 at = e.transform().position();
             ASSERT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z));
@@ -237,8 +237,9 @@ TEST_P(TestHousePatrolSoak, EveryReachableWayPointComesRoundAndUnreachableOnesAr
                 }
             }
             for (std::size_t i = 0; i < count; ++i) {
-                if (Flat(at, soak.onMesh[i]) <= reachedWithin && std::abs(at.y - soak.onMesh[i].y) < 0.5f) {
-                    if (patrol - since[i] > kStep * 1.5) ++reached[i];
+                if (TestHousePatrolSoakFlat(at, soak.onMesh[i]) <= reachedWithin &&
+                    std::abs(at.y - soak.onMesh[i].y) < 0.5f) {
+                    if (patrol - since[i] > kTestHousePatrolSoakStep * 1.5) ++reached[i];
                     since[i] = patrol;
                 }
                 if (!reachable[i]) continue;

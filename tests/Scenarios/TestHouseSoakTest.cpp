@@ -36,10 +36,10 @@ namespace {
 
 using mg::Vector3;
 
-constexpr float kStep = 1.f / 30.f;
-constexpr double kRunSeconds = 30.0 * 60.0;
+constexpr float kTestHouseSoakStep = 1.f / 30.f;
+constexpr double kTestHouseSoakRunSeconds = 30.0 * 60.0;
 // The enemy must reach a way point or the player at least this often.
-constexpr double kStuckLimit = 60.0;
+constexpr double kTestHouseSoakStuckLimit = 60.0;
 // Blood after a second, the window a second later; a little slack for the frame.
 constexpr double kWindowLimit = 2.5;
 // A reload of the house costs about a second under the sanitizers: every so many deaths go
@@ -47,15 +47,15 @@ constexpr double kWindowLimit = 2.5;
 constexpr int kRestartEvery = 64;
 const char* const kRestartChapter = "EndWindows/GameOver/Panel/Window/RestartChapter";
 
-bool Finite(const Vector3& v) {
+bool TestHouseSoakFinite(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
 // The shipped house at Insane, its doors standing open so the patrol loop runs, reloaded after
 // every death the way the game-over window's chapter restart would.
-class HouseRun {
+class TestHouseSoakHouseRun {
 public:
-    HouseRun() {
+    TestHouseSoakHouseRun() {
         mg::Device::ResetForTests();
         mg::AnalyticsClient::ResetForTests();
         ComplexityController::SetComplexity(GameQuality::Insane);
@@ -67,7 +67,7 @@ public:
     void Load() {
         mg::LogCapture log;
         ASSERT_NE(w.LoadNamed("TestHouse"), nullptr) << w.engine().failure();
-        w.Frames(2, kStep);
+        w.Frames(2, kTestHouseSoakStep);
         for (const auto& line : log.Lines())
             if (line.level == mg::LogLevel::Error) ADD_FAILURE() << "while loading: " << line.message;
         mg::Time::SetTimeScale(1.f);
@@ -77,7 +77,7 @@ public:
         // Swung open, the leaves stand aside for good (the bedroom's scare shuts its door, and the
         // enemy opens it again); their carvers are switched off, or every path query of the
         // half hour pays for re-cutting five doors.
-        w.Seconds(1.5f, kStep);
+        w.Seconds(1.5f, kTestHouseSoakStep);
         for (const char* d : {"LivingRoomDoor", "StudyDoor", "StairDoor", "BedroomDoor", "FrontDoor"})
             Get<mg::NavMeshObstacle>(std::string("Doors/") + d + "/Hinge/Leaf")->SetEnabled(false);
         player = PlayerController::Instance();
@@ -101,7 +101,7 @@ public:
     bool RestartChapter() {
         mg::GameObject* button = w.Find(kRestartChapter);
         if (!button || !mg::UISystem::Current()->PressWidget(*button)) return false;
-        w.Frames(2, kStep);
+        w.Frames(2, kTestHouseSoakStep);
         if (!w.Find("LoadingStandIn")) return false;
         Load();
         return true;
@@ -132,7 +132,7 @@ public:
 };
 
 // Both floors: the living room, the hall, the study and the bedroom.
-Vector3 RandomSpot(mgtest::RestlessPlayer& bot) {
+Vector3 TestHouseSoakRandomSpot(mgtest::RestlessPlayer& bot) {
     const float r = bot.Uniform(0, 1);
     if (r < 0.3f) return {bot.Uniform(0.5f, 4.5f), 1.2f, bot.Uniform(0.5f, 6.5f)};
     if (r < 0.45f) return {bot.Uniform(5.3f, 6.7f), 1.2f, bot.Uniform(0.5f, 6.5f)};
@@ -141,8 +141,8 @@ Vector3 RandomSpot(mgtest::RestlessPlayer& bot) {
 }
 
 TEST(TestHouseSoak, HalfAnHourAtInsaneEveryDeathEndsInTheGameOverWindowAndTheHuntNeverStalls) {
-    HouseRun run;
-    mgtest::RestlessPlayer player(77, kStep, RandomSpot);
+    TestHouseSoakHouseRun run;
+    mgtest::RestlessPlayer player(77, kTestHouseSoakStep, TestHouseSoakRandomSpot);
     player.Attach(*run.player, *run.enemy, run.hides);
     // Deaths by killer, from the death analytics.
     std::map<std::string, int> killers;
@@ -164,18 +164,18 @@ TEST(TestHouseSoak, HalfAnHourAtInsaneEveryDeathEndsInTheGameOverWindowAndTheHun
     double lastProgress = mg::Time::time();
     mg::GameObject* heading = run.enemy->CurrentWayPoint();
 
-    const int frames = static_cast<int>(kRunSeconds / kStep);
+    const int frames = static_cast<int>(kTestHouseSoakRunSeconds / kTestHouseSoakStep);
     for (int i = 0; i < frames; ++i) {
         const double now = mg::Time::time();
         if (diedAt < 0.0) player.Step(now);
-        run.w.Frames(1, kStep);
+        run.w.Frames(1, kTestHouseSoakStep);
         auto& e = *run.enemy;
         auto& p = *run.player;
 
         const Vector3 at = e.transform().position();
-        ASSERT_TRUE(Finite(at)) << "frame " << i;
-        ASSERT_TRUE(Finite(p.transform().position())) << "frame " << i;
-        ASSERT_TRUE(Finite(e.transform().forward())) << "frame " << i;
+        ASSERT_TRUE(TestHouseSoakFinite(at)) << "frame " << i;
+        ASSERT_TRUE(TestHouseSoakFinite(p.transform().position())) << "frame " << i;
+        ASSERT_TRUE(TestHouseSoakFinite(e.transform().forward())) << "frame " << i;
 
         if (e.IsDetectPlayer()) ++chaseFrames;
         if (e.CurrentWayPoint() != heading) {
@@ -220,7 +220,7 @@ TEST(TestHouseSoak, HalfAnHourAtInsaneEveryDeathEndsInTheGameOverWindowAndTheHun
         if (diedAt >= 0.0) {
             ASSERT_LT(now - diedAt, kWindowLimit) << "a death without the game-over window";
         }
-        ASSERT_LT(now - lastProgress, kStuckLimit)
+        ASSERT_LT(now - lastProgress, kTestHouseSoakStuckLimit)
             << "the enemy is stuck at " << at.x << "," << at.y << "," << at.z;
     }
 

@@ -41,7 +41,7 @@
 
 namespace {
 
-const char* const kContextButton = "PlayScreen/Screen/Play/Interact";
+const char* const kTestHouseContextButton = "PlayScreen/Screen/Play/Interact";
 
 // The shipped test house, started, with a fresh profile and the player driven like a thumb would.
 class TestHouse : public ::testing::Test {
@@ -101,14 +101,14 @@ protected:
     }
 
     bool ContextButtonShown() {
-        mg::GameObject* b = w.Find(kContextButton);
+        mg::GameObject* b = w.Find(kTestHouseContextButton);
         return b && b->activeInHierarchy();
     }
-    std::string ContextPicture() { return Get<mg::Image>(kContextButton)->sprite; }
+    std::string ContextPicture() { return Get<mg::Image>(kTestHouseContextButton)->sprite; }
     // A finger on the play screen's context button.
     bool PressContext() {
         if (!ContextButtonShown()) return false;
-        bool pressed = mg::UISystem::Current()->PressWidget(*w.Find(kContextButton)) != nullptr;
+        bool pressed = mg::UISystem::Current()->PressWidget(*w.Find(kTestHouseContextButton)) != nullptr;
         w.Frames(1);
         return pressed;
     }
@@ -133,7 +133,7 @@ protected:
     PlayerController* player = nullptr;
 };
 
-float Flat(mg::Vector3 a, mg::Vector3 b) {
+float TestHouseFlat(mg::Vector3 a, mg::Vector3 b) {
     return glm::length(mg::Vector2(a.x - b.x, a.z - b.z));
 }
 
@@ -150,10 +150,10 @@ TEST_F(TestHouse, WalkingToTheKeyWithTheStickAndTakingItWithTheContextButton) {
 
     // The player starts facing the table: push the stick until the key is within reach.
     Axis("Vertical", 0.7f);
-    for (int i = 0; i < 600 && Flat(body().position(), keyAt) > 1.5f; ++i)
+    for (int i = 0; i < 600 && TestHouseFlat(body().position(), keyAt) > 1.5f; ++i)
         w.Frames(1);
     Axis("Vertical", 0.f);
-    ASSERT_LE(Flat(body().position(), keyAt), 1.5f) << "the walk is blocked";
+    ASSERT_LE(TestHouseFlat(body().position(), keyAt), 1.5f) << "the walk is blocked";
     // Then look down onto it.
     Axis("Y", -4.f);
     for (int i = 0; i < 300 && interaction().GetPickUpComponent() == nullptr; ++i)
@@ -247,7 +247,7 @@ TEST_F(TestHouse, HidingInTheLockerAndLeavingIt) {
     EXPECT_EQ(player->HidenObject(), nullptr);
     EXPECT_FALSE(locker->HidedSome());
     EXPECT_LT(glm::distance(camera().localPosition(), cameraBefore), 1e-3f);
-    EXPECT_LT(Flat(body().position(), locker->HideOutPoint()->position()), 0.05f);
+    EXPECT_LT(TestHouseFlat(body().position(), locker->HideOutPoint()->position()), 0.05f);
 }
 
 TEST_F(TestHouse, ARunningPlayerMakesNoiseEveryFrameAndBreathesFromSixSecondsOn) {

@@ -6,21 +6,21 @@
 #include "Support/TestWorld.h"
 
 namespace {
-struct Profile {
+struct PlayerDataProfile {
     std::unique_ptr<mg::PreferencesStore> store = mg::PreferencesStore::OpenInMemory();
     mgtest::TestWorld w;
     PlayerData* data;
-    Profile() {
+    PlayerDataProfile() {
         mg::Preferences::SetCurrent(store.get());
         w.Load("S", mg::Json::parse(R"({"objects":[]})"));
         data = PlayerData::Instance();
     }
-    ~Profile() { mg::Preferences::SetCurrent(nullptr); }
+    ~PlayerDataProfile() { mg::Preferences::SetCurrent(nullptr); }
 };
 }  // namespace
 
 TEST(PlayerData, FreshInstallReadsItsDefaults) {
-    Profile p;
+    PlayerDataProfile p;
     EXPECT_EQ(p.data->LastOpenedChapter(), ChapterNumber::One);
     EXPECT_EQ(p.data->FearWardCount(), 0);
     EXPECT_FALSE(p.data->FearWardUsed());
@@ -29,7 +29,7 @@ TEST(PlayerData, FreshInstallReadsItsDefaults) {
 }
 
 TEST(PlayerData, LastOpenedChapterReadsOutOfRangeValuesAsChapterOne) {
-    Profile p;
+    PlayerDataProfile p;
     const std::pair<int, ChapterNumber> cases[] = {{0, ChapterNumber::One},   {1, ChapterNumber::One},
                                                    {3, ChapterNumber::Three}, {5, ChapterNumber::Five},
                                                    {6, ChapterNumber::One},   {-2, ChapterNumber::One}};
@@ -42,7 +42,7 @@ TEST(PlayerData, LastOpenedChapterReadsOutOfRangeValuesAsChapterOne) {
 }
 
 TEST(PlayerData, SettingChaptersStoresOneToFiveAndIgnoresContinueAndGhost) {
-    Profile p;
+    PlayerDataProfile p;
     p.data->SetLastOpenedChapter(ChapterNumber::Fourth);
     EXPECT_EQ(mg::Preferences::GetInt("last_opened_chapter"), 4);
     p.data->SetLastOpenedChapter(ChapterNumber::Continue);
@@ -52,7 +52,7 @@ TEST(PlayerData, SettingChaptersStoresOneToFiveAndIgnoresContinueAndGhost) {
 }
 
 TEST(PlayerData, FearWardsAndFlagsGoStraightToTheStore) {
-    Profile p;
+    PlayerDataProfile p;
     p.data->AddFearWard(-1);
     EXPECT_EQ(mg::Preferences::GetInt("FearWardCount"), -1);  // callers check before they subtract
     p.data->AddFearWard(3);

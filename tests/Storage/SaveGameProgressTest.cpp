@@ -11,20 +11,20 @@ namespace {
 const char* kGameScene = R"({"objects":[
     {"name":"QuestSystem","components":[{"type":"MidChapterSaveStorage"},{"type":"SaveGameProgress"}]}]})";
 
-struct GameScene {
+struct SaveGameProgressGameScene {
     std::unique_ptr<mg::PreferencesStore> store = mg::PreferencesStore::OpenInMemory();
     mgtest::TestWorld w;
-    GameScene() {
+    SaveGameProgressGameScene() {
         mg::Preferences::SetCurrent(store.get());
         w.source().Add("SC_Loading", mg::Json::parse(R"({"objects":[]})"));
         w.Load("SC_Game", mg::Json::parse(kGameScene));
     }
-    ~GameScene() { mg::Preferences::SetCurrent(nullptr); }
+    ~SaveGameProgressGameScene() { mg::Preferences::SetCurrent(nullptr); }
 };
 }  // namespace
 
 TEST(SaveGameProgress, ResumeGameLoadsTheLoadingSceneAloneAndKeepsTheDoneMarks) {
-    GameScene g;
+    SaveGameProgressGameScene g;
     mg::Preferences::SetString("ChapterOne", "Done");
     ASSERT_NE(SaveGameProgress::Instance(), nullptr);
     SaveGameProgress::Instance()->OnGameOver();
@@ -36,7 +36,7 @@ TEST(SaveGameProgress, ResumeGameLoadsTheLoadingSceneAloneAndKeepsTheDoneMarks) 
 }
 
 TEST(SaveGameProgress, AReloadedGameSceneHasFreshMidChapterFlagsAndANewInstance) {
-    GameScene g;
+    SaveGameProgressGameScene g;
     auto* flags = g.w.Find("QuestSystem")->GetComponent<MidChapterSaveStorage>();
     EXPECT_FALSE(flags->HasOpenedFarCorridor);
     EXPECT_FALSE(flags->HasOpenedSecondCodeDoor);
@@ -52,7 +52,7 @@ TEST(SaveGameProgress, AReloadedGameSceneHasFreshMidChapterFlagsAndANewInstance)
 }
 
 TEST(SaveGameProgress, ADeathWritesNothingAndResumingAsksForTheDeathPanelToGoFirst) {
-    GameScene g;
+    SaveGameProgressGameScene g;
     mg::Preferences::SetString("ChapterOne", "Done");
     mg::Preferences::SetInt("last_opened_chapter", 2);
     std::vector<std::string> order;

@@ -12,17 +12,17 @@ namespace {
 const std::vector<std::string> kProgressKeys = {"ChapterOne",    "ChapterTwo",  "ChapterThree",
                                                 "ChapterFourth", "ChapterFive", "ShownChaperBtn"};
 
-struct Profile {
+struct SaveManagementHelperProfile {
     std::unique_ptr<mg::PreferencesStore> store = mg::PreferencesStore::OpenInMemory();
     mgtest::TestWorld w;
     std::vector<ChapterNumber> changes;
     mg::Subscription subscription;
-    Profile() {
+    SaveManagementHelperProfile() {
         mg::Preferences::SetCurrent(store.get());
         subscription = SaveManagementHelper::OnChapterChanged.Subscribe(
             [this](ChapterNumber c) { changes.push_back(c); });
     }
-    ~Profile() { mg::Preferences::SetCurrent(nullptr); }
+    ~SaveManagementHelperProfile() { mg::Preferences::SetCurrent(nullptr); }
     std::vector<std::string> PresentProgressKeys() const {
         std::vector<std::string> present;
         for (const auto& key : kProgressKeys)
@@ -48,7 +48,7 @@ TEST(SaveManagementHelper, SetProgressMarksTheEarlierChaptersAndAnnouncesTheChap
          5},
     };
     for (const Case& c : cases) {
-        Profile p;
+        SaveManagementHelperProfile p;
         SaveManagementHelper::ClearSave();
         SaveManagementHelper::SetProgress(c.chapter);
         EXPECT_EQ(p.PresentProgressKeys(), c.present) << static_cast<int>(c.chapter);
@@ -64,7 +64,7 @@ TEST(SaveManagementHelper, SetProgressMarksTheEarlierChaptersAndAnnouncesTheChap
 
 TEST(SaveManagementHelper, SetProgressOfContinueOrGhostWritesAndRaisesNothing) {
     for (ChapterNumber choice : {ChapterNumber::Continue, ChapterNumber::Ghost}) {
-        Profile p;
+        SaveManagementHelperProfile p;
         SaveManagementHelper::SetProgress(choice);
         EXPECT_TRUE(p.PresentProgressKeys().empty());
         EXPECT_FALSE(mg::Preferences::HasKey("last_opened_chapter"));
@@ -73,7 +73,7 @@ TEST(SaveManagementHelper, SetProgressOfContinueOrGhostWritesAndRaisesNothing) {
 }
 
 TEST(SaveManagementHelper, SetProgressLeavesLaterMarksForClearSaveToRemove) {
-    Profile p;
+    SaveManagementHelperProfile p;
     for (const char* key :
          {"ChapterFive", "ContinueQuality", "ReachedChapterOneHard", "Hidding message marker"})
         mg::Preferences::SetString(key, "x");
@@ -89,7 +89,7 @@ TEST(SaveManagementHelper, SetProgressLeavesLaterMarksForClearSaveToRemove) {
 }
 
 TEST(SaveManagementHelper, CurrentChapterReadsTheStoreAndNeverYieldsContinueOrGhost) {
-    Profile p;
+    SaveManagementHelperProfile p;
     EXPECT_EQ(SaveManagementHelper::CurrentChapter(), ChapterNumber::One);  // fresh install
     mg::Preferences::SetInt("last_opened_chapter", 4);
     EXPECT_EQ(SaveManagementHelper::CurrentChapter(), ChapterNumber::Fourth);
@@ -103,7 +103,7 @@ TEST(SaveManagementHelper, CurrentChapterReadsTheStoreAndNeverYieldsContinueOrGh
 }
 
 TEST(SaveManagementHelper, PermanentMarkersAndKeyNames) {
-    Profile p;
+    SaveManagementHelperProfile p;
     EXPECT_FALSE(SaveManagementHelper::IsPermanentVariableSet("Hidding message marker"));
     SaveManagementHelper::SetPermanentVariable("Hidding message marker");
     EXPECT_TRUE(SaveManagementHelper::IsPermanentVariableSet("Hidding message marker"));
@@ -119,7 +119,7 @@ TEST(SaveManagementHelper, PermanentMarkersAndKeyNames) {
 }
 
 TEST(SaveManagementHelper, ADestroyedListenerIsNotCalled) {
-    Profile p;
+    SaveManagementHelperProfile p;
     int calls = 0;
     {
         auto gone = SaveManagementHelper::OnChapterChanged.Subscribe([&](ChapterNumber) { ++calls; });

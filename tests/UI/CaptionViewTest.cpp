@@ -16,7 +16,7 @@
 
 namespace {
 
-const std::string kTone = MAULGRIM_TEST_FIXTURES "/audio/tone_1s.wav";
+const std::string kCaptionViewTone = MAULGRIM_TEST_FIXTURES "/audio/tone_1s.wav";
 const std::string kBlow = MAULGRIM_TEST_FIXTURES "/audio/tone_stereo_1s.ogg";
 const std::string kLeft = "\xE2\x86\x90";    // ←
 const std::string kRight = "\xE2\x86\x92";   // →
@@ -34,7 +34,7 @@ mg::Json CaptionScene() {
          {"name":"Line1","components":[{"type":"Image"}],"children":[{"name":"Text","components":[{"type":"Text"}]}]}]},
       {"name":"Steps","components":[
          {"type":"AudioSource","spatialBlend":1,"maxDistance":20,"clip":")" +
-                           kTone + R"("},
+                           kCaptionViewTone + R"("},
          {"type":"SoundCaption","_text":{"_textEn":"Heavy footsteps","_textRu":"Тяжёлые шаги"},
           "_clipLines":[{"_clips":[")" +
                            kBlow + R"("],"_text":{"_textEn":"A heavy blow","_textRu":"Тяжёлый удар"}}]}]},
@@ -196,7 +196,7 @@ TEST(CaptionLayout, TheLinesStepUpOverABubbleAcrossThemAndBackDownWhenItGoes) {
       {"name":"Ear"},
       {"name":"Steps","components":[
          {"type":"AudioSource","spatialBlend":1,"maxDistance":20,"clip":")" +
-                                       kTone + R"("},
+                                       kCaptionViewTone + R"("},
          {"type":"SoundCaption","_text":{"_textEn":"Heavy footsteps","_textRu":"Тяжёлые шаги"}}]},
       {"name":"Canvas","components":[{"type":"Canvas","referenceResolution":[1280,720]}],"children":[
         {"name":"Captions","components":[{"type":"RectTransform","anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]},

@@ -32,7 +32,7 @@
 #include "UI/WinScreenUIController.h"
 
 namespace {
-const char* kPlay = "Canvas/Screen/Play";
+const char* kEndWindowsPlay = "Canvas/Screen/Play";
 const char* kBlood = "EndWindows/GameOver/Blood";
 const char* kDeathPanel = "EndWindows/GameOver/Panel";
 const char* kDieImage = "EndWindows/GameOver/Panel/Window";
@@ -53,12 +53,12 @@ mg::Json EndWindowsUIScene() {
 }
 
 /// The game scene, started and running, with stand-ins for the scenes the windows lead to.
-struct GameScene {
+struct EndWindowsGameScene {
     mgtest::MemoryProfile profile;
     mgtest::TestWorld w;
     UIController* hub = nullptr;
 
-    GameScene() {
+    EndWindowsGameScene() {
         mg::AnalyticsClient::ClearSentEvents();
         w.source().Add("SC_Loading", Parse(R"({"objects":[{"name":"LoadingStandIn"}]})"));
         w.source().Add("SC_MainMenu", Parse(R"({"objects":[{"name":"MenuStandIn"}]})"));
@@ -100,7 +100,7 @@ int CountEvents(const std::string& prefix) {
 }  // namespace
 
 TEST(GameOverWindow, EveryDeathShowsTheBloodAfterOneSecondAndTheWindowAfterTwo) {
-    GameScene g;
+    EndWindowsGameScene g;
     ASSERT_NE(g.hub, nullptr);
     ASSERT_NE(g.hub->gameOverWindow(), nullptr);
     EXPECT_FALSE(g.Active(kBlood));
@@ -115,7 +115,7 @@ TEST(GameOverWindow, EveryDeathShowsTheBloodAfterOneSecondAndTheWindowAfterTwo) 
         mgtest::Revive(*player);
         player->Death(type);
         g.w.Frames(1);
-        EXPECT_FALSE(g.Active(kPlay));
+        EXPECT_FALSE(g.Active(kEndWindowsPlay));
         g.w.Seconds(0.9f);
         EXPECT_FALSE(g.Active(kBlood));
         g.w.Seconds(0.2f);
@@ -153,7 +153,7 @@ TEST(GameOverWindow, TheButtonsLeaveTheSceneAsTheRunAllows) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.button) + (r.chapterOneDone ? " after chapter one" : " in chapter one"));
-        GameScene g;
+        EndWindowsGameScene g;
         if (r.chapterOneDone) mg::Preferences::SetString("ChapterOne", "Done");
         g.Die(DeathType::Maulgrim);
         mg::AnalyticsClient::ClearSentEvents();
@@ -169,7 +169,7 @@ TEST(GameOverWindow, TheButtonsLeaveTheSceneAsTheRunAllows) {
 }
 
 TEST(GameOverWindow, ResumingPutsTheDeathPanelAwayBeforeTheSceneGoes) {
-    GameScene g;
+    EndWindowsGameScene g;
     g.Die(DeathType::FearStatue);
     ASSERT_TRUE(g.Active(kDeathPanel));
     SaveGameProgress::Instance()->ResumeGame();
@@ -195,7 +195,7 @@ TEST(WinWindow, TheRestartButtonsFollowTheSelectionAndTheUnlocks) {
         {GameQuality::Normal, false, false, true, {false, false, false}, "sprites/test/insane_en.png"},
     };
     const char* names[] = {"Normal", "Hard", "Insane"};
-    GameScene g;
+    EndWindowsGameScene g;
     EXPECT_FALSE(g.Active(kWinPanel));
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(names[static_cast<int>(r.selected)]) + (r.hard ? " hard" : "") +
@@ -226,7 +226,7 @@ TEST(WinWindow, ARestartSetsTheDifficultyAndStartsOverAtOnce) {
     for (const Row& r : {Row{"Hard", GameQuality::Hard}, Row{"Insane", GameQuality::Insane},
                          Row{"Normal", GameQuality::Normal}}) {
         SCOPED_TRACE(r.button);
-        GameScene g;
+        EndWindowsGameScene g;
         ComplexityController::SetComplexity(r.quality == GameQuality::Normal ? GameQuality::Hard
                                                                              : GameQuality::Normal);
         ComplexityController::UnlockAllComplexity();
@@ -238,7 +238,7 @@ TEST(WinWindow, ARestartSetsTheDifficultyAndStartsOverAtOnce) {
     }
 
     // A locked Insane does not answer.
-    GameScene g;
+    EndWindowsGameScene g;
     ComplexityController::SetComplexity(GameQuality::Normal);
     ComplexityController::SetHardUnlocked(true);
     g.hub->ShownGameWin();
@@ -247,7 +247,7 @@ TEST(WinWindow, ARestartSetsTheDifficultyAndStartsOverAtOnce) {
 }
 
 TEST(EndWindows, ALanguageChangeReachesTheGameOverAndWinPictures) {
-    GameScene g;
+    EndWindowsGameScene g;
     ComplexityController::SetComplexity(GameQuality::Normal);
     ComplexityController::SetHardUnlocked(true);
     g.hub->ShownGameWin();
@@ -352,7 +352,7 @@ TEST(ResumeWindow, BothWaysLoadTheGameOnceBehindTheLoadingScreenAndPlayResumesAf
 }
 
 TEST(PlayScreenWard, ASpentWardFreezesTheSceneEnemyForFiveSecondsAndWardsItForEight) {
-    GameScene g;
+    EndWindowsGameScene g;
     // No agent: the enemy stands still, so only the ward moves its state; it says so once.
     EnemyController* enemy = nullptr;
     {
@@ -394,7 +394,7 @@ TEST(PlayScreenWard, ASpentWardFreezesTheSceneEnemyForFiveSecondsAndWardsItForEi
 }
 
 TEST(GameOverWindow, ASecondDeathBeforeTheWindowIsIgnored) {
-    GameScene g;
+    EndWindowsGameScene g;
     auto* player = g.w.Find("Player")->GetComponent<PlayerController>();
     player->Death(DeathType::Maulgrim);
     g.w.Seconds(0.5f);
@@ -422,7 +422,7 @@ TEST(GameOverWindow, TellsWhatCaughtThePlayerInTheirLanguageUnlessTheSettingIsOf
     const std::string reason = std::string(kGameOverButtons) + "Reason";
     for (const Row& r : rows) {
         SCOPED_TRACE(r.label);
-        GameScene g;
+        EndWindowsGameScene g;
         if (r.stored >= 0) DeathReasonSetting::SetEnabled(r.stored == 1);
         Localization::Instance()->ChangeLanguage(r.english);
         g.w.Find("Player")->GetComponent<PlayerController>()->Death(cause.type, cause.clue);
@@ -455,7 +455,7 @@ TEST(GameOverWindow, TellsWhatCaughtThePlayerInTheirLanguageUnlessTheSettingIsOf
 }
 
 TEST(GameOverWindow, ADeathWithoutACauseShowsNoReason) {
-    GameScene g;
+    EndWindowsGameScene g;
     g.hub->gameOverWindow()->ShowWithBlood();
     g.w.Seconds(2.1f);
     ASSERT_TRUE(g.Active(kDeathPanel));

@@ -63,10 +63,10 @@ mg::Json GameSceneWithOptions() {
 }
 
 /// One run of the game scene; a second one over the same profile is a restart of the game.
-struct GameRun {
+struct OptionsUIControllerGameRun {
     mgtest::TestWorld w;
 
-    GameRun() {
+    OptionsUIControllerGameRun() {
         w.source().Add("SC_Loading", mg::Json::parse(R"({"objects":[{"name":"LoadingStandIn"}]})"));
         w.source().Add("SC_MainMenu", mg::Json::parse(R"({"objects":[{"name":"MenuStandIn"}]})"));
         w.Load("SC_Game", GameSceneWithOptions());
@@ -116,40 +116,40 @@ struct GameRun {
 TEST(OptionsWindow, EachControlChangesWhatItNamesAndTheChoiceOutlivesARestart) {
     struct Row {
         const char* what;
-        std::function<void(GameRun&)> change;
+        std::function<void(OptionsUIControllerGameRun&)> change;
         // Run in the game where the change was made, and again after a restart, where only the
         // stored profile carries it and the window has not been opened.
-        std::function<void(GameRun&, bool restarted)> expect;
+        std::function<void(OptionsUIControllerGameRun&, bool restarted)> expect;
     };
     const Row rows[] = {
-        {"music off", [](GameRun& g) { ASSERT_TRUE(g.Press(kWindow + "Music")); },
-         [](GameRun& g, bool) {
+        {"music off", [](OptionsUIControllerGameRun& g) { ASSERT_TRUE(g.Press(kWindow + "Music")); },
+         [](OptionsUIControllerGameRun& g, bool) {
              EXPECT_FALSE(g.toggle("Music").isOn());
              EXPECT_EQ(g.Db(true), -80.f);
              EXPECT_EQ(g.Db(false), 0.f);
              EXPECT_EQ(mg::Preferences::GetString("MusicEnable"), "OFF");
          }},
         {"music off and on again: 0 dB, not the stored level",
-         [](GameRun& g) {
+         [](OptionsUIControllerGameRun& g) {
              mg::Preferences::SetFloat("MusicVolume", 12.f);
              ASSERT_TRUE(g.Press(kWindow + "Music"));
              ASSERT_TRUE(g.Press(kWindow + "Music"));
          },
-         [](GameRun& g, bool restarted) {
+         [](OptionsUIControllerGameRun& g, bool restarted) {
              EXPECT_TRUE(g.toggle("Music").isOn());
              EXPECT_EQ(mg::Preferences::GetString("MusicEnable"), "ON");
              // The switch gives 0 dB; the stored level (12 − 20) comes back with the next start.
              EXPECT_EQ(g.Db(true), restarted ? -8.f : 0.f);
          }},
-        {"effects off", [](GameRun& g) { ASSERT_TRUE(g.Press(kWindow + "Effects")); },
-         [](GameRun& g, bool) {
+        {"effects off", [](OptionsUIControllerGameRun& g) { ASSERT_TRUE(g.Press(kWindow + "Effects")); },
+         [](OptionsUIControllerGameRun& g, bool) {
              EXPECT_FALSE(g.toggle("Effects").isOn());
              EXPECT_EQ(g.Db(false), -80.f);
              EXPECT_EQ(g.Db(true), 0.f);
              EXPECT_EQ(mg::Preferences::GetString("SoundsEnable"), "OFF");
          }},
-        {"vibration off", [](GameRun& g) { ASSERT_TRUE(g.Press(kWindow + "Vibrate")); },
-         [](GameRun& g, bool) {
+        {"vibration off", [](OptionsUIControllerGameRun& g) { ASSERT_TRUE(g.Press(kWindow + "Vibrate")); },
+         [](OptionsUIControllerGameRun& g, bool) {
              EXPECT_FALSE(g.toggle("Vibrate").isOn());
              EXPECT_EQ(mg::Preferences::GetString("Vibrate"), "OFF");
              EXPECT_EQ(g.Buzzes(), 0);
@@ -162,34 +162,34 @@ TEST(OptionsWindow, EachControlChangesWhatItNamesAndTheChoiceOutlivesARestart) {
              EXPECT_FALSE(TouchWarningSetting::Active());
          }},
         {"warnings by touch off",
-         [](GameRun& g) {
+         [](OptionsUIControllerGameRun& g) {
              EXPECT_TRUE(g.toggle("TouchWarnings").interactable);
              EXPECT_EQ(g.w.Find(kWindow + "TouchWarningsLabel/Text")->GetComponent<mg::Text>()->color.a, 1.f);
              ASSERT_TRUE(g.Press(kWindow + "TouchWarnings"));
          },
-         [](GameRun& g, bool) {
+         [](OptionsUIControllerGameRun& g, bool) {
              EXPECT_FALSE(g.toggle("TouchWarnings").isOn());
              EXPECT_EQ(mg::Preferences::GetString("TouchWarnings"), "OFF");
              EXPECT_FALSE(TouchWarningSetting::Active());
              EXPECT_EQ(g.Buzzes(), 1) << "other buzzes go on";
          }},
         {"sound captions off",
-         [](GameRun& g) {
+         [](OptionsUIControllerGameRun& g) {
              EXPECT_FALSE(mg::Preferences::HasKey("SoundCaptions")) << "showing the window stores nothing";
              ASSERT_TRUE(g.Press(kWindow + "Captions"));
          },
-         [](GameRun& g, bool) {
+         [](OptionsUIControllerGameRun& g, bool) {
              EXPECT_FALSE(g.toggle("Captions").isOn());
              EXPECT_EQ(mg::Preferences::GetString("SoundCaptions"), "OFF");
              EXPECT_FALSE(CaptionSetting::Enabled());
          }},
         {"why you died off: the game-over window keeps the reason to itself",
-         [](GameRun& g) {
+         [](OptionsUIControllerGameRun& g) {
              EXPECT_TRUE(g.toggle("DeathReason").isOn());
              EXPECT_FALSE(mg::Preferences::HasKey("WhyYouDied")) << "showing the window stores nothing";
              ASSERT_TRUE(g.Press(kWindow + "DeathReason"));
          },
-         [](GameRun& g, bool) {
+         [](OptionsUIControllerGameRun& g, bool) {
              EXPECT_FALSE(g.toggle("DeathReason").isOn());
              EXPECT_EQ(mg::Preferences::GetInt("WhyYouDied", 1), 0);
              g.options().Hide();  // the window stops time while it is up
@@ -198,26 +198,26 @@ TEST(OptionsWindow, EachControlChangesWhatItNamesAndTheChoiceOutlivesARestart) {
              EXPECT_TRUE(g.Active("EndWindows/GameOver/Panel"));
              EXPECT_FALSE(g.Active("EndWindows/GameOver/Panel/Window/Reason"));
          }},
-        {"brightness up", [](GameRun& g) { g.slider("Brightness").SetValue(2.2f); },
-         [](GameRun& g, bool) {
+        {"brightness up", [](OptionsUIControllerGameRun& g) { g.slider("Brightness").SetValue(2.2f); },
+         [](OptionsUIControllerGameRun& g, bool) {
              EXPECT_FLOAT_EQ(g.slider("Brightness").value(), 2.2f);
              EXPECT_FLOAT_EQ(g.Overlay(), 2.2f);
              EXPECT_FLOAT_EQ(mg::Preferences::GetFloat("BrightnessVolume"), 2.2f);
          }},
         {"sensitivity down, cut to two decimals",
-         [](GameRun& g) { g.slider("Sensitivity").SetValue(0.318f); },
-         [](GameRun& g, bool) {
+         [](OptionsUIControllerGameRun& g) { g.slider("Sensitivity").SetValue(0.318f); },
+         [](OptionsUIControllerGameRun& g, bool) {
              EXPECT_FLOAT_EQ(g.slider("Sensitivity").value(), 0.31f);
              EXPECT_FLOAT_EQ(mg::Preferences::GetFloat("SensitivityVolume"), 0.31f);
              EXPECT_FLOAT_EQ(g.LookSpeed(), 3.1f);
          }},
         {"Russian, by tapping the language slider's right end",
-         [](GameRun& g) {
+         [](OptionsUIControllerGameRun& g) {
              mg::GameObject* language = g.w.Find(kWindow + "Language");
              mg::Rect r = mg::UISystem::Current()->ScreenRect(*language);
              mg::UISystem::Current()->Tap({r.x + r.width - 2.f, r.y + r.height * 0.5f});
          },
-         [](GameRun& g, bool) {
+         [](OptionsUIControllerGameRun& g, bool) {
              g.hub().ShownOptions();  // the words are set as the window shows
              EXPECT_EQ(g.slider("Language").value(), 1.f);
              EXPECT_FALSE(Localization::Instance()->English());
@@ -235,7 +235,7 @@ TEST(OptionsWindow, EachControlChangesWhatItNamesAndTheChoiceOutlivesARestart) {
         mgtest::MemoryPreferences profile;
         mg::Device::ResetForTests();
         {
-            GameRun g;
+            OptionsUIControllerGameRun g;
             // A fresh profile: everything on, the defaults in place.
             EXPECT_EQ(g.Db(true), 0.f);
             EXPECT_FLOAT_EQ(g.Overlay(), 1.5f);
@@ -248,7 +248,7 @@ TEST(OptionsWindow, EachControlChangesWhatItNamesAndTheChoiceOutlivesARestart) {
             r.change(g);
             r.expect(g, false);
         }
-        GameRun again;
+        OptionsUIControllerGameRun again;
         EXPECT_FALSE(again.options().IsShown());
         r.expect(again, true);
     }
@@ -259,7 +259,7 @@ TEST(OptionsWindow, SensitivityIsCutToTwoDecimalsTowardZero) {
         float given, kept;
     };
     mgtest::MemoryPreferences profile;
-    GameRun g;
+    OptionsUIControllerGameRun g;
     std::vector<float> heard;
     auto listen = SensitivityController::OnSensitivityChanged.Subscribe([&](float v) { heard.push_back(v); });
     for (Row r :
@@ -277,7 +277,7 @@ TEST(OptionsWindow, InTheGameItStopsTimeAndLeavingItRestoresTimeSavesTheSceneAnd
     for (const std::string& back : {kWindow + "Back", std::string("Options/Panel")}) {
         SCOPED_TRACE(back);
         mgtest::MemoryPreferences profile;
-        GameRun g;
+        OptionsUIControllerGameRun g;
         ASSERT_TRUE(g.Press("Canvas/Screen/Play/Options"));
         EXPECT_TRUE(g.options().IsShown());
         EXPECT_EQ(mg::Time::timeScale(), 0.f);
@@ -322,7 +322,7 @@ TEST(OptionsWindow, InTheGameItStopsTimeAndLeavingItRestoresTimeSavesTheSceneAnd
 TEST(OptionsWindow, TheMainMenuButtonLeavesForTheMenuAndACutScenePutsTheWindowAway) {
     mgtest::MemoryPreferences profile;
     {
-        GameRun g;
+        OptionsUIControllerGameRun g;
         g.hub().ShownOptions();
         g.hub().OnCatSceneStart();
         EXPECT_FALSE(g.options().IsShown());
@@ -339,7 +339,7 @@ TEST(OptionsWindow, TheMainMenuButtonLeavesForTheMenuAndACutScenePutsTheWindowAw
         EXPECT_EQ(g.w.scenes().LoadedSceneNames(), std::vector<std::string>{"SC_MainMenu"});
     }
     // The menu's own window: no way to the menu, and time keeps running.
-    GameRun g;
+    OptionsUIControllerGameRun g;
     g.options().HideMainMenuBtn();
     g.hub().ShownOptions();
     EXPECT_FALSE(g.Active(kWindow + "MainMenu"));
@@ -348,7 +348,7 @@ TEST(OptionsWindow, TheMainMenuButtonLeavesForTheMenuAndACutScenePutsTheWindowAw
 
 TEST(OptionsWindow, ALabelWithItsOwnPicturesFollowsTheLanguageAndTheOthersKeepTheirPlates) {
     mgtest::MemoryPreferences profile;
-    GameRun g;
+    OptionsUIControllerGameRun g;
     auto sprite = [&g](const std::string& name) {
         return g.w.Find(kWindow + name)->GetComponent<mg::Image>()->sprite;
     };
@@ -363,7 +363,7 @@ TEST(OptionsWindow, ALabelWithItsOwnPicturesFollowsTheLanguageAndTheOthersKeepTh
 
 TEST(ExitPopup, YesAnswersAndStaysNoAnswersAndCloses) {
     mgtest::MemoryPreferences profile;
-    GameRun g;
+    OptionsUIControllerGameRun g;
     const std::string panel = "ExitPopup/Panel";
     EXPECT_FALSE(g.Active(panel));
     struct Row {
@@ -389,7 +389,7 @@ TEST(ExitPopup, YesAnswersAndStaysNoAnswersAndCloses) {
 
 TEST(GameOverWindow, RestartingTheGameWithProgressAsksFirstAndRestartsOnlyOnYes) {
     mgtest::MemoryPreferences profile;
-    GameRun g;
+    OptionsUIControllerGameRun g;
     auto& quests = mgtest::AddStandIn<mgtest::StandInQuests>(g.w.engine(), "Quests");
     mg::Preferences::SetString("ChapterOne", "Done");
     g.hub().GameOver(DeathCause{});

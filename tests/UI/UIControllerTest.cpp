@@ -17,7 +17,7 @@
 using mgtest::GameUI;
 
 namespace {
-const char* kPlay = "Canvas/Screen/Play";
+const char* kUIControllerPlay = "Canvas/Screen/Play";
 const char* kTaskPanel = "Canvas/TaskWindow/Panel";
 const char* kHelp = "Canvas/Screen/Play/Help";
 }  // namespace
@@ -54,8 +54,8 @@ TEST_F(UIControllerHub, ForwardsDisplayRequestsToTheWindows) {
         bool active;
     };
     const Row rows[] = {
-        {"HideGamePlay", [](UIController& h) { h.HideGamePlay(); }, kPlay, false},
-        {"ShownGamePlay", [](UIController& h) { h.ShownGamePlay(); }, kPlay, true},
+        {"HideGamePlay", [](UIController& h) { h.HideGamePlay(); }, kUIControllerPlay, false},
+        {"ShownGamePlay", [](UIController& h) { h.ShownGamePlay(); }, kUIControllerPlay, true},
         {"ShownPickUpButton", [](UIController& h) { h.ShownPickUpButton(); }, "Canvas/Screen/Play/Interact",
          true},
         {"HideInteractButton", [](UIController& h) { h.HideInteractButton(); }, "Canvas/Screen/Play/Interact",
@@ -67,10 +67,12 @@ TEST_F(UIControllerHub, ForwardsDisplayRequestsToTheWindows) {
         {"ShownTaskManager", [](UIController& h) { h.ShownTaskManager(); }, kTaskPanel, true},
         {"OnCatSceneStart hides the task list", [](UIController& h) { h.OnCatSceneStart(); }, kTaskPanel,
          false},
-        {"OnCatSceneStart hides the play screen", [](UIController& h) { h.OnCatSceneStart(); }, kPlay, false},
+        {"OnCatSceneStart hides the play screen", [](UIController& h) { h.OnCatSceneStart(); },
+         kUIControllerPlay, false},
         {"OnCatSceneStart hides the inventory", [](UIController& h) { h.OnCatSceneStart(); },
          "Canvas/Inventory", false},
-        {"OnCatSceneEnd shows the play screen", [](UIController& h) { h.OnCatSceneEnd(); }, kPlay, true},
+        {"OnCatSceneEnd shows the play screen", [](UIController& h) { h.OnCatSceneEnd(); }, kUIControllerPlay,
+         true},
         {"OnCatSceneEnd shows the inventory", [](UIController& h) { h.OnCatSceneEnd(); }, "Canvas/Inventory",
          true},
         {"OnPlayerHide", [](UIController& h) { h.OnPlayerHide(); }, "Canvas/Screen/Play/Stick", false},

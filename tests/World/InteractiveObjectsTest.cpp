@@ -24,15 +24,15 @@
 
 namespace {
 
-std::string Fixture(const std::string& name) {
-    return std::string(MAULGRIM_TEST_FIXTURES) + "/" + name;
+std::string InteractiveObjectsFixture(const std::string& name) {
+    return MAULGRIM_TEST_FIXTURES "/" + name;
 }
 
 // A door on its swing clip with a padlock hanging from it, and two keys lying about. The swing has no
 // events: the door has nothing to receive them.
-mg::Json DoorScene(bool withLock) {
-    std::string clip = Fixture("animation/clips/door_swing.json");
-    std::string sound = Fixture("audio/tone_1s.wav");
+mg::Json InteractiveObjectsDoorScene(bool withLock) {
+    std::string clip = InteractiveObjectsFixture("animation/clips/door_swing.json");
+    std::string sound = InteractiveObjectsFixture("audio/tone_1s.wav");
     std::string lock = withLock ? R"(,"_lock":"Door/LockPoint/Padlock")" : "";
     return mg::Json::parse(R"({"objects":[
       {"name":"Door","components":[
@@ -53,7 +53,7 @@ mg::Json DoorScene(bool withLock) {
 class Doors : public ::testing::Test {
 protected:
     void Build(bool withLock) {
-        w.Load("S", DoorScene(withLock));
+        w.Load("S", InteractiveObjectsDoorScene(withLock));
         door = w.Find("Door")->GetComponent<InvolveDoor>();
         key = w.Find("Key")->GetComponent<PickUpComponent>()->SharedItem();
         otherKey = w.Find("OtherKey")->GetComponent<PickUpComponent>()->SharedItem();

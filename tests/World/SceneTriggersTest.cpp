@@ -12,15 +12,15 @@
 
 namespace {
 
-std::string Fixture(const std::string& name) {
-    return std::string(MAULGRIM_TEST_FIXTURES) + "/" + name;
+std::string SceneTriggersFixture(const std::string& name) {
+    return MAULGRIM_TEST_FIXTURES "/" + name;
 }
 
 // Trigger volumes at x = 0 and a walker far away that steps in and out.
 class Volumes : public ::testing::Test {
 protected:
     void Load(const std::string& volumeComponents) {
-        std::string sound = Fixture("audio/tone_1s.wav");
+        std::string sound = SceneTriggersFixture("audio/tone_1s.wav");
         w.Load("S", mg::Json::parse(R"({"objects":[
           {"name":"Volume","components":[{"type":"BoxCollider","isTrigger":true,"size":[2,2,2]},
              {"type":"AudioSource","playOnAwake":false})" +
@@ -72,7 +72,7 @@ TEST_F(Volumes, AudioTriggerPlaysForThePlayerAndAPlayOnceTriggerOnlyTheFirstTime
     for (bool once : {false, true}) {
         SCOPED_TRACE(once);
         Load(R"(,{"type":"AudioTrigger","_playOnce":)" + std::string(once ? "true" : "false") +
-             R"(,"_audioClip":")" + Fixture("audio/tone_1s.wav") + R"("})");
+             R"(,"_audioClip":")" + SceneTriggersFixture("audio/tone_1s.wav") + R"("})");
         auto* source = w.Find("Volume")->GetComponent<mg::AudioSource>();
         Walk("Monster", true);
         EXPECT_FALSE(source->isPlaying());

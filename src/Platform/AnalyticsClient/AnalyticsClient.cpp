@@ -19,15 +19,15 @@ struct ClientState {
     std::vector<AnalyticsEvent> sent;
 };
 
-ClientState& S() {
+ClientState& Client() {
     static ClientState state;
     return state;
 }
 
 void ReportWriteError(const std::string& message) {
     // One line per run is enough: a full disk would otherwise flood the log.
-    if (S().writeErrorReported) return;
-    S().writeErrorReported = true;
+    if (Client().writeErrorReported) return;
+    Client().writeErrorReported = true;
     Log::Error(message);
 }
 
@@ -36,7 +36,7 @@ void ReportWriteError(const std::string& message) {
 // (a sparse file claims any size) still trims instead of failing.
 void TrimLog(const std::filesystem::path& path) {
     std::string error;
-    std::size_t keep = S().logLimit * 3 / 4;
+    std::size_t keep = Client().logLimit * 3 / 4;
     std::uintmax_t size = 0;
     auto tail = Files::ReadFileTail(path, keep, &size, &error);
     if (!tail) return ReportWriteError("Analytics log not trimmed: " + error);
@@ -63,20 +63,20 @@ void Queue(const AnalyticsEvent& event) {
         return ReportWriteError("Analytics log not writable: " + error);
     std::error_code ec;
     auto size = std::filesystem::file_size(path, ec);
-    if (!ec && size > S().logLimit) TrimLog(path);
+    if (!ec && size > Client().logLimit) TrimLog(path);
 }
 }  // namespace
 
 void AnalyticsClient::Initialize() {
-    if (S().initialized) return;
-    S().initialized = true;
+    if (Client().initialized) return;
+    Client().initialized = true;
     // A trim killed before its rename leaves its temporary beside the log.
     Files::SweepStaleTemporaries(LogPath().parent_path());
     Log::Info("Analytics client initialised");
 }
 
 bool AnalyticsClient::initialized() {
-    return S().initialized;
+    return Client().initialized;
 }
 
 void AnalyticsClient::NewDesignEvent(const std::string& eventId) {
@@ -135,7 +135,7 @@ void AnalyticsClient::NewResourceEvent(Flow flow, const std::string& currency, f
 
 void AnalyticsClient::Send(const AnalyticsEvent& event) {
     Queue(event);
-    auto& sent = S().sent;
+    auto& sent = Client().sent;
     if (sent.size() >= kRecorderLimit) sent.erase(sent.begin());
     sent.push_back(event);
     OnEventSent().Invoke(event);
@@ -147,10 +147,10 @@ Event<const AnalyticsEvent&>& AnalyticsClient::OnEventSent() {
 }
 
 const std::vector<AnalyticsEvent>& AnalyticsClient::SentEvents() {
-    return S().sent;
+    return Client().sent;
 }
 void AnalyticsClient::ClearSentEvents() {
-    S().sent.clear();
+    Client().sent.clear();
 }
 
 std::filesystem::path AnalyticsClient::LogPath() {
@@ -158,17 +158,17 @@ std::filesystem::path AnalyticsClient::LogPath() {
 }
 
 void AnalyticsClient::SetLogSizeLimit(std::size_t bytes) {
-    S().logLimit = bytes < kMinLogLimit ? kMinLogLimit : bytes;
+    Client().logLimit = bytes < kMinLogLimit ? kMinLogLimit : bytes;
 }
 std::size_t AnalyticsClient::LogSizeLimit() {
-    return S().logLimit;
+    return Client().logLimit;
 }
 
 void AnalyticsClient::ResetForTests() {
-    S().initialized = false;
-    S().logLimit = kDefaultLogLimit;
-    S().writeErrorReported = false;
-    S().sent.clear();
+    Client().initialized = false;
+    Client().logLimit = kDefaultLogLimit;
+    Client().writeErrorReported = false;
+    Client().sent.clear();
 }
 
 }  // namespace mg

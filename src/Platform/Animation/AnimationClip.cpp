@@ -15,7 +15,7 @@ namespace mg {
 namespace {
 
 // Clips are immutable, so one copy per file serves every animator for the whole run.
-std::map<std::string, std::shared_ptr<const AnimationClip>>& Cache() {
+std::map<std::string, std::shared_ptr<const AnimationClip>>& ClipCache() {
     static std::map<std::string, std::shared_ptr<const AnimationClip>> cache;
     return cache;
 }
@@ -54,7 +54,7 @@ Vector3 AnimationClip::Curve::Evaluate(float time) const {
 std::shared_ptr<const AnimationClip> AnimationClip::Load(const std::string& path, std::string* error) {
     auto file = AnimationJson::Resolve(path);
     std::string key = file.lexically_normal().string();
-    if (auto it = Cache().find(key); it != Cache().end()) return it->second;
+    if (auto it = ClipCache().find(key); it != ClipCache().end()) return it->second;
 
     std::string why;
     std::shared_ptr<AnimationClip> clip;
@@ -71,7 +71,7 @@ std::shared_ptr<const AnimationClip> AnimationClip::Load(const std::string& path
         return nullptr;
     }
     clip->_path = path;
-    Cache()[key] = clip;
+    ClipCache()[key] = clip;
     return clip;
 }
 

@@ -10,7 +10,7 @@
 namespace mg {
 namespace {
 
-std::map<std::string, std::shared_ptr<const AnimatorController>>& Cache() {
+std::map<std::string, std::shared_ptr<const AnimatorController>>& ControllerCache() {
     static std::map<std::string, std::shared_ptr<const AnimatorController>> cache;
     return cache;
 }
@@ -71,7 +71,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::st
                                                                    std::string* error) {
     auto file = AnimationJson::Resolve(path);
     std::string key = file.lexically_normal().string();
-    if (auto it = Cache().find(key); it != Cache().end()) return it->second;
+    if (auto it = ControllerCache().find(key); it != ControllerCache().end()) return it->second;
 
     std::string why;
     std::shared_ptr<AnimatorController> controller;
@@ -89,7 +89,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::st
         return nullptr;
     }
     controller->_path = path;
-    Cache()[key] = controller;
+    ControllerCache()[key] = controller;
     return controller;
 }
 

@@ -23,7 +23,7 @@
 namespace mg {
 namespace {
 
-std::map<std::string, std::shared_ptr<const AudioClip>>& Cache() {
+std::map<std::string, std::shared_ptr<const AudioClip>>& AudioClipCache() {
     static std::map<std::string, std::shared_ptr<const AudioClip>> cache;
     // Each run (each test's engine) starts without the last one's sounds in memory.
     static bool resetRegistered = [] {
@@ -111,19 +111,19 @@ void AudioClip::DecodeInBackground() {
 }
 
 void AudioClip::DecodeAllNow() {
-    for (const auto& [path, clip] : Cache())
+    for (const auto& [path, clip] : AudioClipCache())
         clip->Pcm();
 }
 
 void AudioClip::ClearCache() {
-    Cache().clear();
+    AudioClipCache().clear();
 }
 
 std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& path) {
     std::filesystem::path file(path);
     if (!file.is_absolute()) file = Files::ContentPath() / file;
     std::string key = file.lexically_normal().string();
-    if (auto it = Cache().find(key); it != Cache().end()) return it->second;
+    if (auto it = AudioClipCache().find(key); it != AudioClipCache().end()) return it->second;
 
     auto clip = std::make_shared<AudioClip>();
     clip->_name = file.stem().string();
@@ -141,7 +141,7 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& path) {
         return clip;
     }
     clip->_encoded = std::move(*bytes);
-    Cache()[key] = clip;
+    AudioClipCache()[key] = clip;
     AudioClipDecoder::Get().Queue(clip);
     return clip;
 }

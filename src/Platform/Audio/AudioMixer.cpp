@@ -13,7 +13,7 @@
 namespace mg {
 namespace {
 
-std::map<std::string, std::shared_ptr<AudioMixer>>& Cache() {
+std::map<std::string, std::shared_ptr<AudioMixer>>& MixerCache() {
     static std::map<std::string, std::shared_ptr<AudioMixer>> cache;
     // Mixer settings belong to one run: a new engine (a new test) starts from the files.
     static bool resetRegistered = [] {
@@ -38,13 +38,13 @@ std::filesystem::path ResolveMixer(const std::string& resourcePath) {
 }  // namespace
 
 void AudioMixer::ClearCache() {
-    Cache().clear();
+    MixerCache().clear();
 }
 
 std::shared_ptr<AudioMixer> AudioMixer::Load(const std::string& resourcePath, std::string* error) {
     auto file = ResolveMixer(resourcePath);
     std::string key = file.lexically_normal().string();
-    if (auto it = Cache().find(key); it != Cache().end()) return it->second;
+    if (auto it = MixerCache().find(key); it != MixerCache().end()) return it->second;
 
     std::string why;
     std::shared_ptr<AudioMixer> mixer;
@@ -64,7 +64,7 @@ std::shared_ptr<AudioMixer> AudioMixer::Load(const std::string& resourcePath, st
         return nullptr;
     }
     mixer->_path = resourcePath;
-    Cache()[key] = mixer;
+    MixerCache()[key] = mixer;
     return mixer;
 }
 

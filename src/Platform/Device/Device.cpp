@@ -22,14 +22,14 @@ struct State {
     std::string platformOverride;
     bool quit = false;
 };
-State& S() {
+State& DeviceState() {
     static State s;
     return s;
 }
 }  // namespace
 
 std::string Device::SystemLanguage() {
-    if (!S().languageOverride.empty()) return S().languageOverride;
+    if (!DeviceState().languageOverride.empty()) return DeviceState().languageOverride;
     for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANGUAGE", "LANG"}) {
         const char* v = std::getenv(var);
         if (!v || !*v) continue;
@@ -46,7 +46,7 @@ std::string Device::SystemLanguage() {
 }
 
 void Device::OverrideSystemLanguage(const std::string& code) {
-    S().languageOverride = code;
+    DeviceState().languageOverride = code;
 }
 
 void Device::Vibrate() {
@@ -56,15 +56,15 @@ void Device::Vibrate() {
 void Device::Vibrate(float seconds, float strength) {
     seconds = std::clamp(seconds, 0.f, 2.f);
     strength = std::clamp(strength, 0.f, 1.f);
-    ++S().vibrations;
-    if (S().vibrationHandler) S().vibrationHandler(seconds, strength);
+    ++DeviceState().vibrations;
+    if (DeviceState().vibrationHandler) DeviceState().vibrationHandler(seconds, strength);
 }
 
 int Device::vibrationCount() {
-    return S().vibrations;
+    return DeviceState().vibrations;
 }
 void Device::SetVibrationHandler(std::function<void(float, float)> handler) {
-    S().vibrationHandler = std::move(handler);
+    DeviceState().vibrationHandler = std::move(handler);
 }
 
 bool Device::OpenURL(const std::string& url) {
@@ -78,8 +78,8 @@ bool Device::OpenURL(const std::string& url) {
             Log::Error("Refusing to open an address with control characters or spaces");
             return false;
         }
-    if (S().urlHandler) {
-        S().urlHandler(url);
+    if (DeviceState().urlHandler) {
+        DeviceState().urlHandler(url);
         return true;
     }
     pid_t pid = 0;
@@ -93,24 +93,24 @@ bool Device::OpenURL(const std::string& url) {
 }
 
 void Device::Quit() {
-    S().quit = true;
+    DeviceState().quit = true;
     if (auto* e = Engine::Current()) e->RequestQuit();
 }
 
 bool Device::quitRequested() {
-    return S().quit;
+    return DeviceState().quit;
 }
 
 void Device::SetUrlHandler(std::function<void(const std::string&)> handler) {
-    S().urlHandler = std::move(handler);
+    DeviceState().urlHandler = std::move(handler);
 }
 
 void Device::OverridePlatform(const std::string& name) {
-    S().platformOverride = name;
+    DeviceState().platformOverride = name;
 }
 
 std::string Device::Platform() {
-    if (!S().platformOverride.empty()) return S().platformOverride;
+    if (!DeviceState().platformOverride.empty()) return DeviceState().platformOverride;
 #if defined(__ANDROID__)
     return "Android";
 #elif defined(__APPLE__)
@@ -123,7 +123,7 @@ std::string Device::Platform() {
 }
 
 void Device::ResetForTests() {
-    S() = State{};
+    DeviceState() = State{};
 }
 
 }  // namespace mg

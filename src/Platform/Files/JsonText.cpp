@@ -10,7 +10,7 @@ namespace mg {
 namespace {
 
 /// The library's messages start with "[json.exception.parse_error.101] "; the rest is the reason.
-std::string Reason(const nlohmann::json::exception& e) {
+std::string JsonReason(const nlohmann::json::exception& e) {
     std::string what = e.what();
     if (what.rfind("[json.exception.", 0) == 0) {
         auto close = what.find("] ");
@@ -56,10 +56,10 @@ bool JsonText::Parse(std::string_view text, Json& out, std::string& error, int m
         out = std::move(parsed);
     } catch (const Json::out_of_range& e) {
         // "number overflow parsing '1e400'": beyond what a double holds.
-        error = "number out of range: " + Reason(e);
+        error = "number out of range: " + JsonReason(e);
         return false;
     } catch (const Json::exception& e) {
-        error = "not valid JSON: " + Reason(e);
+        error = "not valid JSON: " + JsonReason(e);
         return false;
     }
     return true;

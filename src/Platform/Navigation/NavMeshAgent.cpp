@@ -10,7 +10,7 @@
 
 namespace mg {
 namespace {
-const Vector3 kUp{0.f, 1.f, 0.f};
+const Vector3 kAgentUp{0.f, 1.f, 0.f};
 // Corners nearer than this count as reached.
 constexpr float kReached = 1e-3f;
 // A transform this far from where the agent last put it was moved by someone else.
@@ -54,7 +54,7 @@ void NavMeshAgent::OnDisable() {
 }
 
 Vector3 NavMeshAgent::Feet() const {
-    return transform().position() - kUp * baseOffset;
+    return transform().position() - kAgentUp * baseOffset;
 }
 
 bool NavMeshAgent::Place(NavigationSystem& nav, const Vector3& feet) {
@@ -179,7 +179,7 @@ bool NavMeshAgent::Warp(const Vector3& position) {
     ResetPath();
     _velocity = Vector3(0.f);
     _currentSpeed = 0.f;
-    if (updatePosition) transform().SetPosition(_position + kUp * baseOffset);
+    if (updatePosition) transform().SetPosition(_position + kAgentUp * baseOffset);
     _written = _position;
     return true;
 }
@@ -249,7 +249,7 @@ void NavMeshAgent::WriteTransform(float dt, const Vector3& moved) {
         if (Math::Magnitude(flat) > 1e-5f)
             t.SetRotation(Math::RotateTowards(t.rotation(), Math::LookRotation(flat), angularSpeed * dt));
     }
-    if (updatePosition) t.SetPosition(_position + kUp * baseOffset);
+    if (updatePosition) t.SetPosition(_position + kAgentUp * baseOffset);
     _written = _position;
 }
 

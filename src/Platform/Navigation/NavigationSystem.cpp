@@ -30,11 +30,11 @@
 namespace mg {
 namespace {
 
-NavigationSystem* g_current = nullptr;
-bool g_reportedMissing = false;
+NavigationSystem* g_currentNavigation = nullptr;
+bool g_reportedMissingNavigation = false;
 // Each engine (each run, each test) reports a missing system once.
-const bool g_resetRegistered = [] {
-    Engine::RegisterStaticReset([] { g_reportedMissing = false; });
+const bool g_navigationResetRegistered = [] {
+    Engine::RegisterStaticReset([] { g_reportedMissingNavigation = false; });
     return true;
 }();
 
@@ -64,7 +64,7 @@ void Put(const Vector3& v, float* out) {
 Vector3 Get(const float* p) {
     return {p[0], p[1], p[2]};
 }
-float FlatDistance(const Vector3& a, const Vector3& b) {
+float HorizontalDistance(const Vector3& a, const Vector3& b) {
     return std::hypot(b.x - a.x, b.z - a.z);
 }
 
@@ -339,7 +339,7 @@ struct NavigationSystem::Impl {
         dtPolyRef found = 0;
         if (dtStatusFailed(query->findNearestPoly(center, ext, &filter, &found, nearest)) || !found)
             return false;
-        if (FlatDistance(point, Get(nearest)) > kSnapReach) return false;
+        if (HorizontalDistance(point, Get(nearest)) > kSnapReach) return false;
         ref = found;
         onMesh = Get(nearest);
         return true;
@@ -374,22 +374,22 @@ struct NavigationSystem::Impl {
 };
 
 NavigationSystem::NavigationSystem(SceneManager& scenes) : _impl(std::make_unique<Impl>()) {
-    if (!g_current) g_current = this;
+    if (!g_currentNavigation) g_currentNavigation = this;
     _loaded = scenes.sceneLoaded.Subscribe([this](Scene&, LoadSceneMode) { MarkDirty(); });
     _unloaded = scenes.sceneUnloaded.Subscribe([this](Scene&) { MarkDirty(); });
 }
 
 NavigationSystem::~NavigationSystem() {
-    if (g_current == this) g_current = nullptr;
+    if (g_currentNavigation == this) g_currentNavigation = nullptr;
 }
 
 NavigationSystem* NavigationSystem::Current() {
-    return g_current;
+    return g_currentNavigation;
 }
 
 void NavigationSystem::ReportMissing() {
-    if (g_reportedMissing) return;
-    g_reportedMissing = true;
+    if (g_reportedMissingNavigation) return;
+    g_reportedMissingNavigation = true;
     Log::Error("Navigation is used, and no navigation system is installed");
 }
 
@@ -594,7 +594,7 @@ bool NavigationSystem::Impl::Move(std::uint64_t& polygon, const Vector3& from, c
     dtPolyRef ref = n > 0 ? visited[n - 1] : 0;
     Vector3 end = Get(out);
     Vector3 snapped;
-    if (n == 0 || FlatDistance(end, to) > kSnapReach) {
+    if (n == 0 || HorizontalDistance(end, to) > kSnapReach) {
         // Stopped short: mostly at a wall. But a target in the hairline gap where neighbouring
         // tiles' rounded vertices fail to meet lies inside none of the polygons, and Detour then
         // answers the nearest wall point of those it walked, however far. A target that close to
@@ -605,7 +605,7 @@ bool NavigationSystem::Impl::Move(std::uint64_t& polygon, const Vector3& from, c
             return true;
         }
         // Sliding along a wall never moves farther than asked.
-        if (n == 0 || FlatDistance(from, end) > FlatDistance(from, to) + kMoveSlack) return false;
+        if (n == 0 || HorizontalDistance(from, end) > HorizontalDistance(from, to) + kMoveSlack) return false;
     }
     // The last polygon walked holds the result only when the walk was not cut short, and a result
     // on a tile edge can fall just outside it by rounding.

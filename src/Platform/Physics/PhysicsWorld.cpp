@@ -19,10 +19,10 @@ namespace mg {
 
 namespace {
 
-PhysicsWorld* g_current = nullptr;
+PhysicsWorld* g_currentPhysics = nullptr;
 bool g_reportedMissing = false;
 // Each engine (each run, each test) reports a missing system once.
-const bool g_resetRegistered = [] {
+const bool g_physicsResetRegistered = [] {
     Engine::RegisterStaticReset([] { g_reportedMissing = false; });
     return true;
 }();
@@ -662,16 +662,16 @@ struct PhysicsWorld::Impl {
 };
 
 PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>()) {
-    if (!g_current) g_current = this;
+    if (!g_currentPhysics) g_currentPhysics = this;
 }
 
 PhysicsWorld::~PhysicsWorld() {
     _impl.reset();
-    if (g_current == this) g_current = nullptr;
+    if (g_currentPhysics == this) g_currentPhysics = nullptr;
 }
 
 PhysicsWorld* PhysicsWorld::Current() {
-    return g_current;
+    return g_currentPhysics;
 }
 
 void PhysicsWorld::ReportMissing() {

@@ -21,7 +21,7 @@ bool IsCorruption(int code) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-std::string Quoted(const fs::path& path) {
+std::string QuotedPath(const fs::path& path) {
     return "\"" + path.string() + "\"";
 }
 
@@ -53,7 +53,7 @@ bool MoveAside(const fs::path& file, const char* tag, fs::path* aside, std::stri
     for (const char* suffix : {"-wal", "-journal"}) {
         fs::path side = file.string() + suffix;
         if (fs::exists(side, ec)) fs::rename(side, aside->string() + suffix, ec);
-        if (ec) Log::Warning("Preferences: could not move " + Quoted(side) + " aside: " + ec.message());
+        if (ec) Log::Warning("Preferences: could not move " + QuotedPath(side) + " aside: " + ec.message());
     }
     // The shared-memory index is rebuilt from the journal; a stale one must not meet the fresh file.
     fs::remove(file.string() + "-shm", ec);
@@ -110,8 +110,8 @@ std::unique_ptr<PreferencesStore> PreferencesStore::Open(const fs::path& file) {
     if (!folder.empty() && !fs::is_directory(folder, ec)) {
         fs::create_directories(folder, ec);
         if (ec || !fs::is_directory(folder, ec)) {
-            store->Report(LogLevel::Error, "Preferences: cannot create the folder " + Quoted(folder) +
-                                               " for " + Quoted(file) + ": " +
+            store->Report(LogLevel::Error, "Preferences: cannot create the folder " + QuotedPath(folder) +
+                                               " for " + QuotedPath(file) + ": " +
                                                (ec ? ec.message() : "not a folder") + inMemory);
             return store;
         }
@@ -122,7 +122,7 @@ std::unique_ptr<PreferencesStore> PreferencesStore::Open(const fs::path& file) {
         const char* kind = fs::is_directory(status) ? "a folder"
                            : fs::is_fifo(status)    ? "a FIFO"
                                                     : "not a file";
-        store->Report(LogLevel::Error, "Preferences: cannot open " + Quoted(file) + ": it is " + kind +
+        store->Report(LogLevel::Error, "Preferences: cannot open " + QuotedPath(file) + ": it is " + kind +
                                            ", not a regular file" + inMemory);
         return store;
     }
@@ -132,7 +132,7 @@ std::unique_ptr<PreferencesStore> PreferencesStore::Open(const fs::path& file) {
     if (result == AttachResult::Corrupt || result == AttachResult::Foreign) {
         bool corrupt = result == AttachResult::Corrupt;
         const std::string what =
-            Quoted(file) + (corrupt ? " is damaged (" : " holds another program's data (") + why + ")";
+            QuotedPath(file) + (corrupt ? " is damaged (" : " holds another program's data (") + why + ")";
         fs::path aside;
         std::string moveWhy;
         if (!MoveAside(file, corrupt ? ".corrupt-" : ".foreign-", &aside, &moveWhy)) {
@@ -140,7 +140,7 @@ std::unique_ptr<PreferencesStore> PreferencesStore::Open(const fs::path& file) {
                                                moveWhy + ")" + inMemory);
             return store;
         }
-        store->Report(LogLevel::Error, "Preferences: " + what + "; moved it to " + Quoted(aside) +
+        store->Report(LogLevel::Error, "Preferences: " + what + "; moved it to " + QuotedPath(aside) +
                                            " and started a fresh store");
         result = store->Attach(file, Access::ReadWrite, &why);
     }
@@ -155,14 +155,14 @@ std::unique_ptr<PreferencesStore> PreferencesStore::Open(const fs::path& file) {
             std::string journal;
             if (access == Access::Immutable && fs::file_size(file.string() + "-wal", ec) > 0 && !ec)
                 journal = "; its latest changes wait in the journal and cannot be read without writing";
-            store->Report(LogLevel::Error, "Preferences: cannot write " + Quoted(file) + " (" + why +
+            store->Report(LogLevel::Error, "Preferences: cannot write " + QuotedPath(file) + " (" + why +
                                                "); opened it read-only: settings and progress are read, "
                                                "changes hold for this run only" +
                                                journal);
             return store;
         }
     }
-    store->Report(LogLevel::Error, "Preferences: cannot open " + Quoted(file) + ": " + why + inMemory);
+    store->Report(LogLevel::Error, "Preferences: cannot open " + QuotedPath(file) + ": " + why + inMemory);
     return store;
 }
 
@@ -293,7 +293,7 @@ bool PreferencesStore::LoadValues(sqlite3_stmt* select, std::string* why) {
         if (type == kTypeInt) {
             sqlite3_int64 value = sqlite3_column_int64(select, 2);
             if (value < INT_MIN || value > INT_MAX) {
-                Log::Warning("Preferences: skipped \"" + key + "\" in " + Quoted(_file) + ": " +
+                Log::Warning("Preferences: skipped \"" + key + "\" in " + QuotedPath(_file) + ": " +
                              std::to_string(value) + " does not fit an int");
                 continue;
             }
@@ -303,8 +303,8 @@ bool PreferencesStore::LoadValues(sqlite3_stmt* select, std::string* why) {
         } else if (type == kTypeString) {
             _values[key] = text(2);
         } else {
-            Log::Warning("Preferences: skipped \"" + key + "\" in " + Quoted(_file) + ": unknown type \"" +
-                         type + "\"");
+            Log::Warning("Preferences: skipped \"" + key + "\" in " + QuotedPath(_file) +
+                         ": unknown type \"" + type + "\"");
         }
     }
     if (code != SQLITE_DONE) {
@@ -394,7 +394,7 @@ void PreferencesStore::DeleteAll() {
     if (!Writable("")) return;
     std::string why;
     if (!Run(_deleteAll.get(), &why))
-        Log::Error("Preferences: could not delete every key in " + Quoted(_file) + ": " + why +
+        Log::Error("Preferences: could not delete every key in " + QuotedPath(_file) + ": " + why +
                    "; the keys are gone for this run only");
 }
 
@@ -421,7 +421,7 @@ bool PreferencesStore::Run(sqlite3_stmt* statement, std::string* why) {
 }
 
 std::string PreferencesStore::Describe(std::string_view key) const {
-    return "\"" + std::string(key) + "\" in " + Quoted(_file);
+    return "\"" + std::string(key) + "\" in " + QuotedPath(_file);
 }
 
 }  // namespace mg

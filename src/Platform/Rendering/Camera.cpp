@@ -16,7 +16,7 @@ std::vector<Camera*>& Enabled() {
 }
 
 // A new engine starts with no cameras, whatever a previous run left.
-const bool g_resetRegistered = [] {
+const bool g_cameraResetRegistered = [] {
     Engine::RegisterStaticReset([] { Enabled().clear(); });
     return true;
 }();

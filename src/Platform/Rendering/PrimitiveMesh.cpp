@@ -10,7 +10,7 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-struct Builder {
+struct MeshBuilder {
     std::vector<Vector3> positions;
     std::vector<Vector3> normals;
     std::vector<Vector2> uvs;
@@ -40,7 +40,7 @@ struct Builder {
 };
 
 // A ring of vertices at height y with radius r, normals given by the caller's profile.
-void Lathe(Builder& b, const std::vector<Vector3>& profile, const std::vector<Vector2>& profileNormals,
+void Lathe(MeshBuilder& b, const std::vector<Vector3>& profile, const std::vector<Vector2>& profileNormals,
            int segments, float vStart, float vEnd) {
     // profile: (radius, y) pairs in .x/.y; normals as (radial, y).
     int rows = static_cast<int>(profile.size());
@@ -66,7 +66,7 @@ void Lathe(Builder& b, const std::vector<Vector3>& profile, const std::vector<Ve
         }
 }
 
-void Cap(Builder& b, float radius, float y, float ny, int segments) {
+void Cap(MeshBuilder& b, float radius, float y, float ny, int segments) {
     std::uint32_t centre = b.Vertex({0.f, y, 0.f}, {0.f, ny, 0.f}, {0.5f, 0.5f});
     std::uint32_t first = static_cast<std::uint32_t>(b.positions.size());
     for (int s = 0; s <= segments; ++s) {
@@ -81,7 +81,7 @@ void Cap(Builder& b, float radius, float y, float ny, int segments) {
 }  // namespace
 
 std::shared_ptr<const Mesh> PrimitiveMesh::Box(const Vector3& size) {
-    Builder b;
+    MeshBuilder b;
     Vector3 h = size * 0.5f;
     // Each face: its normal and two axes spanning it.
     const Vector3 faces[6][3] = {
@@ -103,7 +103,7 @@ std::shared_ptr<const Mesh> PrimitiveMesh::Box(const Vector3& size) {
 }
 
 std::shared_ptr<const Mesh> PrimitiveMesh::Plane(const Vector2& size) {
-    Builder b;
+    MeshBuilder b;
     Vector2 h = size * 0.5f;
     Vector3 n{0.f, 1.f, 0.f};
     std::uint32_t a = b.Vertex({-h.x, 0.f, -h.y}, n, {0.f, 0.f});
@@ -116,7 +116,7 @@ std::shared_ptr<const Mesh> PrimitiveMesh::Plane(const Vector2& size) {
 
 std::shared_ptr<const Mesh> PrimitiveMesh::Cylinder(float radius, float height, int segments) {
     segments = std::max(segments, 3);
-    Builder b;
+    MeshBuilder b;
     float h = height * 0.5f;
     Lathe(b, {{radius, -h, 0.f}, {radius, h, 0.f}}, {{1.f, 0.f}, {1.f, 0.f}}, segments, 0.f, 1.f);
     Cap(b, radius, h, 1.f, segments);
@@ -141,7 +141,7 @@ std::shared_ptr<const Mesh> PrimitiveMesh::Capsule(float radius, float height, i
         profile.push_back({radius * std::cos(a), half + radius * std::sin(a), 0.f});
         normals.push_back({std::cos(a), std::sin(a)});
     }
-    Builder b;
+    MeshBuilder b;
     Lathe(b, profile, normals, segments, 0.f, 1.f);
     return b.Build();
 }
@@ -156,7 +156,7 @@ std::shared_ptr<const Mesh> PrimitiveMesh::Sphere(float radius, int segments) {
         profile.push_back({radius * std::cos(a), radius * std::sin(a), 0.f});
         normals.push_back({std::cos(a), std::sin(a)});
     }
-    Builder b;
+    MeshBuilder b;
     Lathe(b, profile, normals, segments, 0.f, 1.f);
     return b.Build();
 }

@@ -9,7 +9,7 @@
 namespace mg {
 namespace {
 
-WallClock::TimePoint FromEpochMicros(std::int64_t us) {
+WallClock::TimePoint PlaybackTimeAt(std::int64_t us) {
     return WallClock::TimePoint(
         std::chrono::duration_cast<WallClock::Clock::duration>(std::chrono::microseconds(us)));
 }
@@ -17,7 +17,7 @@ WallClock::TimePoint FromEpochMicros(std::int64_t us) {
 }  // namespace
 
 ReplayPlayer::ReplayPlayer(const Replay& replay) : _replay(replay) {
-    WallClock::Hold(FromEpochMicros(_replay.startEpochMicros));
+    WallClock::Hold(PlaybackTimeAt(_replay.startEpochMicros));
 }
 
 ReplayPlayer::~ReplayPlayer() {
@@ -32,7 +32,7 @@ float ReplayPlayer::BeginFrame(InputSystem* input, const std::function<void(cons
         const bool fed = input && input->Feed(e);
         if (!fed && host) host(e);
     }
-    WallClock::Hold(FromEpochMicros(_replay.startEpochMicros + f.wallMicros));
+    WallClock::Hold(PlaybackTimeAt(_replay.startEpochMicros + f.wallMicros));
     return f.delta;
 }
 

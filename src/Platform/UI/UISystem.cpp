@@ -16,7 +16,7 @@ bool Blocked(const GameObject& g) {
     return false;
 }
 
-float GroupAlpha(const GameObject& g) {
+float CanvasGroupAlpha(const GameObject& g) {
     float a = 1.f;
     for (auto* group : g.GetComponents<CanvasGroup>())
         if (group->enabled()) a *= group->alpha;
@@ -49,7 +49,7 @@ std::vector<UISystem::DrawItem> UISystem::CollectDrawList() const {
             Rect r = parentRect;
             if (auto* rt = g.GetComponent<RectTransform>(); rt && &g != &canvas->gameObject())
                 r = rt->Compute(parentRect);
-            float a = alpha * GroupAlpha(g);
+            float a = alpha * CanvasGroupAlpha(g);
             for (auto* graphic : g.GetComponents<Graphic>()) {
                 if (!graphic->enabled()) continue;
                 items.push_back(

@@ -17,7 +17,7 @@ const char* kKeyboard = "keyboard";
 const char* kGamepad = "gamepad";
 // Look-axis units a frame at a full push of the right stick: about a half turn a second.
 constexpr float kStickLook = 12.f;
-constexpr float kReferenceFrameTime = 1.f / 60.f;
+constexpr float kMouseReferenceFrameTime = 1.f / 60.f;
 
 float Stick(Sint16 raw) {
     float v = std::clamp(static_cast<float>(raw) / 32767.f, -1.f, 1.f);
@@ -156,7 +156,7 @@ void DesktopInput::Handle(const SDL_Event& e, InputSystem& input) {
                                 {ToPixelsX(float(e.motion.x)), ToPixelsY(float(e.motion.y))});
             if (_looking) {
                 // As the look area does: canvas units, as if moved in a 1/60 s frame.
-                float perFrame = _frameTime > 0.f ? kReferenceFrameTime / _frameTime : 1.f;
+                float perFrame = _frameTime > 0.f ? kMouseReferenceFrameTime / _frameTime : 1.f;
                 input.AddAxisDelta("H", float(e.motion.xrel) * _pixelRatioX / _lookScale * perFrame);
                 input.AddAxisDelta("Y", -float(e.motion.yrel) * _pixelRatioY / _lookScale * perFrame);
             }

@@ -26,7 +26,7 @@ public:
     }
 };
 
-mg::Json DoorScene(bool playAutomatically) {
+mg::Json AnimationDoorScene(bool playAutomatically) {
     return {{"objects",
              {{{"name", "Door"},
                {"components",
@@ -43,7 +43,7 @@ float LeafYaw(mgtest::TestWorld& w) {
 
 TEST(ClipAnimation, SwingsForwardsAndBackwardsToTheRightPose) {
     mgtest::TestWorld w;
-    w.Load("S", DoorScene(false));
+    w.Load("S", AnimationDoorScene(false));
     auto* anim = w.Find("Door")->GetComponent<mg::Animation>();
     auto* events = w.Find("Door")->AddComponent<DoorEvents>();
     w.Frames(2);
@@ -82,7 +82,7 @@ TEST(ClipAnimation, SwingsForwardsAndBackwardsToTheRightPose) {
 TEST(ClipAnimation, PlayAutomaticallyStartsOnTheFirstStepUnlessSwitchedOff) {
     for (bool automatic : {true, false}) {
         mgtest::TestWorld w;
-        w.Load("S", DoorScene(automatic));
+        w.Load("S", AnimationDoorScene(automatic));
         w.Frames(1);
         EXPECT_EQ(w.Find("Door")->GetComponent<mg::Animation>()->isPlaying(), automatic);
     }
@@ -90,7 +90,7 @@ TEST(ClipAnimation, PlayAutomaticallyStartsOnTheFirstStepUnlessSwitchedOff) {
 
 TEST(Tween, ReachesThePointOnTimeAndCallsBackOnce) {
     mgtest::TestWorld w;
-    w.Load("S", DoorScene(false));
+    w.Load("S", AnimationDoorScene(false));
     mg::Transform& door = w.Find("Door")->transform();
     door.SetPosition({1.f, 0.f, 0.f});
     int done = 0;
@@ -110,7 +110,7 @@ TEST(Tween, ReachesThePointOnTimeAndCallsBackOnce) {
 
 TEST(Tween, ANewMoveReplacesTheOldOnePauseFreezesItAndDestructionEndsItQuietly) {
     mgtest::TestWorld w;
-    w.Load("S", DoorScene(false));
+    w.Load("S", AnimationDoorScene(false));
     mg::Transform& door = w.Find("Door")->transform();
     int first = 0, second = 0;
     mg::Tween::MoveTo(door, {10.f, 0.f, 0.f}, 1.f, [&] { ++first; });

@@ -31,18 +31,18 @@ mg::Json EnemyScene(const std::string& controller = kFixtures + "enemy.json") {
              {{{"name", "Enemy"}, {"components", {{{"type", "Animator"}, {"controller", controller}}}}}}}};
 }
 
-struct Enemy {
+struct AnimatorEnemy {
     mgtest::TestWorld w;
     mg::Animator* animator = nullptr;
     EventRecorder* events = nullptr;
-    Enemy() {
+    AnimatorEnemy() {
         w.Load("S", EnemyScene());
         animator = w.Find("Enemy")->GetComponent<mg::Animator>();
         events = w.Find("Enemy")->AddComponent<EventRecorder>();
     }
 };
 
-std::shared_ptr<const mg::AnimatorController> Controller(const char* json) {
+std::shared_ptr<const mg::AnimatorController> AnimatorController(const char* json) {
     std::string error;
     auto c = mg::AnimatorController::FromJson(mg::Json::parse(json), kFixtures, "test controller", error);
     EXPECT_TRUE(c) << error;
@@ -52,7 +52,7 @@ std::shared_ptr<const mg::AnimatorController> Controller(const char* json) {
 }  // namespace
 
 TEST(AnimatorTransitions, FollowBoolAndFloatParametersThroughTheStateMachine) {
-    Enemy e;
+    AnimatorEnemy e;
     struct Step {
         const char* what;
         std::function<void(mg::Animator&)> act;
@@ -93,7 +93,7 @@ TEST(AnimatorTransitions, FollowBoolAndFloatParametersThroughTheStateMachine) {
 }
 
 TEST(AnimatorTransitions, AnyStateTriggerIsConsumedOnceAndExitTimeReturns) {
-    Enemy e;
+    AnimatorEnemy e;
     e.animator->SetBool("Patroling", true);
     e.w.Frames(10);
     ASSERT_EQ(e.animator->currentStateName(), "Walk");
@@ -124,7 +124,7 @@ TEST(AnimatorTransitions, ExitTimeBelowOneComesRoundOnEveryLoopPass) {
     mgtest::TestWorld w;
     w.Load("S", EnemyScene());
     auto* a = w.Find("Enemy")->GetComponent<mg::Animator>();
-    a->SetController(Controller(R"({
+    a->SetController(AnimatorController(R"({
         "parameters": [{"name": "Leave", "type": "bool"}],
         "states": [{"name": "Loop", "clip": {"loop": true, "length": 1}}, {"name": "Out"}],
         "transitions": [{"from": "Loop", "to": "Out", "hasExitTime": true, "exitTime": 0.5,
@@ -164,7 +164,7 @@ TEST(AnimatorPlayback, SpeedMultipliesAndUnscaledModeIgnoresThePause) {
         {"unscaled animators run through a pause", 1.f, 0.f, mg::AnimatorUpdateMode::UnscaledTime, 2.0},
     };
     for (const auto& c : cases) {
-        Enemy e;
+        AnimatorEnemy e;
         e.animator->speed = c.animatorSpeed;
         e.animator->updateMode = c.mode;
         e.animator->Play("Run");
@@ -203,7 +203,7 @@ TEST(AnimatorEvents, FireOncePerPassAlsoWhenAFrameStepsOverThem) {
          {"LeftFoodWalk", "RightFoodWalk:right"}},
     };
     for (const auto& c : cases) {
-        Enemy e;
+        AnimatorEnemy e;
         e.animator->SetBool("Patroling", true);  // or Walk fades back to Idle at once
         e.animator->Play(c.state);
         for (float dt : c.frames)
@@ -217,7 +217,7 @@ TEST(AnimatorEvents, EndEventOfAClipThatHoldsFiresOnceAndStrayEventsAreReportedO
     w.Load("S", EnemyScene());
     auto* a = w.Find("Enemy")->GetComponent<mg::Animator>();
     auto* events = w.Find("Enemy")->AddComponent<EventRecorder>();
-    a->SetController(Controller(R"({
+    a->SetController(AnimatorController(R"({
         "states": [{"name": "Open", "clip": "clips/door_open.json"},
                    {"name": "Stray", "clip": {"loop": true, "length": 0.5,
                                               "events": [{"time": 0.1, "function": "Unhandled"}]}}]})"));
@@ -232,7 +232,7 @@ TEST(AnimatorEvents, EndEventOfAClipThatHoldsFiresOnceAndStrayEventsAreReportedO
 }
 
 TEST(AnimatorPlayback, ClipPosesTheObjectAndDisablingStartsOver) {
-    Enemy e;
+    AnimatorEnemy e;
     e.animator->SetBool("Patroling", true);
     e.animator->Play("Walk");
     e.w.Seconds(0.5f);
@@ -289,7 +289,7 @@ TEST(AnimatorPlayback, CurvesFollowTheirPathThroughRenamesReparentsReordersAndDe
     w.Load("S", EnemyScene());
     mg::GameObject* rig = w.Find("Enemy");
     auto* a = rig->GetComponent<mg::Animator>();
-    a->SetController(Controller(R"({"states": [{"name": "Hold", "clip": {"loop": true, "length": 1,
+    a->SetController(AnimatorController(R"({"states": [{"name": "Hold", "clip": {"loop": true, "length": 1,
         "curves": [{"path": "Arm/Hand", "property": "position", "keys": [{"time": 0, "value": [0, 2, 0]}]}]}}]})"));
     auto make = [&](const char* name, mg::GameObject* parent) {
         mg::GameObject* g = w.engine().CreateGameObject(name);

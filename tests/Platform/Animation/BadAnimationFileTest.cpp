@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Deep(int depth) {
+std::string BadAnimationFileDeep(int depth) {
     return std::string(static_cast<std::size_t>(depth), '[') +
            std::string(static_cast<std::size_t>(depth), ']');
 }
@@ -22,8 +22,8 @@ std::string Clip(const std::string& key) {
     return R"({"curves": [{"path": "", "property": "position", "keys": [)" + key + "]}]}";
 }
 
-std::string Controller(const std::string& parameters, const std::string& state,
-                       const std::string& transition = "") {
+std::string BadAnimationFileController(const std::string& parameters, const std::string& state,
+                                       const std::string& transition = "") {
     return R"({"parameters": [)" + parameters + R"(], "states": [)" + state + R"(], "transitions": [)" +
            transition + "]}";
 }
@@ -55,36 +55,42 @@ const BadFile kBadFiles[] = {
      "'int' must be an integer within an int's range"},
     {false, R"({"events": [{"time": 0, "function": "F", "float": -1e39}]})", "'float' must be a number"},
     {false, R"({"events": [{"time": 0, "function": ["F"]}]})", "'function' must be a string"},
-    {false, R"({"curves": )" + Deep(100000) + "}", "nest deeper than 256 levels"},
+    {false, R"({"curves": )" + BadAnimationFileDeep(100000) + "}", "nest deeper than 256 levels"},
     {true, "5", "must hold a JSON object"},
     {true, R"({"states": 5})", "'states' must be a list"},
     {true, R"({"states": [5]})", "state 0: expected an object"},
     {true, R"({"states": [{"name": 5}]})", "state 0: 'name' must be a string"},
-    {true, Controller("", R"({"name": "A", "speed": 1e400})"), "number out of range"},
-    {true, Controller("", R"({"name": "A", "speed": 1e39})"),
+    {true, BadAnimationFileController("", R"({"name": "A", "speed": 1e400})"), "number out of range"},
+    {true, BadAnimationFileController("", R"({"name": "A", "speed": 1e39})"),
      "'speed' must be a number within a float's range"},
-    {true, Controller(R"({"name": "F", "type": "float", "default": -1e39})", R"({"name": "A"})"),
-     "'default' must be a number within a float's range"},
-    {true, Controller(R"({"name": "I", "type": "int", "default": 4294967297})", R"({"name": "A"})"),
-     "'default' must be an integer within an int's range"},
-    {true, Controller(R"({"name": 7, "type": "int"})", R"({"name": "A"})"), "'name' must be a string"},
     {true,
-     Controller(
+     BadAnimationFileController(R"({"name": "F", "type": "float", "default": -1e39})", R"({"name": "A"})"),
+     "'default' must be a number within a float's range"},
+    {true,
+     BadAnimationFileController(R"({"name": "I", "type": "int", "default": 4294967297})", R"({"name": "A"})"),
+     "'default' must be an integer within an int's range"},
+    {true, BadAnimationFileController(R"({"name": 7, "type": "int"})", R"({"name": "A"})"),
+     "'name' must be a string"},
+    {true,
+     BadAnimationFileController(
          "",
          R"({"name": "A", "clip": {"curves": [{"property": "scale", "keys": [{"value": [1e39, 0, 0]}]}]}})"),
      "state 'A' clip curve 0 key 0 value: expected a list of three numbers"},
-    {true, Controller("", R"({"name": "A", "clip": 5})"), "'clip' must be a path or a clip object"},
+    {true, BadAnimationFileController("", R"({"name": "A", "clip": 5})"),
+     "'clip' must be a path or a clip object"},
     {true,
-     Controller("", R"({"name": "A"})", R"({"from": "A", "to": "A", "hasExitTime": true, "duration": 1e39})"),
+     BadAnimationFileController("", R"({"name": "A"})",
+                                R"({"from": "A", "to": "A", "hasExitTime": true, "duration": 1e39})"),
      "'duration' must be a number within a float's range"},
     {true,
-     Controller(
+     BadAnimationFileController(
          R"({"name": "F", "type": "float"})", R"({"name": "A"})",
          R"({"from": "A", "to": "A", "conditions": [{"parameter": "F", "mode": "Greater", "threshold": "x"}]})"),
      "'threshold' must be a number"},
-    {true, Controller("", R"({"name": "A"})", R"({"from": 1, "to": "A"})"), "'from' must be a string"},
+    {true, BadAnimationFileController("", R"({"name": "A"})", R"({"from": 1, "to": "A"})"),
+     "'from' must be a string"},
     {true, R"({"states": [{"name": "A"}], "defaultState": ["A"]})", "'defaultState' must be a string"},
-    {true, Deep(300), "nest deeper than 256 levels"},
+    {true, BadAnimationFileDeep(300), "nest deeper than 256 levels"},
 };
 
 }  // namespace

@@ -25,7 +25,7 @@ namespace {
 
 using mgtest::TempDir;
 
-const std::string kAudio = MAULGRIM_TEST_FIXTURES "/audio/";
+const std::string kAudioClipAudio = MAULGRIM_TEST_FIXTURES "/audio/";
 
 void Put(std::string& out, std::uint64_t v, int bytes) {
     for (int i = 0; i < bytes; ++i)
@@ -163,7 +163,7 @@ TEST(WavReader, RefusesWhatItCannotPlayWithTheReason) {
 
 TEST(AudioClip, LoadsOggAndWavFromFilesAndCachesThem) {
     mg::LogCapture log;
-    auto ogg = mg::AudioClip::Load(kAudio + "tone_stereo_1s.ogg");
+    auto ogg = mg::AudioClip::Load(kAudioClipAudio + "tone_stereo_1s.ogg");
     ASSERT_FALSE(ogg->empty());
     EXPECT_EQ(ogg->name(), "tone_stereo_1s");
     EXPECT_EQ(ogg->channels(), 2);
@@ -173,20 +173,20 @@ TEST(AudioClip, LoadsOggAndWavFromFilesAndCachesThem) {
     EXPECT_NEAR(ZeroCrossings(*ogg, 0), 880, 8);
     EXPECT_NEAR(ZeroCrossings(*ogg, 1), 1760, 8);
 
-    auto wav = mg::AudioClip::Load(kAudio + "tone_1s.wav");
+    auto wav = mg::AudioClip::Load(kAudioClipAudio + "tone_1s.wav");
     EXPECT_EQ(wav->channels(), 1);
     EXPECT_EQ(wav->frames(), 8000u);
     EXPECT_DOUBLE_EQ(wav->length(), 1.0);
     EXPECT_NEAR(ZeroCrossings(*wav, 0), 880, 4);
 
-    EXPECT_EQ(mg::AudioClip::Load(kAudio + "tone_1s.wav"), wav);
+    EXPECT_EQ(mg::AudioClip::Load(kAudioClipAudio + "tone_1s.wav"), wav);
     EXPECT_EQ(log.CountLevel(mg::LogLevel::Error), 0);
 }
 
 TEST(AudioClip, MissingOrBrokenFileGivesOneErrorNamingThePathAndAnEmptyClip) {
     TempDir dir;
     const std::string broken[] = {
-        kAudio + "no_such_sound.ogg",
+        kAudioClipAudio + "no_such_sound.ogg",
         dir.Write("garbage.ogg", "OggS but nothing after it"),
         dir.Write("text.wav", "hello"),
     };

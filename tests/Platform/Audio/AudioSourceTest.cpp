@@ -20,8 +20,8 @@
 
 namespace {
 
-const std::string kAudio = MAULGRIM_TEST_FIXTURES "/audio/";
-constexpr float kFrame = 0.01f;
+const std::string kAudioSourceAudio = MAULGRIM_TEST_FIXTURES "/audio/";
+constexpr float kAudioSourceFrame = 0.01f;
 
 mg::AudioClipHandle Tone(double seconds) {
     mg::PcmBuffer pcm{1, 8000, std::vector<std::int16_t>(static_cast<std::size_t>(seconds * 8000), 0)};
@@ -39,9 +39,9 @@ struct Speaker {
     }
     // Runs 10 ms frames until `seconds` have passed since the sound started.
     void Until(double seconds) {
-        int target = static_cast<int>(std::lround(seconds / kFrame));
+        int target = static_cast<int>(std::lround(seconds / kAudioSourceFrame));
         for (; frames < target; ++frames)
-            w.Frames(1, kFrame);
+            w.Frames(1, kAudioSourceFrame);
     }
     mg::HeadlessAudioOutput& output() {
         return static_cast<mg::HeadlessAudioOutput&>(w.engine().GetSystem<mg::AudioSystem>()->output());
@@ -84,7 +84,7 @@ TEST(HeadlessAudio, IsPlayingEndsExactlyWhenTheClipWouldEnd) {
         else
             s.source->Play();
         for (const auto& check : c.checks) {
-            if (c.stopAt >= 0 && check.at > c.stopAt && s.frames * kFrame < c.stopAt) {
+            if (c.stopAt >= 0 && check.at > c.stopAt && s.frames * kAudioSourceFrame < c.stopAt) {
                 s.Until(c.stopAt);
                 s.source->Stop();
             }
@@ -148,13 +148,14 @@ TEST(HeadlessAudio, EveryStartOfAClipOrAOneShotIsAnnouncedWithItsClipButNotFromA
 
 TEST(HeadlessAudio, SceneDataNamesClipsAndGroupsByPathAndPlaysOnAwake) {
     mg::LogCapture log;
-    const std::string clip = kAudio + "tone_1s.wav";
-    Speaker s(mg::Json::array({{{"type", "AudioSource"},
-                                {"clip", clip},
-                                {"outputAudioMixerGroup",
-                                 {{"mixer", kAudio + "mixers/Test.json"}, {"group", "Master/Effects/Steps"}}},
-                                {"volume", 0.5},
-                                {"spatialBlend", 1.0}}}));
+    const std::string clip = kAudioSourceAudio + "tone_1s.wav";
+    Speaker s(mg::Json::array(
+        {{{"type", "AudioSource"},
+          {"clip", clip},
+          {"outputAudioMixerGroup",
+           {{"mixer", kAudioSourceAudio + "mixers/Test.json"}, {"group", "Master/Effects/Steps"}}},
+          {"volume", 0.5},
+          {"spatialBlend", 1.0}}}));
     EXPECT_TRUE(s.source->isPlaying());
     ASSERT_NE(s.source->outputAudioMixerGroup, nullptr);
     EXPECT_EQ(s.source->outputAudioMixerGroup->path(), "Master/Effects/Steps");
@@ -171,7 +172,8 @@ TEST(HeadlessAudio, SceneDataNamesClipsAndGroupsByPathAndPlaysOnAwake) {
 
 TEST(HeadlessAudio, MissingClipInSceneDataLogsOneErrorAndStaysSilent) {
     mg::LogCapture log;
-    Speaker s(mg::Json::array({{{"type", "AudioSource"}, {"clip", kAudio + "sounds/door_open.ogg"}}}));
+    Speaker s(
+        mg::Json::array({{{"type", "AudioSource"}, {"clip", kAudioSourceAudio + "sounds/door_open.ogg"}}}));
     ASSERT_NE(s.source, nullptr);
     EXPECT_EQ(log.CountLevel(mg::LogLevel::Error), 1);
     EXPECT_EQ(log.Count("sounds/door_open.ogg"), 1);
@@ -208,7 +210,7 @@ TEST(AudioOutputs, OpenALVoicesStartAndStopOnTheSilentDriver) {
     std::string error;
     auto output = mg::OpenALAudioOutput::Open("", error);
     if (!output) GTEST_SKIP() << error;
-    auto stereo = mg::AudioClip::Load(kAudio + "tone_stereo_1s.ogg");
+    auto stereo = mg::AudioClip::Load(kAudioSourceAudio + "tone_stereo_1s.ogg");
     mg::AudioVoiceParams flat, placed;
     placed.spatial = true;
     placed.position = {2.f, 0.f, 5.f};

@@ -11,8 +11,8 @@
 
 namespace {
 
-class Probe : public mg::Component {
-    MG_COMPONENT(Probe)
+class AssertProbe : public mg::Component {
+    MG_COMPONENT(AssertProbe)
 };
 
 // A failing assert's line, as written on stderr or to the log.
@@ -49,19 +49,19 @@ TEST(AssertDeathTest, AFailureNamesFileLineConditionAndMessageThenAborts) {
 
 TEST(AssertDeathTest, ReachingThroughARefToADestroyedObjectAborts) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    auto probe = std::make_unique<Probe>();
-    mg::Ref<Probe> ref(probe.get());
+    auto probe = std::make_unique<AssertProbe>();
+    mg::Ref<AssertProbe> ref(probe.get());
     probe.reset();
     ASSERT_TRUE(ref.RefersToDestroyed());
     EXPECT_DEATH((void)ref->enabled(),
                  "Platform/Core/Ref\\.h:[0-9]+: assertion failed: object: Ref used after");
     EXPECT_DEATH((void)(*ref).enabled(), "Ref\\.h:[0-9]+: assertion failed");
-    EXPECT_DEATH((void)mg::Ref<Probe>()->enabled(), "Ref\\.h:[0-9]+: assertion failed");
+    EXPECT_DEATH((void)mg::Ref<AssertProbe>()->enabled(), "Ref\\.h:[0-9]+: assertion failed");
 }
 
 TEST(AssertDeathTest, AComponentWithoutAGameObjectAbortsWhenAskedForIt) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    Probe probe;
+    AssertProbe probe;
     EXPECT_DEATH((void)probe.gameObject(),
                  "Platform/Core/Component\\.h:[0-9]+: assertion failed: _owner: component used before");
     EXPECT_DEATH((void)probe.transform(), "Component\\.h:[0-9]+: assertion failed: _owner");

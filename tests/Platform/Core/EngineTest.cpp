@@ -37,9 +37,9 @@ public:
     void OnDestroy() override { Calls().push_back(label + ".OnDestroy"); }
 };
 
-struct Registered {
-    Registered() { mg::ComponentRegistry::Instance().Register<Probe>(); }
-} g_registered;
+struct EngineRegistered {
+    EngineRegistered() { mg::ComponentRegistry::Instance().Register<Probe>(); }
+} g_engineRegistered;
 
 mg::Json TwoProbes() {
     return mg::Json::parse(R"({"objects":[

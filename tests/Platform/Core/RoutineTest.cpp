@@ -43,10 +43,10 @@ public:
     }
 };
 
-struct Fixture {
+struct RoutineFixture {
     mgtest::TestWorld w;
     Runner* r;
-    Fixture() {
+    RoutineFixture() {
         w.Load("S", mg::Json::parse(R"({"objects":[{"name":"R"}]})"));
         r = w.Find("R")->AddComponent<Runner>();
     }
@@ -55,7 +55,7 @@ struct Fixture {
 }  // namespace
 
 TEST(Routines, GameSecondsPauseAtTimeScaleZeroAndRealSecondsRunOn) {
-    Fixture f;
+    RoutineFixture f;
     mg::Time::SetTimeScale(0.f);
     f.r->StartRoutine(f.r->WaitGame(2.0));
     f.r->StartRoutine(f.r->WaitReal(0.5));
@@ -69,7 +69,7 @@ TEST(Routines, GameSecondsPauseAtTimeScaleZeroAndRealSecondsRunOn) {
 }
 
 TEST(Routines, NestedRoutineResumesItsCaller) {
-    Fixture f;
+    RoutineFixture f;
     f.r->StartRoutine(f.r->Outer());
     EXPECT_EQ(f.r->log, std::vector<std::string>{"inner-start"});
     f.w.Frames(1);
@@ -78,7 +78,7 @@ TEST(Routines, NestedRoutineResumesItsCaller) {
 }
 
 TEST(Routines, StopOneStopAllAndDeactivationEndThem) {
-    Fixture f;
+    RoutineFixture f;
     int a = 0, b = 0;
     auto ida = f.r->StartRoutine(f.r->CountFrames(&a));
     f.r->StartRoutine(f.r->CountFrames(&b));
@@ -99,7 +99,7 @@ TEST(Routines, StopOneStopAllAndDeactivationEndThem) {
 }
 
 TEST(Routines, DestroyingTheOwnerStopsThemWithoutDanglingFrames) {
-    Fixture f;
+    RoutineFixture f;
     int n = 0;
     f.r->StartRoutine(f.r->CountFrames(&n));
     mg::Destroy(&f.r->gameObject());
@@ -108,7 +108,7 @@ TEST(Routines, DestroyingTheOwnerStopsThemWithoutDanglingFrames) {
 }
 
 TEST(Routines, InactiveObjectsCannotStartRoutines) {
-    Fixture f;
+    RoutineFixture f;
     f.r->gameObject().SetActive(false);
     EXPECT_EQ(f.r->StartRoutine(f.r->WaitGame(0.1)), 0u);
 }

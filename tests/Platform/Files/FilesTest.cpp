@@ -47,7 +47,7 @@ private:
     std::map<std::string, std::optional<std::string>> _saved;
 };
 
-std::vector<std::string> Names(const fs::path& dir) {
+std::vector<std::string> FilesNames(const fs::path& dir) {
     std::vector<std::string> names;
     for (const auto& item : fs::directory_iterator(dir))
         names.push_back(item.path().filename().string());
@@ -72,7 +72,7 @@ TEST(Files, writeFileAtomicThenReadFileGivesBackTheSameBytes) {
         std::optional<std::string> read = Files::ReadFile(file, &error);
         ASSERT_TRUE(read.has_value()) << error;
         EXPECT_EQ(*read, bytes);
-        EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"Krampus.dat"});
+        EXPECT_EQ(FilesNames(dir.Path()), std::vector<std::string>{"Krampus.dat"});
     }
 }
 
@@ -94,7 +94,7 @@ TEST(Files, writeFileAtomicThatCannotFinishKeepsTheOldTargetAndNamesIt) {
         EXPECT_NE(error.find("\"" + c.target.string() + "\""), std::string::npos) << c.name << ": " << error;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
     }
-    EXPECT_EQ(Names(dir.Path() / "GameData"), std::vector<std::string>{"Main.dat"});
+    EXPECT_EQ(FilesNames(dir.Path() / "GameData"), std::vector<std::string>{"Main.dat"});
     EXPECT_TRUE(fs::is_directory(dir.Path() / "GameData" / "Main.dat" / "keep"));
     EXPECT_FALSE(Files::WriteFileAtomic(dir.Path() / "Nowhere" / "x", "new"));
 }
@@ -211,7 +211,7 @@ TEST(Files, sweepRemovesOnlyTemporariesOfWritersThatAreGone) {
     std::vector<std::string> expected = kept;
     expected.push_back(".Krampus.dat.tmp-" + dead + "-5");  // folders are not ours to remove
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(Names(dir.Path()), expected);
+    EXPECT_EQ(FilesNames(dir.Path()), expected);
     EXPECT_EQ(Files::SweepStaleTemporaries(dir.Path() / "missing"), 0);
 }
 

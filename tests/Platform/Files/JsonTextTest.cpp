@@ -10,7 +10,7 @@ using mg::JsonText;
 
 namespace {
 
-std::string Nested(int depth) {
+std::string JsonTextNested(int depth) {
     return std::string(static_cast<std::size_t>(depth), '[') +
            std::string(static_cast<std::size_t>(depth), ']');
 }
@@ -29,8 +29,8 @@ TEST(JsonText, EveryLibraryErrorBecomesOneLineAndLeavesTheValueAlone) {
         {"", "not valid JSON: "},
         {"{\"a\": \"\xff\"}", "not valid JSON: "},
         {"[1] trailing", "not valid JSON: "},
-        {Nested(100000), "lists and objects nest deeper than 256 levels"},
-        {Nested(JsonText::kMaxDepth + 1), "lists and objects nest deeper than 256 levels"},
+        {JsonTextNested(100000), "lists and objects nest deeper than 256 levels"},
+        {JsonTextNested(JsonText::kMaxDepth + 1), "lists and objects nest deeper than 256 levels"},
     };
     for (const auto& c : cases) {
         Json out = "untouched";
@@ -45,7 +45,7 @@ TEST(JsonText, EveryLibraryErrorBecomesOneLineAndLeavesTheValueAlone) {
 TEST(JsonText, NestingIsCountedOutsideStringsOnly) {
     Json out;
     std::string error;
-    EXPECT_TRUE(JsonText::Parse(Nested(JsonText::kMaxDepth), out, error)) << error;
+    EXPECT_TRUE(JsonText::Parse(JsonTextNested(JsonText::kMaxDepth), out, error)) << error;
     std::string bracketsInText = "{\"a\": \"" + std::string(1000, '[') + "\\\"[\"}";
     EXPECT_TRUE(JsonText::Parse(bracketsInText, out, error)) << error;
     EXPECT_EQ(JsonText::NestingDepth(bracketsInText), 1);

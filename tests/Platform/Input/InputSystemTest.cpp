@@ -12,13 +12,13 @@ using mg::TouchPhase;
 
 namespace {
 
-struct Controls {
+struct InputSystemControls {
     mgtest::TestWorld w;
     mg::InputSystem* input = nullptr;
     int lampClicks = 0;
     mg::Subscription lamp;
 
-    Controls() {
+    InputSystemControls() {
         w.Load("Controls", mgtest::TouchControlsScene());
         input = mg::InputSystem::Current();
         lamp = w.Find("Canvas/Lamp")->GetComponent<mg::Button>()->onClick.Subscribe([this] { ++lampClicks; });
@@ -29,7 +29,7 @@ struct Controls {
 }  // namespace
 
 TEST(InputSystem, TheStrongestHeldSourceWinsAndDragDeltasLastOneFrame) {
-    Controls c;
+    InputSystemControls c;
     struct Row {
         float keyboard, pad, expected;
     };
@@ -51,7 +51,7 @@ TEST(InputSystem, TheStrongestHeldSourceWinsAndDragDeltasLastOneFrame) {
 }
 
 TEST(InputSystem, ButtonEdgesLastOneFrameAndAQuickPressIsNotLost) {
-    Controls c;
+    InputSystemControls c;
     c.input->SetButton("Jump", "keyboard", true);
     c.w.Frames(1);
     EXPECT_TRUE(Input::GetButtonDown("Jump"));
@@ -80,7 +80,7 @@ TEST(InputSystem, ButtonEdgesLastOneFrameAndAQuickPressIsNotLost) {
 }
 
 TEST(InputSystem, AWorldTouchGoesThroughItsPhasesFrameByFrame) {
-    Controls c;
+    InputSystemControls c;
     const mg::Vector2 p{400.f, 400.f};
     c.Feed(1, TouchPhase::Began, p);
     c.w.Frames(1);
@@ -120,7 +120,7 @@ TEST(InputSystem, AWorldTouchGoesThroughItsPhasesFrameByFrame) {
 }
 
 TEST(InputSystem, TouchesOnWidgetsGoToTheWidgetsAndNotToTheWorld) {
-    Controls c;
+    InputSystemControls c;
     const mg::Vector2 onLamp{100.f, 650.f}, world{400.f, 400.f};
     EXPECT_TRUE(Input::IsPointerOverWidget(onLamp));
     EXPECT_FALSE(Input::IsPointerOverWidget(world));

@@ -17,7 +17,7 @@ namespace {
 const mg::Vector2 kStickCentre{200.f, 200.f};
 const mg::Vector2 kLook{900.f, 400.f};
 
-mg::Vector2 Stick() {
+mg::Vector2 TouchControlsStick() {
     return {Input::GetAxis("Horizontal"), Input::GetAxis("Vertical")};
 }
 mg::Vector2 Look() {
@@ -41,14 +41,14 @@ TEST(OnScreenJoystick, PublishesTheDeflectionClampedToItsRadiusWithADeadZone) {
         input->FeedTouch(1, TouchPhase::Began, kStickCentre);
         input->FeedTouch(1, TouchPhase::Moved, kStickCentre + r.offset);
         w.Frames(1);
-        EXPECT_NEAR(Stick().x, r.expected.x, 1e-5f) << r.offset.x << "," << r.offset.y;
-        EXPECT_NEAR(Stick().y, r.expected.y, 1e-5f) << r.offset.x << "," << r.offset.y;
+        EXPECT_NEAR(TouchControlsStick().x, r.expected.x, 1e-5f) << r.offset.x << "," << r.offset.y;
+        EXPECT_NEAR(TouchControlsStick().y, r.expected.y, 1e-5f) << r.offset.x << "," << r.offset.y;
         EXPECT_NEAR(knob->anchoredPosition.x, r.expected.x * 100.f, 1e-3f);
         w.Frames(1);  // held while the finger rests
-        EXPECT_NEAR(Stick().x, r.expected.x, 1e-5f);
+        EXPECT_NEAR(TouchControlsStick().x, r.expected.x, 1e-5f);
         input->FeedTouch(1, TouchPhase::Ended, kStickCentre + r.offset);
         w.Frames(1);
-        EXPECT_EQ(Stick(), mg::Vector2(0.f));
+        EXPECT_EQ(TouchControlsStick(), mg::Vector2(0.f));
         EXPECT_EQ(knob->anchoredPosition, mg::Vector2(0.f));
     }
 }
@@ -66,20 +66,20 @@ TEST(OnScreenJoystick, FollowsOnlyItsOwnFingerAndLetsGoWhenHidden) {
     input->FeedTouch(2, TouchPhase::Began, kStickCentre + mg::Vector2(-50.f, 0.f));  // a second finger
     input->FeedTouch(2, TouchPhase::Moved, kStickCentre + mg::Vector2(-100.f, 0.f));
     w.Frames(1);
-    EXPECT_EQ(Stick(), mg::Vector2(0.f, 1.f));
+    EXPECT_EQ(TouchControlsStick(), mg::Vector2(0.f, 1.f));
     EXPECT_EQ(drags, 1);
     input->FeedTouch(2, TouchPhase::Ended, kStickCentre);
     w.Frames(1);
     EXPECT_TRUE(stick->held());
-    EXPECT_EQ(Stick(), mg::Vector2(0.f, 1.f));
+    EXPECT_EQ(TouchControlsStick(), mg::Vector2(0.f, 1.f));
 
     // Hiding the stick (the player hides) releases it although the finger stays down.
     w.Find("Canvas/Stick")->SetActive(false);
     w.Frames(1);
-    EXPECT_EQ(Stick(), mg::Vector2(0.f));
+    EXPECT_EQ(TouchControlsStick(), mg::Vector2(0.f));
     input->FeedTouch(1, TouchPhase::Moved, kStickCentre + mg::Vector2(100.f, 0.f));
     w.Frames(1);
-    EXPECT_EQ(Stick(), mg::Vector2(0.f));
+    EXPECT_EQ(TouchControlsStick(), mg::Vector2(0.f));
 }
 
 TEST(TouchDragArea, PublishesTheFramesDragInCanvasUnitsTimesTheSensitivity) {
@@ -126,7 +126,7 @@ TEST(TouchControls, OneFingerWalksWhileAnotherLooks) {
     input->FeedTouch(1, TouchPhase::Moved, kStickCentre + mg::Vector2(60.f, 0.f));
     input->FeedTouch(2, TouchPhase::Moved, kLook + mg::Vector2(15.f, 5.f));
     w.Frames(1);
-    EXPECT_NEAR(Stick().x, 0.6f, 1e-5f);
+    EXPECT_NEAR(TouchControlsStick().x, 0.6f, 1e-5f);
     EXPECT_EQ(Look(), mg::Vector2(15.f, 5.f));
     EXPECT_EQ(Input::touchCount(), 0);  // both belong to the controls
 
@@ -134,10 +134,10 @@ TEST(TouchControls, OneFingerWalksWhileAnotherLooks) {
     input->FeedTouch(2, TouchPhase::Ended, kLook + mg::Vector2(15.f, -5.f));
     w.Frames(1);
     EXPECT_EQ(Look(), mg::Vector2(0.f, -10.f));
-    EXPECT_NEAR(Stick().x, 0.6f, 1e-5f);
+    EXPECT_NEAR(TouchControlsStick().x, 0.6f, 1e-5f);
 
     input->FeedTouch(1, TouchPhase::Ended, kStickCentre);
     w.Frames(1);
-    EXPECT_EQ(Stick(), mg::Vector2(0.f));
+    EXPECT_EQ(TouchControlsStick(), mg::Vector2(0.f));
     EXPECT_EQ(Look(), mg::Vector2(0.f));
 }

@@ -17,7 +17,7 @@ namespace {
 using mg::NavMeshPathStatus;
 using mg::Vector3;
 
-float Flat(const Vector3& a, const Vector3& b) {
+float NavigationFlat(const Vector3& a, const Vector3& b) {
     return std::hypot(a.x - b.x, a.z - b.z);
 }
 
@@ -78,8 +78,8 @@ TEST_F(HouseNavigation, PathsAreCompletePartialOrInvalid) {
             continue;
         }
         ASSERT_GE(path.corners().size(), 2u);
-        EXPECT_LT(Flat(path.corners().front(), c.from), 0.05f);
-        float endGap = Flat(path.corners().back(), c.to);
+        EXPECT_LT(NavigationFlat(path.corners().front(), c.from), 0.05f);
+        float endGap = NavigationFlat(path.corners().back(), c.to);
         if (c.status == NavMeshPathStatus::PathComplete) {
             EXPECT_LT(endGap, 0.05f);
         } else {
@@ -207,13 +207,13 @@ TEST_F(HouseNavigation, TheAgentSteersCornerByCornerAndStopsAtTheEnd) {
     EXPECT_LE(topSpeed, agent.speed + 1e-3f);
     EXPECT_GT(topSpeed, 1.f);
     Vector3 at = w.Find("Enemy")->transform().position();
-    EXPECT_LT(Flat(at, goal), 0.02f);
+    EXPECT_LT(NavigationFlat(at, goal), 0.02f);
     EXPECT_NEAR(at.y, 0.f, 0.1f);
     EXPECT_EQ(agent.velocity(), Vector3(0.f));
     EXPECT_LT(agent.remainingDistance(), 0.02f);
     w.Frames(10);
     EXPECT_EQ(agent.velocity(), Vector3(0.f)) << "stays stopped";
-    EXPECT_LT(Flat(w.Find("Enemy")->transform().position(), goal), 0.02f);
+    EXPECT_LT(NavigationFlat(w.Find("Enemy")->transform().position(), goal), 0.02f);
 }
 
 TEST_F(HouseNavigation, TheAgentTurnsItsBodyOnlyWhenAskedTo) {
@@ -245,7 +245,7 @@ TEST_F(HouseNavigation, StoppedOrDisabledAgentsStayPut) {
     EXPECT_TRUE(agent.hasPath());
     agent.isStopped = false;
     w.Seconds(3.f);
-    EXPECT_LT(Flat(enemy->transform().position(), {5, 0, 1}), 0.02f);
+    EXPECT_LT(NavigationFlat(enemy->transform().position(), {5, 0, 1}), 0.02f);
 
     // Disabled, teleported and enabled again (how the enemy is moved): it stands where it was put.
     agent.SetEnabled(false);
@@ -257,7 +257,7 @@ TEST_F(HouseNavigation, StoppedOrDisabledAgentsStayPut) {
     enemy->transform().SetPosition({2, 0, 2});
     agent.SetEnabled(true);
     w.Seconds(0.5f);
-    EXPECT_LT(Flat(enemy->transform().position(), {2, 0, 2}), 0.02f);
+    EXPECT_LT(NavigationFlat(enemy->transform().position(), {2, 0, 2}), 0.02f);
     EXPECT_FALSE(agent.hasPath());
 }
 
@@ -269,7 +269,7 @@ TEST_F(HouseNavigation, AGivenPathIsFollowedAndResetPathDropsIt) {
     EXPECT_EQ(agent.pathStatus(), NavMeshPathStatus::PathComplete);
     EXPECT_EQ(agent.destination(), path.corners().back());
     w.Seconds(4.f);
-    EXPECT_LT(Flat(w.Find("Enemy")->transform().position(), {2, 0, 5.5f}), 0.02f);
+    EXPECT_LT(NavigationFlat(w.Find("Enemy")->transform().position(), {2, 0, 5.5f}), 0.02f);
     agent.ResetPath();
     EXPECT_FALSE(agent.hasPath());
     EXPECT_EQ(agent.remainingDistance(), 0.f);
@@ -340,21 +340,21 @@ TEST_F(OpenFloorNavigation, TheAgentWalksStraightThroughThePointWhereFourTilesMe
         ASSERT_TRUE(agent.Warp(k.from));
         ASSERT_TRUE(agent.SetDestination(k.to));
         EXPECT_EQ(agent.pathStatus(), NavMeshPathStatus::PathComplete);
-        EXPECT_NEAR(agent.path().length(), Flat(k.from, k.to), 0.05f) << "a straight path";
+        EXPECT_NEAR(agent.path().length(), NavigationFlat(k.from, k.to), 0.05f) << "a straight path";
         const float dt = 1.f / 60.f;
         Vector3 last = Walker().transform().position();
         float worstStep = 0.f, worstOffLine = 0.f;
-        for (int i = 0; i < 900 && Flat(last, k.to) > 0.01f; ++i) {
+        for (int i = 0; i < 900 && NavigationFlat(last, k.to) > 0.01f; ++i) {
             w.Frames(1, dt);
             Vector3 at = Walker().transform().position();
-            worstStep = std::max(worstStep, Flat(at, last));
+            worstStep = std::max(worstStep, NavigationFlat(at, last));
             worstOffLine = std::max(worstOffLine, OffLine(at, k.from, k.to));
             EXPECT_NEAR(at.y, 0.f, 0.1f);
             last = at;
         }
         EXPECT_LE(worstStep, agent.speed * dt + 1e-3f) << "no step outruns the agent";
         EXPECT_LT(worstOffLine, 0.05f) << "stays in the straight corridor";
-        EXPECT_LT(Flat(last, k.to), 0.02f) << "reaches the goal";
+        EXPECT_LT(NavigationFlat(last, k.to), 0.02f) << "reaches the goal";
     }
 }
 
@@ -373,8 +373,8 @@ TEST_F(OpenFloorNavigation, MovesOverTheSurfaceNeverGoFartherThanAsked) {
             std::uint64_t walking = polygon;
             Vector3 result;
             ASSERT_TRUE(nav.MoveAlongSurface(walking, from, to, result));
-            EXPECT_LE(Flat(result, from), Flat(to, from) + 1e-4f);
-            EXPECT_LT(Flat(result, to), 1e-3f) << "nothing in the way on an open floor";
+            EXPECT_LE(NavigationFlat(result, from), NavigationFlat(to, from) + 1e-4f);
+            EXPECT_LT(NavigationFlat(result, to), 1e-3f) << "nothing in the way on an open floor";
             EXPECT_NEAR(result.y, 0.f, 0.15f);
             EXPECT_TRUE(nav.IsValid(walking));
         }
@@ -401,16 +401,16 @@ TEST_F(OpenFloorNavigation, PathsFromToAndAlongTheTileSeamsAreStraight) {
         ASSERT_TRUE(mg::Navigation::CalculatePath(k.from, k.to, path));
         EXPECT_EQ(path.status(), NavMeshPathStatus::PathComplete);
         ASSERT_GE(path.corners().size(), 2u);
-        EXPECT_LT(Flat(path.corners().front(), k.from), 0.01f);
-        EXPECT_LT(Flat(path.corners().back(), k.to), 0.01f);
-        EXPECT_NEAR(path.length(), Flat(k.from, k.to), 0.01f);
+        EXPECT_LT(NavigationFlat(path.corners().front(), k.from), 0.01f);
+        EXPECT_LT(NavigationFlat(path.corners().back(), k.to), 0.01f);
+        EXPECT_NEAR(path.length(), NavigationFlat(k.from, k.to), 0.01f);
         for (const Vector3& corner : path.corners()) {
             EXPECT_LT(OffLine(corner, k.from, k.to), 0.01f);
             EXPECT_NEAR(corner.y, 0.f, 0.1f);
         }
         mg::NavMeshHit hit;
         EXPECT_TRUE(mg::Navigation::SamplePosition(k.to, 0.3f, hit));
-        EXPECT_LT(Flat(hit.position, k.to), 0.01f);
+        EXPECT_LT(NavigationFlat(hit.position, k.to), 0.01f);
     }
 }
 

@@ -14,7 +14,7 @@ using mg::CollisionFlags;
 using mg::Vector3;
 
 // What a first-person mover does each physics step: walk, and press down while grounded.
-constexpr float kStick = 0.2f;
+constexpr float kCharacterControllerStick = 0.2f;
 
 // Moves the capsule each physics step, as the game's mover does.
 class Walker : public mg::Component {
@@ -23,7 +23,8 @@ public:
     Vector3 perSecond{0.f};
     void FixedUpdate() override {
         float dt = 0.02f;
-        GetComponent<mg::CharacterController>()->Move(perSecond * dt + Vector3(0, -kStick, 0));
+        GetComponent<mg::CharacterController>()->Move(perSecond * dt +
+                                                      Vector3(0, -kCharacterControllerStick, 0));
     }
 };
 
@@ -37,13 +38,13 @@ protected:
     void PlaceAt(Vector3 feet) {
         player->transform().SetPosition(feet);
         for (int i = 0; i < 10 && !cc->isGrounded(); ++i)
-            cc->Move({0, -kStick, 0});  // settle onto the ground
+            cc->Move({0, -kCharacterControllerStick, 0});  // settle onto the ground
     }
     // `steps` moves of `perStep` sideways with the stick force; true if grounded after every one.
     bool Walk(Vector3 perStep, int steps) {
         bool alwaysGrounded = true;
         for (int i = 0; i < steps; ++i) {
-            cc->Move(perStep + Vector3(0, -kStick, 0));
+            cc->Move(perStep + Vector3(0, -kCharacterControllerStick, 0));
             alwaysGrounded = alwaysGrounded && cc->isGrounded();
         }
         return alwaysGrounded;
@@ -170,9 +171,9 @@ TEST(CharacterSlopes, ClimbsSlopesUpToTheLimitOnly) {
         w.Load("Slope", doc);
         mg::GameObject* player = w.Find("Player");
         auto* cc = player->GetComponent<mg::CharacterController>();
-        cc->Move({0, -kStick, 0});
+        cc->Move({0, -kCharacterControllerStick, 0});
         for (int i = 0; i < 100; ++i)
-            cc->Move({0, -kStick, 0.05f});
+            cc->Move({0, -kCharacterControllerStick, 0.05f});
         float y = player->transform().position().y;
         if (c.climbs) {
             EXPECT_GT(y, 1.f);

@@ -11,7 +11,7 @@ using mg::PrimitiveShape;
 using mg::Vector3;
 using Kind = PrimitiveShape::Kind;
 
-PrimitiveShape Box(Vector3 c, Vector3 half, float yawDegrees = 0.f) {
+PrimitiveShape PrimitiveShapeBox(Vector3 c, Vector3 half, float yawDegrees = 0.f) {
     PrimitiveShape s;
     s.kind = Kind::Box;
     s.center = c;
@@ -43,28 +43,35 @@ TEST(PrimitiveShapes, OverlapOnlyWhenTheyShareVolume) {
         bool overlap;
     };
     const Case cases[] = {
-        {"boxes apart", Box({0, 0, 0}, Vector3(1)), Box({2.1f, 0, 0}, Vector3(1)), false},
-        {"boxes sharing a face only", Box({0, 0, 0}, Vector3(1)), Box({2, 0, 0}, Vector3(1)), false},
-        {"boxes overlapping", Box({0, 0, 0}, Vector3(1)), Box({1.9f, 0, 0}, Vector3(1)), true},
+        {"boxes apart", PrimitiveShapeBox({0, 0, 0}, Vector3(1)), PrimitiveShapeBox({2.1f, 0, 0}, Vector3(1)),
+         false},
+        {"boxes sharing a face only", PrimitiveShapeBox({0, 0, 0}, Vector3(1)),
+         PrimitiveShapeBox({2, 0, 0}, Vector3(1)), false},
+        {"boxes overlapping", PrimitiveShapeBox({0, 0, 0}, Vector3(1)),
+         PrimitiveShapeBox({1.9f, 0, 0}, Vector3(1)), true},
         // A box turned 45 degrees faces the other's corner: only its own face axis separates them.
-        {"turned box clear of the corner", Box({0, 0, 0}, Vector3(1)), Box({2.5f, 0, 2.5f}, Vector3(1), 45),
+        {"turned box clear of the corner", PrimitiveShapeBox({0, 0, 0}, Vector3(1)),
+         PrimitiveShapeBox({2.5f, 0, 2.5f}, Vector3(1), 45), false},
+        {"turned box into the corner", PrimitiveShapeBox({0, 0, 0}, Vector3(1)),
+         PrimitiveShapeBox({1.6f, 0, 1.6f}, Vector3(1), 45), true},
+        {"sphere by a box corner", PrimitiveShapeBox({0, 0, 0}, Vector3(1)), Sphere({1.5f, 1.5f, 0}, 0.6f),
          false},
-        {"turned box into the corner", Box({0, 0, 0}, Vector3(1)), Box({1.6f, 0, 1.6f}, Vector3(1), 45),
+        {"sphere on a box corner", PrimitiveShapeBox({0, 0, 0}, Vector3(1)), Sphere({1.4f, 1.4f, 0}, 0.6f),
          true},
-        {"sphere by a box corner", Box({0, 0, 0}, Vector3(1)), Sphere({1.5f, 1.5f, 0}, 0.6f), false},
-        {"sphere on a box corner", Box({0, 0, 0}, Vector3(1)), Sphere({1.4f, 1.4f, 0}, 0.6f), true},
-        {"sphere inside a box", Box({0, 0, 0}, Vector3(2)), Sphere({0.5f, 0, 0}, 0.3f), true},
-        {"capsule standing beside a box", Box({0, 0, 0}, Vector3(1)), Capsule({1.35f, 0, 0}, 0.3f, 0.6f),
-         false},
-        {"capsule touching a box side", Box({0, 0, 0}, Vector3(1)), Capsule({1.25f, 0, 0}, 0.3f, 0.6f), true},
-        {"capsule cap dipping into a box top", Box({0, 0, 0}, Vector3(1)), Capsule({0, 1.8f, 0}, 0.3f, 0.6f),
-         true},
-        {"capsule clear of a box top", Box({0, 0, 0}, Vector3(1)), Capsule({0, 2.0f, 0}, 0.3f, 0.6f), false},
-        {"capsule across a turned box", Box({0, 0, 0}, {2, 0.5f, 0.1f}, 30),
+        {"sphere inside a box", PrimitiveShapeBox({0, 0, 0}, Vector3(2)), Sphere({0.5f, 0, 0}, 0.3f), true},
+        {"capsule standing beside a box", PrimitiveShapeBox({0, 0, 0}, Vector3(1)),
+         Capsule({1.35f, 0, 0}, 0.3f, 0.6f), false},
+        {"capsule touching a box side", PrimitiveShapeBox({0, 0, 0}, Vector3(1)),
+         Capsule({1.25f, 0, 0}, 0.3f, 0.6f), true},
+        {"capsule cap dipping into a box top", PrimitiveShapeBox({0, 0, 0}, Vector3(1)),
+         Capsule({0, 1.8f, 0}, 0.3f, 0.6f), true},
+        {"capsule clear of a box top", PrimitiveShapeBox({0, 0, 0}, Vector3(1)),
+         Capsule({0, 2.0f, 0}, 0.3f, 0.6f), false},
+        {"capsule across a turned box", PrimitiveShapeBox({0, 0, 0}, {2, 0.5f, 0.1f}, 30),
          Capsule({0, 0, 0}, 0.05f, 3, {1, 0, 0}), true},
-        {"lying capsule scraping under a box", Box({0, 1, 0}, Vector3(0.5f)),
+        {"lying capsule scraping under a box", PrimitiveShapeBox({0, 1, 0}, Vector3(0.5f)),
          Capsule({0, 0, 0}, 0.55f, 3, {1, 0, 0}), true},
-        {"lying capsule clear under a box", Box({0, 1, 0}, Vector3(0.5f)),
+        {"lying capsule clear under a box", PrimitiveShapeBox({0, 1, 0}, Vector3(0.5f)),
          Capsule({0, 0, 0}, 0.45f, 3, {0, 0, 1}), false},
         {"parallel capsules apart", Capsule({0, 0, 0}, 0.3f, 1), Capsule({0.7f, 0, 0}, 0.3f, 1), false},
         {"parallel capsules overlapping", Capsule({0, 0, 0}, 0.3f, 1), Capsule({0.5f, 0, 0}, 0.3f, 1), true},
@@ -92,7 +99,8 @@ TEST(PrimitiveShapes, CapsulesMeetTurnedBoxesAtTheirTrueDistance) {
     auto in = [&](float lo, float hi) { return lo + (hi - lo) * next(); };
     for (int n = 0; n < 300; ++n) {
         SCOPED_TRACE(n);
-        PrimitiveShape box = Box({in(-1, 1), in(-1, 1), in(-1, 1)}, {in(0.1f, 1), in(0.1f, 1), in(0.1f, 1)});
+        PrimitiveShape box =
+            PrimitiveShapeBox({in(-1, 1), in(-1, 1), in(-1, 1)}, {in(0.1f, 1), in(0.1f, 1), in(0.1f, 1)});
         box.axes = glm::mat3_cast(mg::Math::Euler(in(0, 360), in(0, 360), in(0, 360)));
         const Vector3 axis(in(-1, 1), in(-1, 1), in(-1, 1) + 0.01f);
         PrimitiveShape capsule = Capsule({in(-3, 3), in(-3, 3), in(-3, 3)}, 0.f, in(0.2f, 3), axis);
@@ -122,12 +130,30 @@ TEST(PrimitiveShapes, RaysFindTheEntryPointAndItsNormal) {
     };
     const float s = std::sqrt(0.5f);
     const Case cases[] = {
-        {"box face", Box({0, 0, 0}, Vector3(1)), {-5, 0, 0}, {1, 0, 0}, true, 4, {-1, 0, 0}},
-        {"turned box face", Box({0, 0, 0}, {1, 1, 2}, 90), {-5, 0, 0}, {1, 0, 0}, true, 3, {-1, 0, 0}},
-        {"box from inside", Box({0, 0, 0}, Vector3(1)), {0, 0, 0}, {1, 0, 0}, false, 0, {}},
-        {"box behind the ray", Box({0, 0, 0}, Vector3(1)), {5, 0, 0}, {1, 0, 0}, false, 0, {}},
-        {"box grazed beside", Box({0, 0, 0}, Vector3(1)), {-5, 1.01f, 0}, {1, 0, 0}, false, 0, {}},
-        {"box out of reach", Box({0, 0, 0}, Vector3(1)), {-5, 0, 0}, {1, 0, 0}, false, 3.9f, {}},
+        {"box face", PrimitiveShapeBox({0, 0, 0}, Vector3(1)), {-5, 0, 0}, {1, 0, 0}, true, 4, {-1, 0, 0}},
+        {"turned box face",
+         PrimitiveShapeBox({0, 0, 0}, {1, 1, 2}, 90),
+         {-5, 0, 0},
+         {1, 0, 0},
+         true,
+         3,
+         {-1, 0, 0}},
+        {"box from inside", PrimitiveShapeBox({0, 0, 0}, Vector3(1)), {0, 0, 0}, {1, 0, 0}, false, 0, {}},
+        {"box behind the ray", PrimitiveShapeBox({0, 0, 0}, Vector3(1)), {5, 0, 0}, {1, 0, 0}, false, 0, {}},
+        {"box grazed beside",
+         PrimitiveShapeBox({0, 0, 0}, Vector3(1)),
+         {-5, 1.01f, 0},
+         {1, 0, 0},
+         false,
+         0,
+         {}},
+        {"box out of reach",
+         PrimitiveShapeBox({0, 0, 0}, Vector3(1)),
+         {-5, 0, 0},
+         {1, 0, 0},
+         false,
+         3.9f,
+         {}},
         {"sphere", Sphere({0, 0, 0}, 1), {0, -5, 0}, {0, 1, 0}, true, 4, {0, -1, 0}},
         {"sphere from inside", Sphere({0, 0, 0}, 1), {0, 0.5f, 0}, {0, 1, 0}, false, 0, {}},
         {"capsule side", Capsule({0, 0, 0}, 0.5f, 1), {-5, 0.5f, 0}, {1, 0, 0}, true, 4.5f, {-1, 0, 0}},

@@ -41,7 +41,7 @@ std::string ReadBytes(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-std::vector<std::string> Names(const fs::path& dir) {
+std::vector<std::string> PreferencesStoreNames(const fs::path& dir) {
     std::vector<std::string> names;
     for (const auto& item : fs::directory_iterator(dir))
         names.push_back(item.path().filename().string());
@@ -51,14 +51,14 @@ std::vector<std::string> Names(const fs::path& dir) {
 
 using Value = std::variant<int, float, std::string>;
 
-struct Entry {
+struct PreferencesStoreEntry {
     std::string key;
     Value value;
 };
 
 // Keys differing only in case must stay apart, also on disk after a restart.
-const std::vector<Entry>& Profile() {
-    static const std::vector<Entry> entries = {
+const std::vector<PreferencesStoreEntry>& PreferencesStoreProfile() {
+    static const std::vector<PreferencesStoreEntry> entries = {
         {"FearWardCount", 3},
         {"Lowest", INT_MIN},
         {"Highest", INT_MAX},
@@ -77,14 +77,14 @@ const std::vector<Entry>& Profile() {
     return entries;
 }
 
-void Store(PreferencesStore& store, const Entry& entry) {
+void Store(PreferencesStore& store, const PreferencesStoreEntry& entry) {
     if (auto i = std::get_if<int>(&entry.value)) store.SetInt(entry.key, *i);
     if (auto f = std::get_if<float>(&entry.value)) store.SetFloat(entry.key, *f);
     if (auto s = std::get_if<std::string>(&entry.value)) store.SetString(entry.key, *s);
 }
 
 // Each read gives the value when the type matches and the caller's default otherwise.
-void ExpectHolds(const PreferencesStore& store, const Entry& entry) {
+void ExpectHolds(const PreferencesStore& store, const PreferencesStoreEntry& entry) {
     SCOPED_TRACE("key " + entry.key);
     EXPECT_TRUE(store.HasKey(entry.key));
     auto i = std::get_if<int>(&entry.value);
@@ -123,7 +123,7 @@ TEST_P(PreferencesStoreValues, keepTheirTypeAndReadOtherTypesAsDefaults) {
     LogCapture log;
     auto store =
         GetParam() == Life::InMemory ? PreferencesStore::OpenInMemory() : PreferencesStore::Open(file);
-    for (const Entry& entry : Profile())
+    for (const PreferencesStoreEntry& entry : PreferencesStoreProfile())
         Store(*store, entry);
     // A later write replaces the type as well as the value.
     store->SetInt("Complexity", 2);
@@ -133,7 +133,7 @@ TEST_P(PreferencesStoreValues, keepTheirTypeAndReadOtherTypesAsDefaults) {
         store = PreferencesStore::Open(file);
     }
 
-    for (const Entry& entry : Profile())
+    for (const PreferencesStoreEntry& entry : PreferencesStoreProfile())
         ExpectHolds(*store, entry);
     ExpectHolds(*store, {"Complexity", std::string("Hard")});
     for (const char* absent : {"hArd", "fearwardcount", "Missing", ""}) {
@@ -533,7 +533,7 @@ TEST(PreferencesStore, aReadOnlyFolderStillReadsTheProfileAndWritesReportOneErro
     if (problems == "SKIP")
         GTEST_SKIP() << "this machine gives no mount namespace; the disk-full case covers the path";
     EXPECT_EQ(problems, "");
-    EXPECT_EQ(Names(folder), std::vector<std::string>{"prefs.db"})
+    EXPECT_EQ(PreferencesStoreNames(folder), std::vector<std::string>{"prefs.db"})
         << "a read-only run leaves the folder as it was";
 }
 
@@ -560,9 +560,9 @@ TEST(PreferencesStore, aTableOfAnotherLayoutIsMovedAsideAndAFreshStorePersists) 
         EXPECT_TRUE(log.Contains("another program")) << ::testing::PrintToString(log.Messages());
         // The fresh store is open beside it, with its journal.
         std::vector<std::string> aside;
-        for (const std::string& name : Names(dir.Path()))
+        for (const std::string& name : PreferencesStoreNames(dir.Path()))
             if (name.starts_with("prefs.db.foreign-")) aside.push_back(name);
-        ASSERT_EQ(aside.size(), 1u) << ::testing::PrintToString(Names(dir.Path()));
+        ASSERT_EQ(aside.size(), 1u) << ::testing::PrintToString(PreferencesStoreNames(dir.Path()));
         EXPECT_EQ(ReadBytes(dir.Path() / aside[0]), foreign);
 
         store->SetInt("FearWardCount", 6);

@@ -19,8 +19,8 @@ namespace {
 
 using mg::Json;
 
-constexpr int kWidth = 160;
-constexpr int kHeight = 120;
+constexpr int kRenderer3DWidth = 160;
+constexpr int kRenderer3DHeight = 120;
 
 Json Camera(Json components = Json::array()) {
     components.insert(
@@ -30,18 +30,20 @@ Json Camera(Json components = Json::array()) {
     return {{"name", "Camera"}, {"tag", "MainCamera"}, {"position", {0, 0, 0}}, {"components", components}};
 }
 
-Json Box(const std::string& name, std::vector<float> position, std::vector<float> size,
-         Json renderer = Json::object()) {
+Json Renderer3DBox(const std::string& name, std::vector<float> position, std::vector<float> size,
+                   Json renderer = Json::object()) {
     renderer["type"] = "MeshRenderer";
     return {{"name", name},
             {"position", position},
             {"components", {{{"type", "MeshFilter"}, {"primitive", "Box"}, {"size", size}}, renderer}}};
 }
 
-struct Picture {
+struct Renderer3DPicture {
     std::vector<std::uint8_t> rgba;
     // Screen pixels with the origin at the bottom-left, like the camera's.
-    const std::uint8_t* At(int x, int y) const { return &rgba[((kHeight - 1 - y) * kWidth + x) * 4]; }
+    const std::uint8_t* At(int x, int y) const {
+        return &rgba[((kRenderer3DHeight - 1 - y) * kRenderer3DWidth + x) * 4];
+    }
     float Luma(int x, int y) const {
         const std::uint8_t* p = At(x, y);
         return 0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2];
@@ -53,10 +55,10 @@ struct Picture {
                 sum += Luma(x, y);
         return sum / static_cast<float>((x1 - x0) * (y1 - y0));
     }
-    float MeanLuma() const { return MeanLuma(0, 0, kWidth, kHeight); }
+    float MeanLuma() const { return MeanLuma(0, 0, kRenderer3DWidth, kRenderer3DHeight); }
 };
 
-class Renderer3DTest : public mgtest::GLContextTest<kWidth, kHeight> {
+class Renderer3DTest : public mgtest::GLContextTest<kRenderer3DWidth, kRenderer3DHeight> {
 protected:
     void SetUp() override {
         GLContextTest::SetUp();
@@ -70,14 +72,14 @@ protected:
     }
 
     void Load(Json objects) { world.Load("RenderFixture", {{"objects", std::move(objects)}}); }
-    Picture Render() {
+    Renderer3DPicture Render() {
         world.Frames(1);
-        return {Pixels([&] { _renderer->Render(kWidth, kHeight); })};
+        return {Pixels([&] { _renderer->Render(kRenderer3DWidth, kRenderer3DHeight); })};
     }
     const mg::RenderStats& stats() const { return _renderer->stats(); }
     void SetScale(float scale) { _renderer->SetResolutionScale(scale); }
     mg::Vector2 ScreenOf(const mg::Vector3& world) const {
-        mg::Vector3 p = mg::Camera::main()->WorldToScreenPoint(world, {kWidth, kHeight});
+        mg::Vector3 p = mg::Camera::main()->WorldToScreenPoint(world, {kRenderer3DWidth, kRenderer3DHeight});
         return {p.x, p.y};
     }
 
@@ -89,11 +91,11 @@ private:
 
 TEST_F(Renderer3DTest, aWallIsLitNearThePointLightAndDarkAwayFromIt) {
     Load({Camera(),
-          Box("Wall", {0, 0, 4}, {12, 8, 0.2f}, {{"color", {0.7, 0.7, 0.7}}}),
+          Renderer3DBox("Wall", {0, 0, 4}, {12, 8, 0.2f}, {{"color", {0.7, 0.7, 0.7}}}),
           {{"name", "Bulb"},
            {"position", {-2.2, 0, 3.4}},
            {"components", {{{"type", "Light"}, {"intensity", 3}, {"range", 2.5}}}}}});
-    Picture p = Render();
+    Renderer3DPicture p = Render();
     float nearLight = p.MeanLuma(10, 50, 40, 70);
     float awayFromLight = p.MeanLuma(120, 50, 150, 70);
     EXPECT_GT(nearLight, 90.f);
@@ -117,9 +119,9 @@ TEST_F(Renderer3DTest, fogTurnsDistantThingsIntoTheFogColour) {
                   {"fog", fog},
                   {"fogColor", {0.5, 0.04, 0.02}},
                   {"fogDensity", 0.12}}}}},
-              Box("Near", {-1.2f, 0, 3}, {1, 1, 1}, glow),
-              Box("Far", {9, 0, 30}, {8, 8, 8}, glow)});
-        Picture p = Render();
+              Renderer3DBox("Near", {-1.2f, 0, 3}, {1, 1, 1}, glow),
+              Renderer3DBox("Far", {9, 0, 30}, {8, 8, 8}, glow)});
+        Renderer3DPicture p = Render();
         mg::Vector2 nearPx = ScreenOf({-1.2f, 0, 2.5f}), farPx = ScreenOf({9, 0, 26});
         const std::uint8_t* nearColour = p.At(int(nearPx.x), int(nearPx.y));
         const std::uint8_t* farColour = p.At(int(farPx.x), int(farPx.y));
@@ -137,11 +139,11 @@ TEST_F(Renderer3DTest, fogTurnsDistantThingsIntoTheFogColour) {
 
 TEST_F(Renderer3DTest, onlyWhatTheCameraCanSeeIsDrawn) {
     Load({Camera(),
-          Box("Front", {0, 0, 5}, {1, 1, 1}),
-          Box("Glass", {0.5, 0, 4}, {1, 1, 1}, {{"color", {1, 1, 1, 0.5}}}),
-          Box("Behind", {0, 0, -5}, {1, 1, 1}),
-          Box("FarToTheSide", {40, 0, 5}, {1, 1, 1}),
-          Box("BeyondFarClip", {0, 0, 80}, {1, 1, 1}),
+          Renderer3DBox("Front", {0, 0, 5}, {1, 1, 1}),
+          Renderer3DBox("Glass", {0.5, 0, 4}, {1, 1, 1}, {{"color", {1, 1, 1, 0.5}}}),
+          Renderer3DBox("Behind", {0, 0, -5}, {1, 1, 1}),
+          Renderer3DBox("FarToTheSide", {40, 0, 5}, {1, 1, 1}),
+          Renderer3DBox("BeyondFarClip", {0, 0, 80}, {1, 1, 1}),
           {{"name", "Switched off"},
            {"active", false},
            {"components", {{{"type", "MeshFilter"}}, {{"type", "MeshRenderer"}}}}}});
@@ -154,9 +156,10 @@ TEST_F(Renderer3DTest, onlyWhatTheCameraCanSeeIsDrawn) {
 
 TEST_F(Renderer3DTest, filmGrainChangesPixelsOnlyWhenItsIntensityIsNotZero) {
     Load({Camera({{{"type", "FilmGrain"}, {"intensity", 0}}}),
-          Box("Wall", {0, 0, 4}, {12, 8, 0.2f}, {{"color", {0, 0, 0}}, {"emission", {0.2, 0.2, 0.2}}})});
+          Renderer3DBox("Wall", {0, 0, 4}, {12, 8, 0.2f},
+                        {{"color", {0, 0, 0}}, {"emission", {0.2, 0.2, 0.2}}})});
     auto* grain = mg::Camera::main()->gameObject().GetComponent<mg::FilmGrain>();
-    Picture clean = Render();
+    Renderer3DPicture clean = Render();
     struct Case {
         float intensity;
         bool changes;
@@ -164,7 +167,7 @@ TEST_F(Renderer3DTest, filmGrainChangesPixelsOnlyWhenItsIntensityIsNotZero) {
     for (Case c : {Case{0.f, false}, Case{2.f, true}, Case{-2.f, true}}) {
         SCOPED_TRACE(c.intensity);
         grain->intensity = c.intensity;
-        Picture p = Render();
+        Renderer3DPicture p = Render();
         int changed = 0;
         for (std::size_t i = 0; i < p.rgba.size(); ++i)
             changed += p.rgba[i] != clean.rgba[i];
@@ -177,7 +180,8 @@ TEST_F(Renderer3DTest, filmGrainChangesPixelsOnlyWhenItsIntensityIsNotZero) {
 
 TEST_F(Renderer3DTest, theBrightnessOverlayRaisesAndLowersTheMean) {
     Load({Camera({{{"type", "BrightnessOverlay"}, {"blendMode", "Overlay"}, {"intensity", 1}}}),
-          Box("Wall", {0, 0, 4}, {12, 8, 0.2f}, {{"color", {0, 0, 0}}, {"emission", {0.15, 0.12, 0.1}}})});
+          Renderer3DBox("Wall", {0, 0, 4}, {12, 8, 0.2f},
+                        {{"color", {0, 0, 0}}, {"emission", {0.15, 0.12, 0.1}}})});
     auto* overlay = mg::Camera::main()->gameObject().GetComponent<mg::BrightnessOverlay>();
     float neutral = Render().MeanLuma();
     overlay->intensity = 1.5f;
@@ -194,26 +198,29 @@ TEST_F(Renderer3DTest, theBrightnessOverlayRaisesAndLowersTheMean) {
 TEST_F(Renderer3DTest, theVignetteAndOverlayLookTheSameAtHalfAndFullSize) {
     Load({Camera({{{"type", "Vignette"}, {"intensity", 0.6}, {"smoothness", 0.35}},
                   {{"type", "BrightnessOverlay"}, {"blendMode", "Overlay"}, {"intensity", 1.5}}}),
-          Box("Wall", {0, 0, 4}, {12, 8, 0.2f}, {{"color", {0, 0, 0}}, {"emission", {0.15, 0.12, 0.1}}})});
+          Renderer3DBox("Wall", {0, 0, 4}, {12, 8, 0.2f},
+                        {{"color", {0, 0, 0}}, {"emission", {0.15, 0.12, 0.1}}})});
     SetScale(1.f);
-    Picture full = Render();
+    Renderer3DPicture full = Render();
     SetScale(0.5f);
-    Picture half = Render();
-    const int w = kWidth / 8, h = kHeight / 8;
+    Renderer3DPicture half = Render();
+    const int w = kRenderer3DWidth / 8, h = kRenderer3DHeight / 8;
     struct Patch {
         const char* name;
         int x, y;
     };
-    for (Patch p : {Patch{"centre", kWidth / 2 - w / 2, kHeight / 2 - h / 2}, Patch{"corner", 0, 0},
-                    Patch{"opposite corner", kWidth - w, kHeight - h}}) {
+    for (Patch p :
+         {Patch{"centre", kRenderer3DWidth / 2 - w / 2, kRenderer3DHeight / 2 - h / 2}, Patch{"corner", 0, 0},
+          Patch{"opposite corner", kRenderer3DWidth - w, kRenderer3DHeight - h}}) {
         SCOPED_TRACE(p.name);
         EXPECT_NEAR(half.MeanLuma(p.x, p.y, p.x + w, p.y + h), full.MeanLuma(p.x, p.y, p.x + w, p.y + h),
                     2.f);
     }
     // The vignette is really on in both.
-    EXPECT_LT(half.MeanLuma(0, 0, w, h), half.MeanLuma(kWidth / 2 - w / 2, kHeight / 2 - h / 2,
-                                                       kWidth / 2 + w / 2, kHeight / 2 + h / 2) -
-                                             10.f);
+    EXPECT_LT(half.MeanLuma(0, 0, w, h),
+              half.MeanLuma(kRenderer3DWidth / 2 - w / 2, kRenderer3DHeight / 2 - h / 2,
+                            kRenderer3DWidth / 2 + w / 2, kRenderer3DHeight / 2 + h / 2) -
+                  10.f);
 }
 
 }  // namespace
@@ -247,8 +254,8 @@ TEST_F(Renderer3DTest, aReflectiveFloorShowsWhatStandsOnItOnlyWhileItsProbeIsAsk
         // A black beyond, so the probe's picture holds only what it drew.
         Json settings = {{"name", "Settings"},
                          {"components", {{{"type", "RenderSettings"}, {"fogColor", {0, 0, 0}}}}}};
-        Load({camera, probe, settings, Box("Floor", {0, -0.05f, 5}, {12, 0.1f, 12}, floor),
-              Box("Glow", {0, c.glowHeight, 5}, {0.8f, 0.8f, 0.8f}, glow)});
+        Load({camera, probe, settings, Renderer3DBox("Floor", {0, -0.05f, 5}, {12, 0.1f, 12}, floor),
+              Renderer3DBox("Glow", {0, c.glowHeight, 5}, {0.8f, 0.8f, 0.8f}, glow)});
         // Where the mirror image of a box standing on the floor shows.
         mg::Vector2 at = ScreenOf({0, -0.5f, 5});
         int x = int(at.x), y = int(at.y);
@@ -289,9 +296,10 @@ TEST_F(Renderer3DTest, theProbeDrawsOnlyWhatShowsWhereTheReflectiveFloorIsOnScre
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Load({camera, probe, settings, Box("Floor", {0, -0.05f, 5}, {c.floorSize, 0.1f, c.floorSize}, floor),
-              Box("Glow", {0, 0.5f, 5}, {0.8f, 0.8f, 0.8f}, glow),
-              Box("High", {0, 5.f, 9}, {0.8f, 0.8f, 0.8f}, glow)});
+        Load({camera, probe, settings,
+              Renderer3DBox("Floor", {0, -0.05f, 5}, {c.floorSize, 0.1f, c.floorSize}, floor),
+              Renderer3DBox("Glow", {0, 0.5f, 5}, {0.8f, 0.8f, 0.8f}, glow),
+              Renderer3DBox("High", {0, 5.f, 9}, {0.8f, 0.8f, 0.8f}, glow)});
         mg::Vector2 at = ScreenOf({0, -0.5f, 5});
         int x = int(at.x), y = int(at.y);
         ASSERT_GT(y, 4);
@@ -312,11 +320,11 @@ TEST_F(Renderer3DTest, aLampBehindAWallIsLeftOutOfTheWallAndTheWallLooksTheSame)
         SCOPED_TRACE(behind ? "behind" : "in front");
         Json light = lamp;
         light["position"] = {0.5, 0, behind ? 4.8 : 3.2};
-        Load({Camera(), Box("Wall", {0, 0, 4}, {12, 8, 0.2f}, wall), light});
-        Picture lit = Render();
+        Load({Camera(), Renderer3DBox("Wall", {0, 0, 4}, {12, 8, 0.2f}, wall), light});
+        Renderer3DPicture lit = Render();
         EXPECT_EQ(stats().lightsSkipped, behind ? 1 : 0);
         world.Find("Lamp")->SetActive(false);
-        Picture dark = Render();
+        Renderer3DPicture dark = Render();
         if (behind)
             EXPECT_EQ(lit.rgba, dark.rgba) << "it could never light the side the camera sees";
         else

@@ -14,15 +14,15 @@ namespace {
 
 using mg::Json;
 
-constexpr int kWidth = 320;
-constexpr int kHeight = 180;
+constexpr int kUIRendererDrawWidth = 320;
+constexpr int kUIRendererDrawHeight = 180;
 
-Json Rect(std::vector<float> anchorMin, std::vector<float> anchorMax) {
+Json UIRendererDrawRect(std::vector<float> anchorMin, std::vector<float> anchorMax) {
     return {
         {"type", "RectTransform"}, {"anchorMin", anchorMin}, {"anchorMax", anchorMax}, {"sizeDelta", {0, 0}}};
 }
 
-class UIRendererDrawTest : public mgtest::GLContextTest<kWidth, kHeight> {
+class UIRendererDrawTest : public mgtest::GLContextTest<kUIRendererDrawWidth, kUIRendererDrawHeight> {
 protected:
     void SetUp() override {
         GLContextTest::SetUp();
@@ -36,15 +36,16 @@ protected:
 
     // Pixels with the origin at the bottom-left, like the interface's.
     const std::uint8_t* At(const std::vector<std::uint8_t>& rgba, int x, int y) {
-        return &rgba[static_cast<std::size_t>((kHeight - 1 - y) * kWidth + x) * 4];
+        return &rgba[static_cast<std::size_t>((kUIRendererDrawHeight - 1 - y) * kUIRendererDrawWidth + x) *
+                     4];
     }
     std::vector<std::uint8_t> Draw() {
         auto* ui = mg::UISystem::Current();
-        ui->SetScreenSize({float(kWidth), float(kHeight)});
+        ui->SetScreenSize({float(kUIRendererDrawWidth), float(kUIRendererDrawHeight)});
         world.Frames(1);
         return Pixels([&] {
-            mg::GLUtil::ClearScreen(kWidth, kHeight, 0.f, 0.f, 0.f);
-            renderer->Draw(*ui, kWidth, kHeight);
+            mg::GLUtil::ClearScreen(kUIRendererDrawWidth, kUIRendererDrawHeight, 0.f, 0.f, 0.f);
+            renderer->Draw(*ui, kUIRendererDrawWidth, kUIRendererDrawHeight);
         });
     }
 
@@ -60,15 +61,18 @@ TEST_F(UIRendererDrawTest, PaintsColourSpritesAndTextWhereTheLayoutPutsThem) {
             {"components", {{{"type", "Canvas"}, {"referenceResolution", {320, 180}}}}},
             {"children",
              {{{"name", "Left"},
-               {"components", {Rect({0, 0}, {0.5f, 1}), {{"type", "Image"}, {"color", "#ff0000"}}}}},
+               {"components",
+                {UIRendererDrawRect({0, 0}, {0.5f, 1}), {{"type", "Image"}, {"color", "#ff0000"}}}}},
               {{"name", "HalfSeen"},
-               {"components", {Rect({0, 0}, {0.5f, 0.25f}), {{"type", "Image"}, {"color", {0, 0, 1, 0.5}}}}}},
+               {"components",
+                {UIRendererDrawRect({0, 0}, {0.5f, 0.25f}), {{"type", "Image"}, {"color", {0, 0, 1, 0.5}}}}}},
               {{"name", "Frame"},
                {"components",
-                {Rect({0.5f, 0.5f}, {1, 1}), {{"type", "Image"}, {"sprite", "sprites/button_frame.png"}}}}},
+                {UIRendererDrawRect({0.5f, 0.5f}, {1, 1}),
+                 {{"type", "Image"}, {"sprite", "sprites/button_frame.png"}}}}},
               {{"name", "Label"},
                {"components",
-                {Rect({0.5f, 0}, {1, 0.5f}),
+                {UIRendererDrawRect({0.5f, 0}, {1, 0.5f}),
                  {{"type", "Text"}, {"text", "MAULGRIM"}, {"fontSize", 28}, {"color", "#ffffff"}}}}}}}}}}});
     auto px = Draw();
     const std::uint8_t* red = At(px, 80, 120);

@@ -19,12 +19,12 @@ namespace {
 using mg::Json;
 using Frame = mg::UIRenderer::Frame;
 
-struct Box {
+struct UIRendererBox {
     float x0, y0, x1, y1;
 };
 
-Box QuadBox(const Frame& f, std::size_t quad) {
-    Box b{1e9f, 1e9f, -1e9f, -1e9f};
+UIRendererBox QuadBox(const Frame& f, std::size_t quad) {
+    UIRendererBox b{1e9f, 1e9f, -1e9f, -1e9f};
     for (std::size_t i = quad * 6; i < quad * 6 + 6; ++i) {
         b.x0 = std::min(b.x0, f.vertices[i].x);
         b.y0 = std::min(b.y0, f.vertices[i].y);
@@ -44,17 +44,17 @@ std::vector<std::size_t> QuadsOf(const Frame& f, mg::UIRenderer::Source source) 
     return out;
 }
 
-Box Bounds(const Frame& f, const std::vector<std::size_t>& quads) {
-    Box b{1e9f, 1e9f, -1e9f, -1e9f};
+UIRendererBox Bounds(const Frame& f, const std::vector<std::size_t>& quads) {
+    UIRendererBox b{1e9f, 1e9f, -1e9f, -1e9f};
     for (auto q : quads) {
-        Box qb = QuadBox(f, q);
+        UIRendererBox qb = QuadBox(f, q);
         b = {std::min(b.x0, qb.x0), std::min(b.y0, qb.y0), std::max(b.x1, qb.x1), std::max(b.y1, qb.y1)};
     }
     return b;
 }
 
-Json Rect(std::vector<float> anchorMin, std::vector<float> anchorMax, std::vector<float> position,
-          std::vector<float> size) {
+Json UIRendererRect(std::vector<float> anchorMin, std::vector<float> anchorMax, std::vector<float> position,
+                    std::vector<float> size) {
     return {{"type", "RectTransform"},
             {"anchorMin", anchorMin},
             {"anchorMax", anchorMax},
@@ -62,7 +62,7 @@ Json Rect(std::vector<float> anchorMin, std::vector<float> anchorMax, std::vecto
             {"sizeDelta", size}};
 }
 
-Json Canvas(Json children, Json extra = Json::array()) {
+Json UIRendererCanvas(Json children, Json extra = Json::array()) {
     Json components = Json::array({{{"type", "Canvas"}, {"referenceResolution", {1920, 1080}}}});
     for (auto& c : extra)
         components.push_back(c);
@@ -74,7 +74,7 @@ Json TextObject(const std::string& name, const std::string& text, const std::str
                 std::vector<float> size = {600, 300}, int fontSize = 40) {
     return {{"name", name},
             {"components",
-             {Rect({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size),
+             {UIRendererRect({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size),
               {{"type", "Text"}, {"text", text}, {"fontSize", fontSize}, {"alignment", alignment}}}}};
 }
 
@@ -88,18 +88,19 @@ protected:
 };
 
 TEST_F(UIRendererTest, DrawsEachImageWhereItsTouchLandsAtEveryWindowShape) {
-    world.Load("Layout",
-               Canvas({
-                   {{"name", "Corner"},
-                    {"components", {Rect({0, 0}, {0, 0}, {150, 100}, {200, 120}), {{"type", "Image"}}}}},
-                   {{"name", "Centre"},
-                    {"components",
-                     {Rect({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -160}, {520, 140}),
-                      {{"type", "Image"}, {"color", "#ff0000"}},
-                      {{"type", "Button"}}}}},
-                   {{"name", "Strip"},
-                    {"components", {Rect({0, 1}, {1, 1}, {0, -40}, {-100, 80}), {{"type", "Image"}}}}},
-               }));
+    world.Load(
+        "Layout",
+        UIRendererCanvas({
+            {{"name", "Corner"},
+             {"components", {UIRendererRect({0, 0}, {0, 0}, {150, 100}, {200, 120}), {{"type", "Image"}}}}},
+            {{"name", "Centre"},
+             {"components",
+              {UIRendererRect({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -160}, {520, 140}),
+               {{"type", "Image"}, {"color", "#ff0000"}},
+               {{"type", "Button"}}}}},
+            {{"name", "Strip"},
+             {"components", {UIRendererRect({0, 1}, {1, 1}, {0, -40}, {-100, 80}), {{"type", "Image"}}}}},
+        }));
     auto* ui = mg::UISystem::Current();
     for (auto [w, h] : std::vector<std::pair<float, float>>{
              {1280, 720}, {1920, 1080}, {800, 600}, {2560, 1080}, {720, 1280}, {3840, 2160}}) {
@@ -110,7 +111,7 @@ TEST_F(UIRendererTest, DrawsEachImageWhereItsTouchLandsAtEveryWindowShape) {
         const char* names[] = {"Corner", "Centre", "Strip"};
         for (int i = 0; i < 3; ++i) {
             mg::Rect r = ui->ScreenRect(*world.Find(std::string("Canvas/") + names[i]));
-            Box b = QuadBox(f, quads[static_cast<std::size_t>(i)]);
+            UIRendererBox b = QuadBox(f, quads[static_cast<std::size_t>(i)]);
             EXPECT_NEAR(b.x0, r.x, 1e-3f) << names[i] << " at " << w << "x" << h;
             EXPECT_NEAR(b.y0, r.y, 1e-3f) << names[i] << " at " << w << "x" << h;
             EXPECT_NEAR(b.x1, r.x + r.width, 1e-3f) << names[i] << " at " << w << "x" << h;
@@ -118,45 +119,45 @@ TEST_F(UIRendererTest, DrawsEachImageWhereItsTouchLandsAtEveryWindowShape) {
             EXPECT_GT(b.x1 - b.x0, 0.f);
         }
         // A touch just inside the drawn button's corner presses it; just outside does not.
-        Box button = QuadBox(f, quads[1]);
+        UIRendererBox button = QuadBox(f, quads[1]);
         auto* handler = ui->HandlerAt({button.x0 + 1.f, button.y1 - 1.f});
         EXPECT_EQ(handler, world.Find("Canvas/Centre")->GetComponent<mg::Button>()) << w << "x" << h;
         EXPECT_EQ(ui->HandlerAt({button.x0 - 1.f, button.y1 + 1.f}), nullptr) << w << "x" << h;
         // The stretched strip keeps its 50-unit margins whatever the aspect.
-        Box strip = QuadBox(f, quads[2]);
+        UIRendererBox strip = QuadBox(f, quads[2]);
         float scale = (strip.x0 - 0.f) / 50.f;
         EXPECT_NEAR(w - strip.x1, 50.f * scale, 1e-2f);
     }
 }
 
 TEST_F(UIRendererTest, MultipliesColourByCanvasGroupsAndSkipsWhatCannotBeSeen) {
-    world.Load(
-        "Alpha",
-        Canvas(
-            {
-                {{"name", "Group"},
-                 {"components",
-                  {Rect({0, 0}, {1, 1}, {0, 0}, {0, 0}), {{"type", "CanvasGroup"}, {"alpha", 0.5}}}},
-                 {"children",
-                  {{{"name", "Inner"},
-                    {"components",
-                     {Rect({0, 0}, {1, 1}, {0, 0}, {0, 0}), {{"type", "CanvasGroup"}, {"alpha", 0.5}}}},
-                    {"children",
-                     {{{"name", "Tinted"},
-                       {"components",
-                        {Rect({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}),
-                         {{"type", "Image"}, {"color", {0.2, 0.4, 0.6, 0.8}}}}}}}}}}}},
-                {{"name", "HitArea"},
-                 {"components",
-                  {Rect({0, 0}, {1, 1}, {0, 0}, {0, 0}),
-                   {{"type", "Image"}, {"color", {0, 0, 0, 0}}},
-                   {{"type", "Button"}}}}},
-                {{"name", "Empty"},
-                 {"components",
-                  {Rect({0, 0}, {0, 0}, {50, 50}, {100, 100}),
-                   {{"type", "Image"}, {"fillAmount", 0}, {"raycastTarget", false}}}}},
-            },
-            Json::array({{{"type", "CanvasGroup"}, {"alpha", 0.5}}})));
+    world.Load("Alpha", UIRendererCanvas(
+                            {
+                                {{"name", "Group"},
+                                 {"components",
+                                  {UIRendererRect({0, 0}, {1, 1}, {0, 0}, {0, 0}),
+                                   {{"type", "CanvasGroup"}, {"alpha", 0.5}}}},
+                                 {"children",
+                                  {{{"name", "Inner"},
+                                    {"components",
+                                     {UIRendererRect({0, 0}, {1, 1}, {0, 0}, {0, 0}),
+                                      {{"type", "CanvasGroup"}, {"alpha", 0.5}}}},
+                                    {"children",
+                                     {{{"name", "Tinted"},
+                                       {"components",
+                                        {UIRendererRect({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}),
+                                         {{"type", "Image"}, {"color", {0.2, 0.4, 0.6, 0.8}}}}}}}}}}}},
+                                {{"name", "HitArea"},
+                                 {"components",
+                                  {UIRendererRect({0, 0}, {1, 1}, {0, 0}, {0, 0}),
+                                   {{"type", "Image"}, {"color", {0, 0, 0, 0}}},
+                                   {{"type", "Button"}}}}},
+                                {{"name", "Empty"},
+                                 {"components",
+                                  {UIRendererRect({0, 0}, {0, 0}, {50, 50}, {100, 100}),
+                                   {{"type", "Image"}, {"fillAmount", 0}, {"raycastTarget", false}}}}},
+                            },
+                            Json::array({{{"type", "CanvasGroup"}, {"alpha", 0.5}}})));
     SetScreen(1280, 720);
     Frame f = Build();
     ASSERT_EQ(f.quadCount(), 1u);
@@ -171,20 +172,20 @@ TEST_F(UIRendererTest, MultipliesColourByCanvasGroupsAndSkipsWhatCannotBeSeen) {
 }
 
 TEST_F(UIRendererTest, FillsBarsFromTheLeftAsTheSliderValueRises) {
-    world.Load("Bar", Canvas({{{"name", "Bar"},
-                               {"components",
-                                {Rect({0.5f, 0}, {0.5f, 0}, {0, 140}, {1100, 28}),
-                                 {{"type", "Image"}, {"color", "#2a1c1e"}},
-                                 {{"type", "Slider"}, {"maxValue", 100}, {"interactable", false}}}},
-                               {"children",
-                                {{{"name", "Fill"},
-                                  {"components",
-                                   {Rect({0, 0}, {1, 1}, {0, 0}, {-6, -6}),
-                                    {{"type", "Image"},
-                                     {"sprite", "sprites/button_frame.png"},
-                                     {"fillAmount", 0},
-                                     {"raycastTarget", false}},
-                                    {{"type", "SliderFill"}}}}}}}}}));
+    world.Load("Bar", UIRendererCanvas({{{"name", "Bar"},
+                                         {"components",
+                                          {UIRendererRect({0.5f, 0}, {0.5f, 0}, {0, 140}, {1100, 28}),
+                                           {{"type", "Image"}, {"color", "#2a1c1e"}},
+                                           {{"type", "Slider"}, {"maxValue", 100}, {"interactable", false}}}},
+                                         {"children",
+                                          {{{"name", "Fill"},
+                                            {"components",
+                                             {UIRendererRect({0, 0}, {1, 1}, {0, 0}, {-6, -6}),
+                                              {{"type", "Image"},
+                                               {"sprite", "sprites/button_frame.png"},
+                                               {"fillAmount", 0},
+                                               {"raycastTarget", false}},
+                                              {{"type", "SliderFill"}}}}}}}}}));
     SetScreen(1920, 1080);
     auto* slider = world.Find("Canvas/Bar")->GetComponent<mg::Slider>();
     mg::Rect full = mg::UISystem::Current()->ScreenRect(*world.Find("Canvas/Bar/Fill"));
@@ -198,7 +199,7 @@ TEST_F(UIRendererTest, FillsBarsFromTheLeftAsTheSliderValueRises) {
             continue;
         }
         ASSERT_EQ(fill.size(), 1u) << value;
-        Box b = QuadBox(f, fill[0]);
+        UIRendererBox b = QuadBox(f, fill[0]);
         EXPECT_NEAR(b.x0, full.x, 1e-3f);
         EXPECT_NEAR(b.x1 - b.x0, full.width * value / 100.f, 1e-2f) << value;
         // The picture is cut, not squeezed: u runs to the same fraction.
@@ -217,10 +218,11 @@ TEST_F(UIRendererTest, AlignsTextInsideItsRectangle) {
     };
     for (Row r : {Row{"UpperLeft", -1, 1}, Row{"MiddleCenter", 0, 0}, Row{"LowerRight", 1, -1},
                   Row{"UpperCenter", 0, 1}, Row{"MiddleLeft", -1, 0}, Row{"LowerLeft", -1, -1}}) {
-        world.Load(std::string("Text") + r.alignment, Canvas({TextObject("Label", "Tap", r.alignment)}));
+        world.Load(std::string("Text") + r.alignment,
+                   UIRendererCanvas({TextObject("Label", "Tap", r.alignment)}));
         SetScreen(1920, 1080);  // canvas units are pixels here
         Frame f = Build();
-        Box text = Bounds(f, QuadsOf(f, mg::UIRenderer::Source::Font));
+        UIRendererBox text = Bounds(f, QuadsOf(f, mg::UIRenderer::Source::Font));
         mg::Rect rect = mg::UISystem::Current()->ScreenRect(*world.Find("Canvas/Label"));
         // The ink sits a little inside the line box: side bearings, the gap above capitals.
         float gotX = r.horizontal < 0 ? text.x0 : r.horizontal > 0 ? text.x1 : (text.x0 + text.x1) / 2;
@@ -234,8 +236,8 @@ TEST_F(UIRendererTest, AlignsTextInsideItsRectangle) {
 
 TEST_F(UIRendererTest, WrapsLongTextWithinTheWidthAndKeepsExplicitLineBreaks) {
     std::string sentence = "The door at the end of the corridor was never locked, only closed";
-    world.Load("Wrap", Canvas({TextObject("Para", sentence, "UpperLeft", {400, 600}),
-                               TextObject("Lines", "one\ntwo\nthree", "UpperLeft", {1200, 600})}));
+    world.Load("Wrap", UIRendererCanvas({TextObject("Para", sentence, "UpperLeft", {400, 600}),
+                                         TextObject("Lines", "one\ntwo\nthree", "UpperLeft", {1200, 600})}));
     SetScreen(1920, 1080);
     auto* font = renderer.Font("", false, 40);
     ASSERT_NE(font, nullptr);
@@ -257,7 +259,7 @@ TEST_F(UIRendererTest, WrapsLongTextWithinTheWidthAndKeepsExplicitLineBreaks) {
 
 TEST_F(UIRendererTest, DrawsCyrillicWithRealGlyphsAndScalesTextWithTheCanvas) {
     const std::string russian = "Нажмите, чтобы продолжить";
-    world.Load("Ru", Canvas({TextObject("Label", russian, "MiddleCenter", {1400, 90}, 60)}));
+    world.Load("Ru", UIRendererCanvas({TextObject("Label", russian, "MiddleCenter", {1400, 90}, 60)}));
     std::vector<float> heights;
     for (auto [w, h] : std::vector<std::pair<float, float>>{{1920, 1080}, {960, 540}}) {
         SetScreen(w, h);
@@ -265,7 +267,7 @@ TEST_F(UIRendererTest, DrawsCyrillicWithRealGlyphsAndScalesTextWithTheCanvas) {
         auto glyphs = QuadsOf(f, mg::UIRenderer::Source::Font);
         // Every letter and the comma has ink; the two spaces do not.
         EXPECT_EQ(glyphs.size(), 23u) << w;
-        Box b = Bounds(f, glyphs);
+        UIRendererBox b = Bounds(f, glyphs);
         heights.push_back(b.y1 - b.y0);
     }
     EXPECT_NEAR(heights[0] / heights[1], 2.f, 0.15f);
@@ -289,16 +291,18 @@ TEST_F(UIRendererTest, DrawsInTreeOrderWithHigherSortingOrderCanvasesOnTop) {
            {"children",
             {{{"name", "Veil"},
               {"components",
-               {Rect({0, 0}, {1, 1}, {0, 0}, {0, 0}), {{"type", "Image"}, {"color", "#0000ff"}}}}}}}},
+               {UIRendererRect({0, 0}, {1, 1}, {0, 0}, {0, 0}),
+                {{"type", "Image"}, {"color", "#0000ff"}}}}}}}},
           {{"name", "Bottom"},
            {"components", {{{"type", "Canvas"}, {"sortingOrder", 0}}}},
            {"children",
             {{{"name", "Back"},
               {"components",
-               {Rect({0, 0}, {1, 1}, {0, 0}, {0, 0}), {{"type", "Image"}, {"color", "#ff0000"}}}}},
+               {UIRendererRect({0, 0}, {1, 1}, {0, 0}, {0, 0}), {{"type", "Image"}, {"color", "#ff0000"}}}}},
              {{"name", "Front"},
               {"components",
-               {Rect({0, 0}, {1, 1}, {0, 0}, {0, 0}), {{"type", "Image"}, {"color", "#00ff00"}}}}}}}}}}};
+               {UIRendererRect({0, 0}, {1, 1}, {0, 0}, {0, 0}),
+                {{"type", "Image"}, {"color", "#00ff00"}}}}}}}}}}};
     world.Load("Order", doc);
     SetScreen(1280, 720);
     Frame f = Build();

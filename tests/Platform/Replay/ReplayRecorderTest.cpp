@@ -18,19 +18,19 @@ using mg::TouchPhase;
 namespace {
 
 // The stick's centre on the controls' canvas.
-const mg::Vector2 kStick{200.f, 200.f};
+const mg::Vector2 kReplayRecorderStick{200.f, 200.f};
 
-struct Controls {
+struct ReplayRecorderControls {
     mgtest::TestWorld w;
     mg::InputSystem* input = nullptr;
-    Controls() {
+    ReplayRecorderControls() {
         w.Load("Controls", mgtest::TouchControlsScene());
         input = mg::InputSystem::Current();
     }
 };
 
 // One recorded frame, as the runtime runs it.
-void Frame(mgtest::TestWorld& w, mg::ReplayRecorder& recorder, float delta) {
+void RecordFrame(mgtest::TestWorld& w, mg::ReplayRecorder& recorder, float delta) {
     recorder.BeginFrame(delta);
     w.Frames(1, delta);
     recorder.EndFrame(mg::StateHash::Of(w.engine()));
@@ -52,23 +52,23 @@ TEST(ReplayRecorder, KeepsTheHostsFeedsNotWhatTheWidgetsMakeOfThem) {
     mg::Replay recorded;
     std::vector<float> axis;
     {
-        Controls c;
+        ReplayRecorderControls c;
         mg::ReplayRecorder recorder(c.input, "1.0.0", 7, "Controls", {1280.f, 720.f});
         const float deltas[] = {1.f / 60.f, 0.021f, 0.0137f, 0.05f, 1.f / 60.f};
-        c.input->FeedTouch(1, TouchPhase::Began, kStick + mg::Vector2(60.f, 0.f));
-        Frame(c.w, recorder, deltas[0]);
+        c.input->FeedTouch(1, TouchPhase::Began, kReplayRecorderStick + mg::Vector2(60.f, 0.f));
+        RecordFrame(c.w, recorder, deltas[0]);
         axis.push_back(mg::Input::GetAxis("Horizontal"));
-        c.input->FeedTouch(1, TouchPhase::Moved, kStick + mg::Vector2(-30.f, 40.f));
+        c.input->FeedTouch(1, TouchPhase::Moved, kReplayRecorderStick + mg::Vector2(-30.f, 40.f));
         c.input->SetAxisSource("Vertical", "keys", 0.5f);
-        Frame(c.w, recorder, deltas[1]);
+        RecordFrame(c.w, recorder, deltas[1]);
         axis.push_back(mg::Input::GetAxis("Horizontal"));
-        Frame(c.w, recorder, deltas[2]);
+        RecordFrame(c.w, recorder, deltas[2]);
         axis.push_back(mg::Input::GetAxis("Horizontal"));
-        c.input->FeedTouch(1, TouchPhase::Ended, kStick);
+        c.input->FeedTouch(1, TouchPhase::Ended, kReplayRecorderStick);
         c.input->AddAxisDelta("H", 2.f);
-        Frame(c.w, recorder, deltas[3]);
+        RecordFrame(c.w, recorder, deltas[3]);
         axis.push_back(mg::Input::GetAxis("Horizontal"));
-        Frame(c.w, recorder, deltas[4]);
+        RecordFrame(c.w, recorder, deltas[4]);
         axis.push_back(mg::Input::GetAxis("Horizontal"));
         recorder.Stop();
         recorded = recorder.replay();
@@ -82,7 +82,7 @@ TEST(ReplayRecorder, KeepsTheHostsFeedsNotWhatTheWidgetsMakeOfThem) {
     EXPECT_EQ(Kinds(recorded.frames[3]), (std::vector<K>{K::Touch, K::AxisDelta}));
     EXPECT_EQ(recorded.frames[1].delta, 0.021f);
 
-    Controls c;
+    ReplayRecorderControls c;
     mg::ReplayPlayer player(recorded);
     for (std::size_t i = 0; !player.done(); ++i) {
         const float delta = player.BeginFrame(c.input, nullptr);
@@ -96,21 +96,21 @@ TEST(ReplayRecorder, KeepsTheHostsFeedsNotWhatTheWidgetsMakeOfThem) {
 // A command of the host's that runs no frame is kept as its line, and what it fed is dropped (it
 // feeds the same when it runs again); one that runs frames is kept by those frames. Nested too.
 TEST(ReplayRecorder, AHostCommandIsKeptAsItsLineUnlessItRanFrames) {
-    Controls c;
+    ReplayRecorderControls c;
     mg::ReplayRecorder recorder(c.input, "1.0.0", 1, "Controls", {1280.f, 720.f});
     c.input->SetButton("Jump", "keys", true);
     recorder.BeginCommand();
     c.input->SetAxisSource("Vertical", "driver", 0.7f);
     recorder.EndCommand("set the axis");
-    Frame(c.w, recorder, 1.f / 60.f);
+    RecordFrame(c.w, recorder, 1.f / 60.f);
 
     recorder.BeginCommand();
     c.input->FeedTouch(3, TouchPhase::Began, {900.f, 400.f});
-    Frame(c.w, recorder, 1.f / 60.f);
+    RecordFrame(c.w, recorder, 1.f / 60.f);
     recorder.BeginCommand();
     c.input->AddAxisDelta("H", 1.f);
     recorder.EndCommand("inner");
-    Frame(c.w, recorder, 1.f / 60.f);
+    RecordFrame(c.w, recorder, 1.f / 60.f);
     recorder.EndCommand("runs frames");
 
     const auto& frames = recorder.replay().frames;
@@ -125,7 +125,7 @@ TEST(ReplayRecorder, AHostCommandIsKeptAsItsLineUnlessItRanFrames) {
     EXPECT_EQ(frames[2].events[0].name, "inner");
     recorder.BeginCommand();
     recorder.EndCommand("after the last frame");
-    Frame(c.w, recorder, 1.f / 60.f);
+    RecordFrame(c.w, recorder, 1.f / 60.f);
     EXPECT_EQ(recorder.replay().frames[3].events.size(), 1u);
 }
 
@@ -138,7 +138,7 @@ TEST(ReplayRecorder, TheWallClockHoldsStillInAFrameAndAReplayReadsTheSame) {
     mg::Replay recorded;
     std::vector<mg::WallClock::TimePoint> read;
     {
-        Controls c;
+        ReplayRecorderControls c;
         mg::ReplayRecorder recorder(c.input, "1.0.0", 1, "Controls", {1280.f, 720.f});
         for (auto step : {2500ms, 16ms, -3000ms}) {
             mg::WallClock::AdvanceForTests(step);

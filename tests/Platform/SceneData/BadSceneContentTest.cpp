@@ -44,9 +44,9 @@ public:
     }
 };
 
-struct Registered {
-    Registered() { mg::ComponentRegistry::Instance().Register<Knobs>(); }
-} g_registered;
+struct BadSceneContentRegistered {
+    BadSceneContentRegistered() { mg::ComponentRegistry::Instance().Register<Knobs>(); }
+} g_badSceneContentRegistered;
 
 /// A content folder of its own: scenes/ and templates/ written by each case.
 class ContentDir {
@@ -73,7 +73,7 @@ private:
     fs::path _root;
 };
 
-std::string Deep(const std::string& open, const std::string& close, int depth) {
+std::string BadSceneContentDeep(const std::string& open, const std::string& close, int depth) {
     std::string s;
     for (int i = 0; i < depth; ++i)
         s += open;
@@ -84,15 +84,15 @@ std::string Deep(const std::string& open, const std::string& close, int depth) {
 
 /// Objects inside objects, `depth` levels.
 std::string DeepChildren(int depth) {
-    return R"({"objects":[)" + Deep(R"({"name":"n","children":[)", "]}", depth) + "]}";
+    return R"({"objects":[)" + BadSceneContentDeep(R"({"name":"n","children":[)", "]}", depth) + "]}";
 }
 
-std::string Scene(const std::string& object) {
+std::string BadSceneContentScene(const std::string& object) {
     return R"({"objects":[)" + object + "]}";
 }
 
 std::string WithKnobs(const std::string& fields) {
-    return Scene(R"({"name":"A","components":[{"type":"Knobs",)" + fields + "}]}");
+    return BadSceneContentScene(R"({"name":"A","components":[{"type":"Knobs",)" + fields + "}]}");
 }
 
 struct BadContent {
@@ -105,26 +105,40 @@ const BadContent kBadScenes[] = {
     {"5", {}, "a scene file must be an object with an \"objects\" list"},
     {R"({"objects":{}})", {}, "object '(scene)': \"objects\"/\"children\" must be a list"},
     {"{\"objects\":[{\"name\":\"\xff\"}]}", {}, "not valid JSON"},
-    {Scene(R"({"name":"A","position":[1e400,0,0]})"), {}, "number out of range"},
-    {"[" + Deep("[", "]", 100000) + "]", {}, "lists and objects nest deeper than 256 levels"},
+    {BadSceneContentScene(R"({"name":"A","position":[1e400,0,0]})"), {}, "number out of range"},
+    {"[" + BadSceneContentDeep("[", "]", 100000) + "]", {}, "lists and objects nest deeper than 256 levels"},
     {DeepChildren(80), {}, "objects nest deeper than 64 levels"},
-    {Scene(R"({"name":5})"), {}, "object '?': every object needs a \"name\" string"},
-    {Scene(R"({"name":"A","children":[{"name":null}]})"),
+    {BadSceneContentScene(R"({"name":5})"), {}, "object '?': every object needs a \"name\" string"},
+    {BadSceneContentScene(R"({"name":"A","children":[{"name":null}]})"),
      {},
      "object 'A/?': every object needs a \"name\" string"},
-    {Scene(R"({"name":"A","position":[1e39,0,0]})"), {}, "object 'A': field 'position': number out of range"},
-    {Scene(R"({"name":"A","rotation":[0,-1e39,0]})"),
+    {BadSceneContentScene(R"({"name":"A","position":[1e39,0,0]})"),
+     {},
+     "object 'A': field 'position': number out of range"},
+    {BadSceneContentScene(R"({"name":"A","rotation":[0,-1e39,0]})"),
      {},
      "object 'A': field 'rotation': number out of range"},
-    {Scene(R"({"name":"A","scale":[1,1,3.5e38]})"), {}, "object 'A': field 'scale': number out of range"},
-    {Scene(R"({"name":"A","position":[0,"1",0]})"), {}, "object 'A': field 'position': expected numbers"},
-    {Scene(R"({"name":"A","tag":5})"), {}, "object 'A': \"tag\" must be a string"},
-    {Scene(R"({"name":"A","layer":32})"), {}, "object 'A': \"layer\" must be an integer from 0 to 31"},
-    {Scene(R"({"name":"A","layer":-1})"), {}, "\"layer\" must be an integer from 0 to 31"},
-    {Scene(R"({"name":"A","layer":18446744073709551615})"), {}, "\"layer\" must be an integer from 0 to 31"},
-    {Scene(R"({"name":"A","active":"yes"})"), {}, "object 'A': \"active\" must be true or false"},
-    {Scene(R"({"name":"A","components":[{"type":5}]})"), {}, "every component needs a \"type\" string"},
-    {Scene(R"({"name":"A","components":[5]})"), {}, "every component needs a \"type\" string"},
+    {BadSceneContentScene(R"({"name":"A","scale":[1,1,3.5e38]})"),
+     {},
+     "object 'A': field 'scale': number out of range"},
+    {BadSceneContentScene(R"({"name":"A","position":[0,"1",0]})"),
+     {},
+     "object 'A': field 'position': expected numbers"},
+    {BadSceneContentScene(R"({"name":"A","tag":5})"), {}, "object 'A': \"tag\" must be a string"},
+    {BadSceneContentScene(R"({"name":"A","layer":32})"),
+     {},
+     "object 'A': \"layer\" must be an integer from 0 to 31"},
+    {BadSceneContentScene(R"({"name":"A","layer":-1})"), {}, "\"layer\" must be an integer from 0 to 31"},
+    {BadSceneContentScene(R"({"name":"A","layer":18446744073709551615})"),
+     {},
+     "\"layer\" must be an integer from 0 to 31"},
+    {BadSceneContentScene(R"({"name":"A","active":"yes"})"),
+     {},
+     "object 'A': \"active\" must be true or false"},
+    {BadSceneContentScene(R"({"name":"A","components":[{"type":5}]})"),
+     {},
+     "every component needs a \"type\" string"},
+    {BadSceneContentScene(R"({"name":"A","components":[5]})"), {}, "every component needs a \"type\" string"},
     {WithKnobs(R"("enabled":1)"), {}, "Knobs: \"enabled\" must be true or false"},
     {WithKnobs(R"("label":5)"), {}, "object 'A': Knobs: field 'label': expected a string"},
     {WithKnobs(R"("count":4294967297)"),
@@ -141,20 +155,24 @@ const BadContent kBadScenes[] = {
     {WithKnobs(R"("tuning":{"weight":-1e39})"), {}, "number out of range"},
     {WithKnobs(R"("tuning":{"wieght":1})"), {}, "unknown field 'wieght'"},
     {WithKnobs(R"("tuning":[])"), {}, "field 'tuning': expected an object"},
-    {Scene(R"({"template":5})"), {}, "object '(scene)': \"template\" must name a file in content/templates"},
-    {Scene(R"({"template":"Big"})"), {{"Big", R"({"name":"B","scale":[1e400,1,1]})"}}, "template 'Big': "},
-    {Scene(R"({"template":"List"})"), {{"List", "[1]"}}, "template 'List' must be one object"},
-    {Scene(R"({"template":"Nameless"})"),
+    {BadSceneContentScene(R"({"template":5})"),
+     {},
+     "object '(scene)': \"template\" must name a file in content/templates"},
+    {BadSceneContentScene(R"({"template":"Big"})"),
+     {{"Big", R"({"name":"B","scale":[1e400,1,1]})"}},
+     "template 'Big': "},
+    {BadSceneContentScene(R"({"template":"List"})"), {{"List", "[1]"}}, "template 'List' must be one object"},
+    {BadSceneContentScene(R"({"template":"Nameless"})"),
      {{"Nameless", R"({"name":[]})"}},
      "every object needs a \"name\" string"},
-    {Scene(R"({"template":"Self"})"),
+    {BadSceneContentScene(R"({"template":"Self"})"),
      {{"Self", R"({"name":"S","children":[{"template":"Self"}]})"}},
      "template 'Self' places itself (Self -> Self)"},
-    {Scene(R"({"template":"A"})"),
+    {BadSceneContentScene(R"({"template":"A"})"),
      {{"A", R"({"name":"A","children":[{"name":"Mid","children":[{"template":"B"}]}]})"},
       {"B", R"({"template":"A"})"}},
      "template 'A' places itself (A -> B -> A)"},
-    {Scene(R"({"template":"Outer"})"),
+    {BadSceneContentScene(R"({"template":"Outer"})"),
      {{"Outer", R"({"template":"Inner"})"}, {"Inner", R"({"template":"Outer","name":"I"})"}},
      "template 'Outer' places itself (Outer -> Inner -> Outer)"},
 };
@@ -184,7 +202,8 @@ TEST(BadSceneContent, ATemplateMayBeUsedManyTimesWhereItDoesNotContainItself) {
     dir.Write("templates/Leaf.json", R"({"name":"Leaf","components":[{"type":"Knobs","count":1}]})");
     dir.Write("templates/Pair.json", R"({"name":"Pair","children":[{"template":"Leaf"},
         {"name":"Stem","children":[{"template":"Leaf","name":"Leaf2"}]}]})");
-    dir.Write("scenes/Room.json", Scene(R"({"template":"Pair"},{"template":"Pair","name":"Pair2"})"));
+    dir.Write("scenes/Room.json",
+              BadSceneContentScene(R"({"template":"Pair"},{"template":"Pair","name":"Pair2"})"));
     mgtest::TestWorld w;
     w.scenes().SetSource(std::make_unique<mg::SceneLoader>(dir.root()));
     mg::Scene* room = w.scenes().LoadSceneImmediate("Room");
@@ -200,7 +219,7 @@ TEST(BadSceneContent, InstantiatingABadTemplateGivesOneErrorAndLeavesNothingBehi
         {R"({"name":{"x":1}})", "every object needs a \"name\" string"},
         {R"({"name":"T","children":[{"template":"T"}]})", "template 'T' places itself (T -> T)"},
         {R"({"name":"T","components":[{"type":"Knobs","count":"3"}]})", "field 'count': expected an integer"},
-        {Deep("[", "]", 300), "nest deeper than 256 levels"},
+        {BadSceneContentDeep("[", "]", 300), "nest deeper than 256 levels"},
     };
     for (auto& [text, expected] : cases) {
         ContentDir dir;
@@ -228,7 +247,7 @@ TEST(BadSceneContent, TheGameStartedOnABadSceneExitsWithCodeTwoAndOneError) {
             fs::create_directory_symlink(entry.path(), dir.root() / entry.path().filename());
     for (auto& entry : fs::directory_iterator(content / "scenes"))
         fs::create_symlink(entry.path(), dir.root() / "scenes" / entry.path().filename());
-    dir.Write("scenes/Bad.json", Scene(R"({"name":"Lamp","position":[0,1e400,0]})"));
+    dir.Write("scenes/Bad.json", BadSceneContentScene(R"({"name":"Lamp","position":[0,1e400,0]})"));
     std::string cmd = "MAULGRIM_CONTENT_DIR=" + dir.root().string() +
                       " MAULGRIM_DATA_DIR=" + (dir.root() / "data").string() +
                       " " MAULGRIM_BINARY " --headless --scene Bad --frames 1 2>&1";

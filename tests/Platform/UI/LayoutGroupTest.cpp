@@ -10,7 +10,7 @@ namespace {
 
 // A 600 x 300 box in the middle of a 1280 x 720 canvas with three 100 x 50 children, the middle
 // one switched off: a row leaves no gap for it, and so does a column.
-mg::Json Box(bool vertical) {
+mg::Json LayoutGroupBox(bool vertical) {
     mg::Json item =
         mg::Json::parse(R"({"components":[{"type":"RectTransform","sizeDelta":[100,50]},{"type":"Image"}]})");
     mg::Json a = item, b = item, c = item;
@@ -40,7 +40,7 @@ TEST(LayoutGroup, LinesUpTheActiveChildrenAndClosesUpWhenOneIsOff) {
     // Column: from the top edge down, horizontally in the middle.
     for (Row r : {Row{false, 530, 335, 650, 335}, Row{true, 590, 460, 590, 390}}) {
         mgtest::TestWorld w;
-        w.Load("S", Box(r.vertical));
+        w.Load("S", LayoutGroupBox(r.vertical));
         w.Frames(1);
         auto* ui = mg::UISystem::Current();
         mg::Rect a = ui->ScreenRect(*w.Find("Canvas/Box/A"));

@@ -10,7 +10,7 @@
 namespace {
 
 // A switch with its mark, and a slider with its knob, on a 1280 x 720 canvas.
-mg::Json Controls() {
+mg::Json ToggleAndSliderLookControls() {
     return mg::Json::parse(R"({"objects":[
         {"name":"Canvas","components":[{"type":"Canvas","referenceResolution":[1280,720]}],"children":[
             {"name":"Switch","components":[{"type":"RectTransform","anchorMin":[0,0],"anchorMax":[0,0],"pivot":[0,0],
@@ -28,7 +28,7 @@ mg::Json Controls() {
 
 TEST(ToggleAndSliderLook, TheMarkShowsTheSwitchAndTheKnobSitsAtTheValueHoweverTheyWereSet) {
     mgtest::TestWorld w;
-    w.Load("S", Controls());
+    w.Load("S", ToggleAndSliderLookControls());
     w.Frames(1);
     auto* toggle = w.Find("Canvas/Switch")->GetComponent<mg::Toggle>();
     auto* mark = w.Find("Canvas/Switch/Mark")->GetComponent<mg::Image>();
