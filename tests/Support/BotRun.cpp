@@ -96,6 +96,7 @@ int BotSeeds(int fallback) {
     if (n > 0) return n;
 #if MAULGRIM_SANITIZED
     // A sanitized build runs some ten times slower: one seed a mode shows the same code paths.
+    (void)fallback;
     return 1;
 #else
     return fallback;
