@@ -80,6 +80,8 @@ std::string Name(const ::testing::TestParamInfo<std::tuple<Mode, int>>& info) {
 
 class BotPlaysChapterOne : public Seeds {};
 class BotPlaysChaptersOneAndTwo : public Seeds {};
+// Chapter One keeps the Maulgrim frozen at every difficulty: at Normal the bot plays it through.
+class BotSurvivesChapterOne : public Seeds {};
 // LATER(App): at Normal the bot hides when hunted (table, bed, locker) and comes out when it is
 // quiet, but in chapter One it does not get past the hall's two note halves: the Maulgrim's patrol
 // through the hall finds it each time it comes out, so it hides and leaves over and over (a stall)
@@ -94,6 +96,10 @@ TEST_P(BotPlaysChaptersOneAndTwo, FromAFreshProfileToTheirEndsWithoutStallingOrD
     PlayChapters(std::get<0>(GetParam()), std::get<1>(GetParam()), 2);
 }
 
+TEST_P(BotSurvivesChapterOne, FromAFreshProfileToTheChapterEndAtNormal) {
+    PlayChapters(std::get<0>(GetParam()), std::get<1>(GetParam()), 1);
+}
+
 TEST_P(BotSurvivesChaptersOneAndTwo, DISABLED_FromAFreshProfileToTheirEndsWhileTheMaulgrimHunts) {
     PlayChapters(std::get<0>(GetParam()), std::get<1>(GetParam()), 2);
 }
@@ -105,6 +111,10 @@ INSTANTIATE_TEST_SUITE_P(Ghost, BotPlaysChapterOne,
 INSTANTIATE_TEST_SUITE_P(Ghost, BotPlaysChaptersOneAndTwo,
                          ::testing::Combine(::testing::Values(Mode{true, "Ghost"}),
                                             ::testing::Range(1, 1 + mgtest::BotSeeds(5))),
+                         Name);
+INSTANTIATE_TEST_SUITE_P(Normal, BotSurvivesChapterOne,
+                         ::testing::Combine(::testing::Values(Mode{false, "Normal"}),
+                                            ::testing::Range(101, 101 + std::min(3, mgtest::BotSeeds(3)))),
                          Name);
 // At Normal the Maulgrim hunts from chapter Two's start: the bot must hide and come out again.
 INSTANTIATE_TEST_SUITE_P(Normal, BotSurvivesChaptersOneAndTwo,
