@@ -82,10 +82,12 @@ class BotPlaysChapterOne : public Seeds {};
 class BotPlaysChaptersOneAndTwo : public Seeds {};
 // Chapter One keeps the Maulgrim frozen at every difficulty: at Normal the bot plays it through.
 class BotSurvivesChapterOne : public Seeds {};
-// LATER(App): at Normal the bot hides when hunted (table, bed, locker) and comes out when it is
-// quiet, but in chapter One it does not get past the hall's two note halves: the Maulgrim's patrol
-// through the hall finds it each time it comes out, so it hides and leaves over and over (a stall)
-// or is caught more than five times. These wait for a bot that waits for the patrol to pass.
+// LATER(App): at Normal chapter One plays through (its Maulgrim stands frozen), but in chapter Two
+// the bot stalls upstairs. Its hiding places (the marked bed, the attic bed) lie on the Maulgrim's
+// patrol loops, and the way to the next goal runs along them: it either waits in hiding while the
+// patrol never goes out of its ten metres of sight, or comes out as the patrol turns at its far
+// end and is seen again at once. These wait for a bot that learns a patrol's round and slips past
+// behind it.
 class BotSurvivesChaptersOneAndTwo : public Seeds {};
 
 TEST_P(BotPlaysChapterOne, FromAFreshProfileToTheChapterEndWithoutStallingOrDyingOften) {
