@@ -221,6 +221,7 @@ void AutoplayBot::ResetPlay() {
     _targets.clear();
     _target.Reset();
     _hide.Reset();
+    _hidesIn.clear();
     _cooldown.clear();
     _tries.clear();
     _done.clear();
@@ -432,14 +433,32 @@ void AutoplayBot::WatchTheMaulgrim() {
             }
             return;
         }
+        // Peeking out: it is gone far, or out of sight of where the bot comes out and going
+        // away. Its patrol passing by again and again is waited out, not run into.
+        mg::Transform* out = hide->HideOutPoint();
+        mg::Vector3 at = out ? out->position() : player->transform().position();
+        float d = Flat(at, enemy->transform().position());
+        if (_seconds - _enemyDistanceAt > 0.5) {
+            _receding = d > _enemyDistance + 0.05f;
+            _enemyDistance = d;
+            _enemyDistanceAt = _seconds;
+        }
+        // A patrol that never goes far is slipped past sooner or later: the longer in hiding,
+        // the less the bot waits for.
+        const double hidden = _seconds - _phaseSince;
+        bool unseen = !InSight(at, *enemy);
         bool safe = !enemy->IsDetectPlayer() && !enemy->IsSearching() &&
-                    !enemy->IsInDistanceTo(player->transform(), kSafeDistance);
+                    (d > kSafeDistance + 3.f || (d > 7.f && _receding && unseen) ||
+                     (hidden > 40.0 && d > 6.f && unseen) || (hidden > 90.0 && d > 5.f && _receding));
         if (!safe) {
             _safeSince = -1.0;
             return;
         }
         if (_safeSince < 0) _safeSince = _seconds;
-        if (_seconds - _safeSince > 3.0) {
+        // Quiet for a while, not a blink at the turn of its patrol; a few seconds more or less
+        // each time, so one unlucky timing is not met again and again.
+        if (_seconds - _safeSince > _quietFor) {
+            _quietFor = Rand(2.5f, 7.f);
             Goal("leave the hiding place: it is quiet");
             TapContext();
             _phaseSince = _seconds;
@@ -449,6 +468,8 @@ void AutoplayBot::WatchTheMaulgrim() {
     // A Maulgrim standing frozen is no hunt, whatever it has seen.
     if (_phase == Phase::Hide || _phase == Phase::Type || !enemy->IsDetectPlayer() || enemy->IsFreezed())
         return;
+    // Already on the run to a hiding place: a new plan every frame would never notice being stuck.
+    if (_phase == Phase::Walk && _hide) return;
     // Hunted: the nearest hiding place along the mesh whose way does not pass the Maulgrim, at a run.
     HideComponent* best = nullptr;
     float bestDistance = 1e9f;
@@ -472,13 +493,30 @@ void AutoplayBot::WatchTheMaulgrim() {
             at = c;
         }
         if (nearest < 3.f) length += 40.f;
+        // A place it was found out of again and again lies on the patrol: another one is tried.
+        length += 12.f * static_cast<float>(_hidesIn[hide]);
         if (length < bestDistance) bestDistance = length, best = hide;
     }
-    if (!best || bestDistance > 40.f) return;
+    if (!best || bestDistance > 40.f + 12.f * static_cast<float>(_hidesIn[best])) return;
+    ++_hidesIn[best];
     Goal("hide from the Maulgrim in " + best->gameObject().name());
     _hide.Reset(best);
     _run = true;
     StartWalk(best->HideOutPoint()->position(), 0.5f);
+}
+
+bool AutoplayBot::InSight(const mg::Vector3& from, EnemyController& enemy) const {
+    // Eye to eye: anything else the look meets first stands between.
+    mg::Vector3 eye = from + mg::Vector3{0.f, 1.5f, 0.f};
+    mg::Vector3 to = enemy.transform().position() + mg::Vector3{0.f, 1.5f, 0.f};
+    float d = mg::Math::Distance(eye, to);
+    if (d < 1e-3f) return true;
+    mg::RaycastHit hit;
+    if (!mg::Physics::Raycast(eye, (to - eye) / d, d, mg::Physics::kDefaultRaycastLayers, hit) ||
+        !hit.gameObject)
+        return true;
+    if (hit.gameObject->GetComponentInParent<EnemyController>()) return true;
+    return mg::Math::Distance(eye, hit.point) > d - 0.4f;
 }
 
 void AutoplayBot::ReadWindows() {
@@ -561,6 +599,8 @@ void AutoplayBot::ReadText(const std::string& text) {
 }
 
 void AutoplayBot::ChooseTarget() {
+    // A new goal is no run to a hiding place any more.
+    _hide.Reset();
     _targets.clear();
     if (auto* pointers = PointersController::Instance())
         for (auto& p : pointers->Pointers())

@@ -13,6 +13,7 @@
 #include "Platform/Navigation/NavMeshPath.h"
 
 class GameRuntime;
+class EnemyController;
 class HideComponent;
 
 namespace mg {
@@ -78,6 +79,8 @@ private:
     bool ReadNewItem();
     void TypeStep();
     void WatchTheMaulgrim();
+    /// Whether the Maulgrim could be seen from someone standing at `from`.
+    bool InSight(const mg::Vector3& from, EnemyController& enemy) const;
     void Cooldown(mg::GameObject* target, double seconds);
     bool OnCooldown(mg::GameObject* target) const;
     mg::Vector3 AimPoint(mg::GameObject& target) const;
@@ -137,4 +140,12 @@ private:
     std::size_t _typed = 0;
     std::size_t _displayBefore = 0;
     double _safeSince = -1.0;
+    /// The Maulgrim's distance from the way out of hiding, looked at twice a second.
+    float _enemyDistance = 0.f;
+    double _enemyDistanceAt = 0.0;
+    bool _receding = false;
+    /// How often the bot ran to each hiding place this chapter.
+    std::map<const HideComponent*, int> _hidesIn;
+    /// How long it must stay quiet before the bot comes out.
+    double _quietFor = 3.0;
 };

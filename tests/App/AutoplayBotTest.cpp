@@ -80,10 +80,14 @@ std::string Name(const ::testing::TestParamInfo<std::tuple<Mode, int>>& info) {
 
 class BotPlaysChapterOne : public Seeds {};
 class BotPlaysChaptersOneAndTwo : public Seeds {};
-// LATER(App): at Normal the bot hides when hunted (table, bed, locker) and comes out when it is
-// quiet, but in chapter One it does not get past the hall's two note halves: the Maulgrim's patrol
-// through the hall finds it each time it comes out, so it hides and leaves over and over (a stall)
-// or is caught more than five times. These wait for a bot that waits for the patrol to pass.
+// Chapter One keeps the Maulgrim frozen at every difficulty: at Normal the bot plays it through.
+class BotSurvivesChapterOne : public Seeds {};
+// LATER(App): at Normal chapter One plays through (its Maulgrim stands frozen), but in chapter Two
+// the bot stalls upstairs. Its hiding places (the marked bed, the attic bed) lie on the Maulgrim's
+// patrol loops, and the way to the next goal runs along them: it either waits in hiding while the
+// patrol never goes out of its ten metres of sight, or comes out as the patrol turns at its far
+// end and is seen again at once. These wait for a bot that learns a patrol's round and slips past
+// behind it.
 class BotSurvivesChaptersOneAndTwo : public Seeds {};
 
 TEST_P(BotPlaysChapterOne, FromAFreshProfileToTheChapterEndWithoutStallingOrDyingOften) {
@@ -92,6 +96,10 @@ TEST_P(BotPlaysChapterOne, FromAFreshProfileToTheChapterEndWithoutStallingOrDyin
 
 TEST_P(BotPlaysChaptersOneAndTwo, FromAFreshProfileToTheirEndsWithoutStallingOrDyingOften) {
     PlayChapters(std::get<0>(GetParam()), std::get<1>(GetParam()), 2);
+}
+
+TEST_P(BotSurvivesChapterOne, FromAFreshProfileToTheChapterEndAtNormal) {
+    PlayChapters(std::get<0>(GetParam()), std::get<1>(GetParam()), 1);
 }
 
 TEST_P(BotSurvivesChaptersOneAndTwo, DISABLED_FromAFreshProfileToTheirEndsWhileTheMaulgrimHunts) {
@@ -105,6 +113,10 @@ INSTANTIATE_TEST_SUITE_P(Ghost, BotPlaysChapterOne,
 INSTANTIATE_TEST_SUITE_P(Ghost, BotPlaysChaptersOneAndTwo,
                          ::testing::Combine(::testing::Values(Mode{true, "Ghost"}),
                                             ::testing::Range(1, 1 + mgtest::BotSeeds(5))),
+                         Name);
+INSTANTIATE_TEST_SUITE_P(Normal, BotSurvivesChapterOne,
+                         ::testing::Combine(::testing::Values(Mode{false, "Normal"}),
+                                            ::testing::Range(101, 101 + std::min(3, mgtest::BotSeeds(3)))),
                          Name);
 // At Normal the Maulgrim hunts from chapter Two's start: the bot must hide and come out again.
 INSTANTIATE_TEST_SUITE_P(Normal, BotSurvivesChaptersOneAndTwo,
