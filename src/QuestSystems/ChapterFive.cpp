@@ -371,36 +371,3 @@ void ChapterFive::SetFindObjects(std::initializer_list<mg::GameObject*> objects)
         hint->emplace_back(object);
     SetFindObject(hint);
 }
-
-// ---------------------------------------------------------------- analytics
-
-void ChapterFive::BeginStep(const std::string& id) {
-    AnalyticHelperService::SetQuestInfo(id, AnalyticHelperService::Now());
-}
-
-void ChapterFive::TimeMark() {
-    AnalyticSaver::SetTimeCompleteQuestEvent(D(), C(), Q(), AnalyticHelperService::SecondsSinceQuestStart());
-}
-
-void ChapterFive::StartMark() {
-    AnalyticSaver::SetQuestDifficultyStartEvent(D(), C(), Q());
-}
-
-void ChapterFive::FinishMark() {
-    AnalyticSaver::SetQuestDifficultyFinishEvent(D(), C(), Q());
-}
-
-void ChapterFive::LevelCompleteMark() {
-    const int seconds = AnalyticHelperService::SecondsSinceQuestStart();
-    if (GhostMode())
-        AnalyticSaver::SetCompletedGhostModeEvent(C(), Q(), seconds);
-    else
-        AnalyticSaver::SetCompletedDifficultyLevelEvent(D(), C(), Q(), seconds);
-}
-
-void ChapterFive::AdvanceTo(const std::string& id) {
-    TimeMark();
-    BeginStep(id);
-    StartMark();
-    LevelCompleteMark();
-}

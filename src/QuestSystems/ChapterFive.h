@@ -69,14 +69,6 @@ private:
     void Delay(std::function<void()> callback, float seconds);
     void SetFindObjects(std::initializer_list<mg::GameObject*> objects);
 
-    // The analytics marks of a step.
-    void BeginStep(const std::string& id);
-    void TimeMark();
-    void StartMark();
-    void FinishMark();
-    void LevelCompleteMark();
-    void AdvanceTo(const std::string& id);
-
     mg::Ref<mg::GameObject> _enemyPointsWhenGelleryOpened;
     mg::Ref<mg::GameObject> _enemyPointsWhenGetTrap;
     mg::Ref<InvolveDoor> _jamDoor;

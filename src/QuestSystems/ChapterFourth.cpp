@@ -332,36 +332,3 @@ void ChapterFourth::ChapterEnd() {
 void ChapterFourth::OpenCloseDoor(InvolveDoor* door) {
     if (door) door->Involve(false, nullptr);
 }
-
-// ---------------------------------------------------------------- analytics
-
-void ChapterFourth::BeginStep(const std::string& id) {
-    AnalyticHelperService::SetQuestInfo(id, AnalyticHelperService::Now());
-}
-
-void ChapterFourth::TimeMark() {
-    AnalyticSaver::SetTimeCompleteQuestEvent(D(), C(), Q(), AnalyticHelperService::SecondsSinceQuestStart());
-}
-
-void ChapterFourth::StartMark() {
-    AnalyticSaver::SetQuestDifficultyStartEvent(D(), C(), Q());
-}
-
-void ChapterFourth::FinishMark() {
-    AnalyticSaver::SetQuestDifficultyFinishEvent(D(), C(), Q());
-}
-
-void ChapterFourth::LevelCompleteMark() {
-    const int seconds = AnalyticHelperService::SecondsSinceQuestStart();
-    if (GhostMode())
-        AnalyticSaver::SetCompletedGhostModeEvent(C(), Q(), seconds);
-    else
-        AnalyticSaver::SetCompletedDifficultyLevelEvent(D(), C(), Q(), seconds);
-}
-
-void ChapterFourth::AdvanceTo(const std::string& id) {
-    TimeMark();
-    BeginStep(id);
-    StartMark();
-    LevelCompleteMark();
-}

@@ -57,14 +57,6 @@ private:
     static void OpenCloseDoor(InvolveDoor* door);
     static mg::GameObject* KeyObject(const DoorKey& part) { return part.KeyObject.Get(); }
 
-    // The analytics marks of a step.
-    void BeginStep(const std::string& id);
-    void TimeMark();
-    void StartMark();
-    void FinishMark();
-    void LevelCompleteMark();
-    void AdvanceTo(const std::string& id);
-
     EventTriggerPart _lockedDoorTrigger;
     EventTriggerPart _safeboxTrigger;
     mg::Ref<InvolveDoor> _jamDoor;
