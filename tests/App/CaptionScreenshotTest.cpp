@@ -11,33 +11,20 @@
 #include <nlohmann/json.hpp>
 
 #include "Platform/Rendering/TextureCache.h"
+#include "Support/ScreenshotPicture.h"
 
 #ifdef MAULGRIM_BINARY
 
 namespace {
 
+using mgtest::Picture;
+using mgtest::ReadPicture;
+
 namespace fs = std::filesystem;
 
-struct CaptionScreenshotPicture {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;
-    // Origin at the bottom-left, as the interface lays out.
-    const std::uint8_t* At(int x, int y) const {
-        return &rgba[static_cast<std::size_t>((height - 1 - y) * width + x) * 4];
-    }
-};
-
-CaptionScreenshotPicture CaptionScreenshotRead(const fs::path& file) {
-    std::string error;
-    auto p = mg::TextureCache::Decode(file, &error);
-    EXPECT_TRUE(p.has_value()) << error;
-    if (!p) return {};
-    return {p->width, p->height, std::move(p->rgba)};
-}
-
 // Pixels near `rgb` inside a box given in fractions of the screen.
-int CaptionScreenshotPixelsLike(const CaptionScreenshotPicture& p, int r, int g, int b, int tolerance,
-                                double x0, double y0, double x1, double y1) {
+int CaptionScreenshotPixelsLike(const Picture& p, int r, int g, int b, int tolerance, double x0, double y0,
+                                double x1, double y1) {
     int n = 0;
     for (int y = int(y0 * p.height); y < int(y1 * p.height); ++y)
         for (int x = int(x0 * p.width); x < int(x1 * p.width); ++x) {
@@ -48,7 +35,7 @@ int CaptionScreenshotPixelsLike(const CaptionScreenshotPicture& p, int r, int g,
     return n;
 }
 
-double Luma(const CaptionScreenshotPicture& p, double x0, double y0, double x1, double y1) {
+double Luma(const Picture& p, double x0, double y0, double x1, double y1) {
     double sum = 0;
     int n = 0;
     for (int y = int(y0 * p.height); y < int(y1 * p.height); ++y)
@@ -139,14 +126,14 @@ std::vector<int> CaptionScreenshotTest::s_codes;
 
 TEST_F(CaptionScreenshotTest,
        TheMaulgrimsStepsAreWrittenAboveTheControlsInBothLanguagesAndNotWhenSwitchedOff) {
-    CaptionScreenshotPicture off = CaptionScreenshotRead(s_dir / "caption_off.png");
+    Picture off = ReadPicture(s_dir / "caption_off.png");
     ASSERT_EQ(off.width, 1280);
     const int bare =
         CaptionScreenshotPixelsLike(off, kInk[0], kInk[1], kInk[2], 30, kBandX0, kBandY0, kBandX1, kBandY1);
     EXPECT_LT(bare, 40) << "with captions off the band shows only the house";
     for (const char* name : {"caption_en", "caption_ru"}) {
         SCOPED_TRACE(name);
-        CaptionScreenshotPicture p = CaptionScreenshotRead(s_dir / (std::string(name) + ".png"));
+        Picture p = ReadPicture(s_dir / (std::string(name) + ".png"));
         ASSERT_EQ(p.width, 1280);
         ASSERT_EQ(p.height, 720);
         EXPECT_GT(

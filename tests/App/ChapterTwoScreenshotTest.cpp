@@ -22,6 +22,7 @@
 #include "QuestSystems/QuestSystem.h"
 #include "QuestSystems/TutorialController.h"
 #include "Support/ChapterPlay.h"
+#include "Support/ScreenshotPicture.h"
 #include "UI/GameScreenUIController.h"
 #include "UI/InventoryUIController.h"
 #include "World/PickUpComponent.h"
@@ -30,28 +31,14 @@
 
 namespace {
 
+using mgtest::Picture;
+using mgtest::ReadPicture;
+
 namespace fs = std::filesystem;
 
-struct ChapterTwoScreenshotPicture {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;
-    // Origin at the bottom-left, as the interface lays out.
-    const std::uint8_t* At(int x, int y) const {
-        return &rgba[static_cast<std::size_t>((height - 1 - y) * width + x) * 4];
-    }
-};
-
-ChapterTwoScreenshotPicture ChapterTwoScreenshotRead(const fs::path& file) {
-    std::string error;
-    auto p = mg::TextureCache::Decode(file, &error);
-    EXPECT_TRUE(p.has_value()) << error;
-    if (!p) return {};
-    return {p->width, p->height, std::move(p->rgba)};
-}
-
 // Pixels near `rgb` inside a box given in fractions of the screen.
-int ChapterTwoScreenshotPixelsLike(const ChapterTwoScreenshotPicture& p, int r, int g, int b, int tolerance,
-                                   double x0, double y0, double x1, double y1) {
+int ChapterTwoScreenshotPixelsLike(const Picture& p, int r, int g, int b, int tolerance, double x0, double y0,
+                                   double x1, double y1) {
     int n = 0;
     for (int y = int(y0 * p.height); y < int(y1 * p.height); ++y)
         for (int x = int(x0 * p.width); x < int(x1 * p.width); ++x) {
@@ -63,7 +50,7 @@ int ChapterTwoScreenshotPixelsLike(const ChapterTwoScreenshotPicture& p, int r, 
 }
 
 // Pixels brighter than `luma` inside a box given in fractions of the screen.
-int BrightPixels(const ChapterTwoScreenshotPicture& p, int luma, double x0, double y0, double x1, double y1) {
+int BrightPixels(const Picture& p, int luma, double x0, double y0, double x1, double y1) {
     int n = 0;
     for (int y = int(y0 * p.height); y < int(y1 * p.height); ++y)
         for (int x = int(x0 * p.width); x < int(x1 * p.width); ++x) {
@@ -176,20 +163,20 @@ protected:
 TEST_F(ChapterTwoScreenshotTest, TheBedroomShowsTheMarkedBedWithTheHidingHint) {
     EXPECT_EQ(s_hintShown, "It is hunting you now. Hide in the bed marked with a chalk cross.")
         << "walking into the bedroom shows the hint";
-    ChapterTwoScreenshotPicture p = ChapterTwoScreenshotRead(s_dir / "ch2_bedroom.png");
+    Picture p = ReadPicture(s_dir / "ch2_bedroom.png");
     ASSERT_EQ(p.width, 1280);
     // The chalk cross on the headboard, pale against the dark room, in the middle of the view.
     EXPECT_GT(BrightPixels(p, 120, 0.3, 0.3, 0.7, 0.8), 200) << "the marked bed";
 }
 
 TEST_F(ChapterTwoScreenshotTest, TheAtticKeypadStandsBesideItsDoorAndTheCodeKeyTellsTheCode) {
-    ChapterTwoScreenshotPicture p = ChapterTwoScreenshotRead(s_dir / "ch2_keypad.png");
+    Picture p = ReadPicture(s_dir / "ch2_keypad.png");
     ASSERT_EQ(p.width, 1280);
     EXPECT_EQ(s_code.size(), 6u);
     // The keypad's lit green screen.
     EXPECT_GT(ChapterTwoScreenshotPixelsLike(p, 20, 80, 40, 40, 0.3, 0.3, 0.9, 0.9), 20)
         << "the keypad's screen";
-    ChapterTwoScreenshotPicture d = ChapterTwoScreenshotRead(s_dir / "ch2_code_key.png");
+    Picture d = ReadPicture(s_dir / "ch2_code_key.png");
     ASSERT_EQ(d.width, 1280);
     EXPECT_GT(BrightPixels(d, 150, 0.2, 0.2, 0.8, 0.8), 1500) << "the description's text";
 }

@@ -22,6 +22,7 @@
 #include "QuestSystems/QuestSystem.h"
 #include "QuestSystems/TutorialController.h"
 #include "Support/ChapterPlay.h"
+#include "Support/ScreenshotPicture.h"
 #include "World/CodeLock.h"
 #include "World/InvolveComponent.h"
 #include "World/KeypadScreen.h"
@@ -30,24 +31,10 @@
 
 namespace {
 
+using mgtest::Picture;
+using mgtest::ReadPicture;
+
 namespace fs = std::filesystem;
-
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;
-    // Origin at the bottom-left, as the interface lays out.
-    const std::uint8_t* At(int x, int y) const {
-        return &rgba[static_cast<std::size_t>((height - 1 - y) * width + x) * 4];
-    }
-};
-
-Picture Read(const fs::path& file) {
-    std::string error;
-    auto p = mg::TextureCache::Decode(file, &error);
-    EXPECT_TRUE(p.has_value()) << error;
-    if (!p) return {};
-    return {p->width, p->height, std::move(p->rgba)};
-}
 
 double Luma(const std::uint8_t* c) {
     return 0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2];
@@ -245,10 +232,10 @@ TEST_F(DesktopBuildingShotsTest, TheKeypadShowsItsFiguresAndWhatIsTypedAndSaysWr
         return Count(p, b.x0, b.y0, b.x1, b.y1, like);
     };
     auto lit = [](const std::uint8_t* c) { return Luma(c) > 100; };
-    Picture idle = Read(s_dir / "building_keypad.png");
-    Picture typing = Read(s_dir / "building_keypad_typing.png");
-    Picture wrong = Read(s_dir / "building_keypad_wrong.png");
-    Picture right = Read(s_dir / "building_keypad_right.png");
+    Picture idle = ReadPicture(s_dir / "building_keypad.png");
+    Picture typing = ReadPicture(s_dir / "building_keypad_typing.png");
+    Picture wrong = ReadPicture(s_dir / "building_keypad_wrong.png");
+    Picture right = ReadPicture(s_dir / "building_keypad_right.png");
     for (const Picture* p : {&idle, &typing, &wrong, &right})
         ASSERT_EQ(p->width, 1280);
     // The figures on the key caps, pale on dark caps: some of the keys' area, far from all of it.
@@ -265,7 +252,7 @@ TEST_F(DesktopBuildingShotsTest, TheKeypadShowsItsFiguresAndWhatIsTypedAndSaysWr
 }
 
 TEST_F(DesktopBuildingShotsTest, TheHallsNoteHalfStandsOutFromTheCrateItLiesOn) {
-    Picture p = Read(s_dir / "building_hall_note.png");
+    Picture p = ReadPicture(s_dir / "building_hall_note.png");
     ASSERT_EQ(p.width, 1280);
     // The paper in the middle of the view against the crate and floor around it.
     const double paper = MeanLuma(p, 0.45, 0.4, 0.55, 0.6);
@@ -276,7 +263,7 @@ TEST_F(DesktopBuildingShotsTest, TheHallsNoteHalfStandsOutFromTheCrateItLiesOn) 
 
 TEST_F(DesktopBuildingShotsTest, TheCorridorBehindTheCodeDoorAndTheGalleryAreLitEnoughToFindTheWay) {
     for (const char* name : {"building_corridor.png", "building_gallery.png"}) {
-        Picture p = Read(s_dir / name);
+        Picture p = ReadPicture(s_dir / name);
         ASSERT_EQ(p.width, 1280) << name;
         EXPECT_GT(MeanLuma(p, 0, 0, 1, 1), 14.0) << name;
         // Something to walk by: no quarter of the view is pitch dark.
@@ -289,7 +276,7 @@ TEST_F(DesktopBuildingShotsTest, TheCorridorBehindTheCodeDoorAndTheGalleryAreLit
 TEST_F(DesktopBuildingShotsTest, EveryRoomHasLightEnoughOfItsOwnToWalkThrough) {
     EXPECT_GE(s_rooms.size(), 20u);
     for (const std::string& room : s_rooms) {
-        Picture p = Read(s_dir / "rooms" / (room + ".png"));
+        Picture p = ReadPicture(s_dir / "rooms" / (room + ".png"));
         ASSERT_EQ(p.width, 1280) << room;
         // The world only, inside the buttons round the edges: most of it shows something to walk
         // by, a darker corner aside.

@@ -13,40 +13,17 @@
 #include <nlohmann/json.hpp>
 
 #include "Platform/Rendering/TextureCache.h"
+#include "Support/ScreenshotPicture.h"
 
 #ifdef MAULGRIM_BINARY
 
 namespace {
 
+using mgtest::CommonestShare;
+using mgtest::Picture;
+using mgtest::ReadPicture;
+
 namespace fs = std::filesystem;
-
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;
-    // Origin at the bottom-left, as the interface lays out.
-    const std::uint8_t* At(int x, int y) const {
-        return &rgba[static_cast<std::size_t>((height - 1 - y) * width + x) * 4];
-    }
-};
-
-Picture Read(const fs::path& file) {
-    std::string error;
-    auto p = mg::TextureCache::Decode(file, &error);
-    EXPECT_TRUE(p.has_value()) << error;
-    if (!p) return {};
-    return {p->width, p->height, std::move(p->rgba)};
-}
-
-// The share of the picture taken by its commonest colour: 1 for a blank screen.
-double CommonestShare(const Picture& p) {
-    std::map<std::uint32_t, int> counts;
-    for (std::size_t i = 0; i + 3 < p.rgba.size(); i += 4)
-        ++counts[(std::uint32_t(p.rgba[i]) << 16) | (std::uint32_t(p.rgba[i + 1]) << 8) | p.rgba[i + 2]];
-    int most = 0;
-    for (auto& [c, n] : counts)
-        most = std::max(most, n);
-    return double(most) / double(p.width * p.height);
-}
 
 /// Pixels inside a box given in fractions of the screen for which `keep` holds.
 template <class Keep>
@@ -193,7 +170,7 @@ protected:
     }
 
     Picture Shot(const std::string& name) {
-        Picture p = Read(s_dir / (name + ".png"));
+        Picture p = ReadPicture(s_dir / (name + ".png"));
         EXPECT_EQ(p.width, 1280) << name;
         EXPECT_EQ(p.height, 720) << name;
         EXPECT_LT(CommonestShare(p), 0.6) << name << " is nearly one colour";

@@ -27,6 +27,7 @@
 #include "QuestSystems/QuestSystem.h"
 #include "QuestSystems/TutorialController.h"
 #include "Storage/SaveManagementHelper.h"
+#include "Support/ScreenshotPicture.h"
 #include "UI/TaskUIController.h"
 #include "UI/UIController.h"
 #include "World/InvolveComponent.h"
@@ -37,24 +38,10 @@
 
 namespace {
 
+using mgtest::Picture;
+using mgtest::ReadPicture;
+
 namespace fs = std::filesystem;
-
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;
-    // Origin at the bottom-left, as the interface lays out.
-    const std::uint8_t* At(int x, int y) const {
-        return &rgba[static_cast<std::size_t>((height - 1 - y) * width + x) * 4];
-    }
-};
-
-Picture Read(const fs::path& file) {
-    std::string error;
-    auto p = mg::TextureCache::Decode(file, &error);
-    EXPECT_TRUE(p.has_value()) << error;
-    if (!p) return {};
-    return {p->width, p->height, std::move(p->rgba)};
-}
 
 // Pixels for which `test(r, g, b)` holds inside a box given in fractions of the screen.
 template <class Test>
@@ -242,7 +229,7 @@ protected:
 TEST_F(DesktopChapterFourTest, TheNurseryShowsTheLampOnTheToyChestAndNoLampButtonYet) {
     EXPECT_FALSE(s_lampButtonBefore) << "the lamp button waits for the lamp";
     EXPECT_TRUE(s_lampButtonAfter) << "and is there once it is taken";
-    Picture p = Read(s_dir / "ch4_lamp.png");
+    Picture p = ReadPicture(s_dir / "ch4_lamp.png");
     ASSERT_EQ(p.width, 1280);
     // The brass tank glinting in the middle of the view.
     const int brass = Count(
@@ -252,7 +239,7 @@ TEST_F(DesktopChapterFourTest, TheNurseryShowsTheLampOnTheToyChestAndNoLampButto
 
 TEST_F(DesktopChapterFourTest, TheStudioShowsTheSwitchboardToCutWithTheNippersInHand) {
     EXPECT_EQ(s_aimedAt, "ElectricSwitchboard") << "the board is what the player aims at";
-    Picture p = Read(s_dir / "ch4_switchboard.png");
+    Picture p = ReadPicture(s_dir / "ch4_switchboard.png");
     ASSERT_EQ(p.width, 1280);
     // The board's yellow high-voltage sign, and its red wires and cable against the grey cabinet.
     const int sign = Count(
@@ -269,7 +256,7 @@ TEST_F(DesktopChapterFourTest, TheTaskListAtTheBoardSaysWhatToDoInBothLanguages)
     ASSERT_FALSE(s_linesRu.empty());
     EXPECT_NE(s_linesRu.front(), s_lines.front()) << "the lines change with the language";
     for (const char* file : {"ch4_tasks.png", "ch4_tasks_ru.png"}) {
-        Picture p = Read(s_dir / file);
+        Picture p = ReadPicture(s_dir / file);
         ASSERT_EQ(p.width, 1280) << file;
         const int ink = Count(
             p, [](int r, int g, int b) { return r + g + b > 450; }, 0.1, 0.1, 0.9, 0.9);

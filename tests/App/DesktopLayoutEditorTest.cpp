@@ -10,43 +10,20 @@
 #include <unistd.h>
 
 #include "Platform/Rendering/TextureCache.h"
+#include "Support/ScreenshotPicture.h"
 
 #ifdef MAULGRIM_BINARY
 
 namespace {
 
+using mgtest::CommonestShare;
+using mgtest::Picture;
+using mgtest::ReadPicture;
+
 namespace fs = std::filesystem;
 
-struct DesktopLayoutEditorPicture {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;
-    // Origin at the bottom-left, as the interface lays out.
-    const std::uint8_t* At(int x, int y) const {
-        return &rgba[static_cast<std::size_t>((height - 1 - y) * width + x) * 4];
-    }
-};
-
-DesktopLayoutEditorPicture DesktopLayoutEditorRead(const fs::path& file) {
-    std::string error;
-    auto p = mg::TextureCache::Decode(file, &error);
-    EXPECT_TRUE(p.has_value()) << error;
-    if (!p) return {};
-    return {p->width, p->height, std::move(p->rgba)};
-}
-
-// The share of the picture taken by its commonest colour: 1 for a blank screen.
-double DesktopLayoutEditorCommonestShare(const DesktopLayoutEditorPicture& p) {
-    std::map<std::uint32_t, int> counts;
-    for (std::size_t i = 0; i + 3 < p.rgba.size(); i += 4)
-        ++counts[(std::uint32_t(p.rgba[i]) << 16) | (std::uint32_t(p.rgba[i + 1]) << 8) | p.rgba[i + 2]];
-    int most = 0;
-    for (auto& [c, n] : counts)
-        most = std::max(most, n);
-    return double(most) / double(p.width * p.height);
-}
-
 // Pixels near the labels' bone colour inside a box given in fractions of the screen.
-int BonePixels(const DesktopLayoutEditorPicture& p, double x0, double y0, double x1, double y1) {
+int BonePixels(const Picture& p, double x0, double y0, double x1, double y1) {
     int n = 0;
     for (int y = int(y0 * p.height); y < int(y1 * p.height); ++y)
         for (int x = int(x0 * p.width); x < int(x1 * p.width); ++x) {
@@ -127,11 +104,11 @@ protected:
             ASSERT_EQ(code, 0) << "see " << (s_dir / "layout-run.log");
     }
 
-    DesktopLayoutEditorPicture Shot(const std::string& name) {
-        DesktopLayoutEditorPicture p = DesktopLayoutEditorRead(s_dir / (name + ".png"));
+    Picture Shot(const std::string& name) {
+        Picture p = ReadPicture(s_dir / (name + ".png"));
         EXPECT_EQ(p.width, 1280) << name;
         EXPECT_EQ(p.height, 720) << name;
-        EXPECT_LT(DesktopLayoutEditorCommonestShare(p), 0.9) << name << " is nearly one colour";
+        EXPECT_LT(CommonestShare(p), 0.9) << name << " is nearly one colour";
         return p;
     }
 
@@ -143,7 +120,7 @@ fs::path DesktopLayoutEditorTest::s_dir;
 std::vector<int> DesktopLayoutEditorTest::s_codes;
 
 TEST_F(DesktopLayoutEditorTest, TheEditorShowsTheControlsWithTheirNamesWhereThePlayScreenHasThem) {
-    DesktopLayoutEditorPicture p = Shot("layout_editor");
+    Picture p = Shot("layout_editor");
     EXPECT_GT(BonePixels(p, 0.3, 0.84, 0.45, 0.94), 200) << "reset";
     EXPECT_GT(BonePixels(p, 0.57, 0.84, 0.7, 0.94), 200) << "done";
     EXPECT_GT(BonePixels(p, 0.2, 0.6, 0.8, 0.67), 1000) << "how to move and resize";
@@ -153,12 +130,12 @@ TEST_F(DesktopLayoutEditorTest, TheEditorShowsTheControlsWithTheirNamesWhereTheP
 }
 
 TEST_F(DesktopLayoutEditorTest, ALeftHandedLayoutIsDrawnOnThePlayScreenAndInTheEditorOfBothScenes) {
-    DesktopLayoutEditorPicture play = Shot("layout_play_left");
+    Picture play = Shot("layout_play_left");
     // The ward's count rides with its button to the left.
     EXPECT_GT(BonePixels(play, 0.09, 0.52, 0.14, 0.58), 20) << "the ward's count at the left";
     EXPECT_LT(BonePixels(play, 0.92, 0.52, 0.97, 0.58), 5) << "none where it was authored";
     for (const char* name : {"layout_editor_left_ru", "layout_editor_menu_ru"}) {
-        DesktopLayoutEditorPicture p = Shot(name);
+        Picture p = Shot(name);
         EXPECT_GT(BonePixels(p, 0.8, 0.02, 0.92, 0.08), 100) << name << ": the stick's name, bottom right";
         EXPECT_LT(BonePixels(p, 0.08, 0.02, 0.2, 0.08), 20) << name << ": nothing named bottom left";
         EXPECT_GT(BonePixels(p, 0.3, 0.84, 0.7, 0.94), 400) << name << ": reset and done";

@@ -13,42 +13,19 @@
 #include <nlohmann/json.hpp>
 
 #include "Platform/Rendering/TextureCache.h"
+#include "Support/ScreenshotPicture.h"
 
 #ifdef MAULGRIM_BINARY
 
 namespace {
 
+using mgtest::CommonestShare;
+using mgtest::Picture;
+using mgtest::ReadPicture;
+
 namespace fs = std::filesystem;
 
-struct DesktopScreenshotPicture {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;
-    // Origin at the bottom-left, as the interface lays out.
-    const std::uint8_t* At(int x, int y) const {
-        return &rgba[static_cast<std::size_t>((height - 1 - y) * width + x) * 4];
-    }
-};
-
-DesktopScreenshotPicture DesktopScreenshotRead(const fs::path& file) {
-    std::string error;
-    auto p = mg::TextureCache::Decode(file, &error);
-    EXPECT_TRUE(p.has_value()) << error;
-    if (!p) return {};
-    return {p->width, p->height, std::move(p->rgba)};
-}
-
-// The share of the picture taken by its commonest colour: 1 for a blank screen.
-double DesktopScreenshotCommonestShare(const DesktopScreenshotPicture& p) {
-    std::map<std::uint32_t, int> counts;
-    for (std::size_t i = 0; i + 3 < p.rgba.size(); i += 4)
-        ++counts[(std::uint32_t(p.rgba[i]) << 16) | (std::uint32_t(p.rgba[i + 1]) << 8) | p.rgba[i + 2]];
-    int most = 0;
-    for (auto& [c, n] : counts)
-        most = std::max(most, n);
-    return double(most) / double(p.width * p.height);
-}
-
-double LumaDeviation(const DesktopScreenshotPicture& p) {
+double LumaDeviation(const Picture& p) {
     double sum = 0, sq = 0;
     int n = p.width * p.height;
     for (int i = 0; i < n; ++i) {
@@ -104,8 +81,8 @@ fs::path ContentWithEnemyView(const fs::path& root) {
 }
 
 // Pixels near `rgb` inside a box given in fractions of the screen.
-int DesktopScreenshotPixelsLike(const DesktopScreenshotPicture& p, int r, int g, int b, int tolerance,
-                                double x0, double y0, double x1, double y1) {
+int DesktopScreenshotPixelsLike(const Picture& p, int r, int g, int b, int tolerance, double x0, double y0,
+                                double x1, double y1) {
     int n = 0;
     for (int y = int(y0 * p.height); y < int(y1 * p.height); ++y)
         for (int x = int(x0 * p.width); x < int(x1 * p.width); ++x) {
@@ -306,10 +283,10 @@ protected:
             ASSERT_EQ(code, 0) << "see " << (s_dir / "run.log");
     }
 
-    void ExpectNotBlank(const DesktopScreenshotPicture& p, const char* name) {
+    void ExpectNotBlank(const Picture& p, const char* name) {
         ASSERT_EQ(p.width, 1280) << name;
         ASSERT_EQ(p.height, 720) << name;
-        EXPECT_LT(DesktopScreenshotCommonestShare(p), 0.9) << name << " is nearly one colour";
+        EXPECT_LT(CommonestShare(p), 0.9) << name << " is nearly one colour";
         EXPECT_GT(LumaDeviation(p), 2.0) << name << " is flat";
     }
 
@@ -321,14 +298,14 @@ fs::path DesktopScreenshotTest::s_dir;
 std::vector<int> DesktopScreenshotTest::s_codes;
 
 TEST_F(DesktopScreenshotTest, SplashShowsTheVideo) {
-    DesktopScreenshotPicture p = DesktopScreenshotRead(s_dir / "splash.png");
+    Picture p = ReadPicture(s_dir / "splash.png");
     ExpectNotBlank(p, "splash");
     // The title in the video's dark red, in the middle band.
     EXPECT_GT(DesktopScreenshotPixelsLike(p, 138, 16, 16, 50, 0.1, 0.3, 0.9, 0.7), 2000);
 }
 
 TEST_F(DesktopScreenshotTest, AFirstStartShowsThePrivacyNoticeOverTheMenu) {
-    DesktopScreenshotPicture p = DesktopScreenshotRead(s_dir / "privacy.png");
+    Picture p = ReadPicture(s_dir / "privacy.png");
     ExpectNotBlank(p, "privacy");
     EXPECT_GT(DesktopScreenshotPixelsLike(p, 138, 16, 16, 40, 0.35, 0.7, 0.65, 0.8), 1000)
         << "the notice's title";
@@ -338,7 +315,7 @@ TEST_F(DesktopScreenshotTest, AFirstStartShowsThePrivacyNoticeOverTheMenu) {
 
 TEST_F(DesktopScreenshotTest, MenuShowsTitleButtonsAndTheChosenDifficultyInBothLanguages) {
     for (const char* name : {"menu", "menu_ru"}) {
-        DesktopScreenshotPicture p = DesktopScreenshotRead(s_dir / (std::string(name) + ".png"));
+        Picture p = ReadPicture(s_dir / (std::string(name) + ".png"));
         ExpectNotBlank(p, name);
         EXPECT_GT(DesktopScreenshotPixelsLike(p, 138, 16, 16, 30, 0.2, 0.7, 0.8, 0.9), 3000)
             << name << ": title letters";
@@ -358,7 +335,7 @@ TEST_F(DesktopScreenshotTest, MenuShowsTitleButtonsAndTheChosenDifficultyInBothL
 
 TEST_F(DesktopScreenshotTest, ChapterWindowShowsEnabledAndLockedChaptersApartInBothLanguages) {
     for (const char* name : {"chapters", "chapters_ru"}) {
-        DesktopScreenshotPicture p = DesktopScreenshotRead(s_dir / (std::string(name) + ".png"));
+        Picture p = ReadPicture(s_dir / (std::string(name) + ".png"));
         ExpectNotBlank(p, name);
         // Chapter One (enabled) in bright bone, chapter Two (locked) in the dim grey beside a lock.
         EXPECT_GT(DesktopScreenshotPixelsLike(p, 216, 207, 196, 40, 0.06, 0.49, 0.3, 0.55), 300)
@@ -378,7 +355,7 @@ TEST_F(DesktopScreenshotTest, ChapterWindowShowsEnabledAndLockedChaptersApartInB
 
 TEST_F(DesktopScreenshotTest, TheMenusOptionsWindowHasNoMainMenuButton) {
     for (const char* name : {"menu_options", "menu_options_ru"}) {
-        DesktopScreenshotPicture p = DesktopScreenshotRead(s_dir / (std::string(name) + ".png"));
+        Picture p = ReadPicture(s_dir / (std::string(name) + ".png"));
         ExpectNotBlank(p, name);
         EXPECT_GT(DesktopScreenshotPixelsLike(p, 216, 207, 196, 40, 0.3, 0.1, 0.5, 0.2), 200)
             << name << ": back";
@@ -388,13 +365,13 @@ TEST_F(DesktopScreenshotTest, TheMenusOptionsWindowHasNoMainMenuButton) {
 }
 
 TEST_F(DesktopScreenshotTest, LoadingShowsThePictureAndBarThenTheTapText) {
-    DesktopScreenshotPicture progress = DesktopScreenshotRead(s_dir / "loading_progress.png");
+    Picture progress = ReadPicture(s_dir / "loading_progress.png");
     ExpectNotBlank(progress, "loading_progress");
     EXPECT_GT(DesktopScreenshotPixelsLike(progress, 138, 16, 16, 30, 0.2, 0.1, 0.8, 0.16), 500)
         << "the bar's red fill";
-    DesktopScreenshotPicture tap = DesktopScreenshotRead(s_dir / "loading.png");
+    Picture tap = ReadPicture(s_dir / "loading.png");
     ASSERT_EQ(tap.width, 1280);
-    EXPECT_LT(DesktopScreenshotCommonestShare(tap), 0.999);  // black but for the words
+    EXPECT_LT(CommonestShare(tap), 0.999);  // black but for the words
     int ink = 0;
     for (int y = 0; y < int(0.25 * tap.height); ++y)
         for (int x = int(0.2 * tap.width); x < int(0.8 * tap.width); ++x) {
@@ -405,7 +382,7 @@ TEST_F(DesktopScreenshotTest, LoadingShowsThePictureAndBarThenTheTapText) {
 }
 
 TEST_F(DesktopScreenshotTest, RoomIsDrawnWithThePlayScreenOverIt) {
-    DesktopScreenshotPicture p = DesktopScreenshotRead(s_dir / "room.png");
+    Picture p = ReadPicture(s_dir / "room.png");
     ExpectNotBlank(p, "room");
     // The centre dot: a few pale pixels right in the middle of the dark doorway.
     int dot = 0;
@@ -418,7 +395,7 @@ TEST_F(DesktopScreenshotTest, RoomIsDrawnWithThePlayScreenOverIt) {
 }
 
 TEST_F(DesktopScreenshotTest, TheOfficeAtTheStartListsWhereToGoInTheTaskWindow) {
-    DesktopScreenshotPicture p = DesktopScreenshotRead(s_dir / "office_tasks.png");
+    Picture p = ReadPicture(s_dir / "office_tasks.png");
     ExpectNotBlank(p, "office_tasks");
     // The standing line and chapter One's first, one under the other, in the bone colour.
     EXPECT_GT(DesktopScreenshotPixelsLike(p, 216, 207, 196, 40, 0.19, 0.65, 0.46, 0.71), 300)
@@ -428,15 +405,15 @@ TEST_F(DesktopScreenshotTest, TheOfficeAtTheStartListsWhereToGoInTheTaskWindow) 
 }
 
 TEST_F(DesktopScreenshotTest, TheHallsPolishedFloorShowsTheRoomFaintlyAndLeavesTheRoomAboveAlone) {
-    DesktopScreenshotPicture shiny = DesktopScreenshotRead(s_dir / "hall.png");
-    DesktopScreenshotPicture matte = DesktopScreenshotRead(s_dir / "hall_matte.png");
+    Picture shiny = ReadPicture(s_dir / "hall.png");
+    Picture matte = ReadPicture(s_dir / "hall_matte.png");
     ExpectNotBlank(shiny, "hall");
-    auto luma = [](const DesktopScreenshotPicture& p, int x, int y) {
+    auto luma = [](const Picture& p, int x, int y) {
         const std::uint8_t* c = p.At(x, y);
         return 0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2];
     };
     // Boxes in fractions of the screen from the bottom-left.
-    auto mean = [&](const DesktopScreenshotPicture& p, double x0, double y0, double x1, double y1) {
+    auto mean = [&](const Picture& p, double x0, double y0, double x1, double y1) {
         double sum = 0.0;
         int n = 0;
         for (int y = int(y0 * p.height); y < int(y1 * p.height); ++y)
@@ -464,7 +441,7 @@ TEST_F(DesktopScreenshotTest, TheHallsPolishedFloorShowsTheRoomFaintlyAndLeavesT
 }
 
 TEST_F(DesktopScreenshotTest, HouseShowsThePickUpButtonWhileAimingAtTheKey) {
-    DesktopScreenshotPicture p = DesktopScreenshotRead(s_dir / "house_key.png");
+    Picture p = ReadPicture(s_dir / "house_key.png");
     ExpectNotBlank(p, "house_key");
     // The pale hand of the pick-up picture, bottom right, over a dark room.
     int hand = 0;
@@ -477,7 +454,7 @@ TEST_F(DesktopScreenshotTest, HouseShowsThePickUpButtonWhileAimingAtTheKey) {
 }
 
 TEST_F(DesktopScreenshotTest, HouseShowsTheMaulgrimWithItsRedEyes) {
-    DesktopScreenshotPicture p = DesktopScreenshotRead(s_dir / "house_enemy.png");
+    Picture p = ReadPicture(s_dir / "house_enemy.png");
     ExpectNotBlank(p, "house_enemy");
     auto red = [&p](double x0, double y0, double x1, double y1) {
         int n = 0;
@@ -504,11 +481,11 @@ TEST_F(DesktopScreenshotTest, HouseShowsTheMaulgrimWithItsRedEyes) {
 }
 
 TEST_F(DesktopScreenshotTest, OptionsWindowShowsItsControlsInEnglishAndInRussian) {
-    DesktopScreenshotPicture en = DesktopScreenshotRead(s_dir / "options_en.png");
-    DesktopScreenshotPicture ru = DesktopScreenshotRead(s_dir / "options_ru.png");
+    Picture en = ReadPicture(s_dir / "options_en.png");
+    Picture ru = ReadPicture(s_dir / "options_ru.png");
     ExpectNotBlank(en, "options_en");
     ExpectNotBlank(ru, "options_ru");
-    for (const DesktopScreenshotPicture* p : {&en, &ru}) {
+    for (const Picture* p : {&en, &ru}) {
         const char* name = p == &en ? "options_en" : "options_ru";
         // Bone-coloured words of the switches' labels, left, and the three ticks beside them.
         EXPECT_GT(DesktopScreenshotPixelsLike(*p, 216, 204, 182, 40, 0.12, 0.3, 0.38, 0.72), 1500)
@@ -531,11 +508,11 @@ TEST_F(DesktopScreenshotTest, OptionsWindowShowsItsControlsInEnglishAndInRussian
 }
 
 TEST_F(DesktopScreenshotTest, GameOverWindowTellsWhatCaughtThePlayerBetweenTheTitleAndTheButtons) {
-    DesktopScreenshotPicture en = DesktopScreenshotRead(s_dir / "game_over.png");
-    DesktopScreenshotPicture ru = DesktopScreenshotRead(s_dir / "game_over_ru.png");
+    Picture en = ReadPicture(s_dir / "game_over.png");
+    Picture ru = ReadPicture(s_dir / "game_over_ru.png");
     ExpectNotBlank(en, "game_over");
     ExpectNotBlank(ru, "game_over_ru");
-    for (const DesktopScreenshotPicture* p : {&en, &ru}) {
+    for (const Picture* p : {&en, &ru}) {
         const char* name = p == &en ? "game_over" : "game_over_ru";
         // The title's blood red on top, the bone-coloured line and the dimmer tip under it.
         EXPECT_GT(DesktopScreenshotPixelsLike(*p, 190, 20, 15, 45, 0.3, 0.72, 0.7, 0.84), 3000)
@@ -558,7 +535,7 @@ TEST_F(DesktopScreenshotTest, GameOverWindowTellsWhatCaughtThePlayerBetweenTheTi
 
 // Pixels in a box given in fractions of the screen that pass `like`.
 template <class Like>
-int Count(const DesktopScreenshotPicture& p, double x0, double y0, double x1, double y1, Like like) {
+int Count(const Picture& p, double x0, double y0, double x1, double y1, Like like) {
     int n = 0;
     for (int y = int(y0 * p.height); y < int(y1 * p.height); ++y)
         for (int x = int(x0 * p.width); x < int(x1 * p.width); ++x)
@@ -579,7 +556,7 @@ bool White(const std::uint8_t* c) {
 }
 
 TEST_F(DesktopScreenshotTest, TheShopShowsEveryLooksPictureAndTheChosenOneInUse) {
-    DesktopScreenshotPicture p = DesktopScreenshotRead(s_dir / "shop.png");
+    Picture p = ReadPicture(s_dir / "shop.png");
     ExpectNotBlank(p, "shop");
     EXPECT_GT(DesktopScreenshotPixelsLike(p, 138, 16, 16, 40, 0.4, 0.85, 0.6, 0.97), 1000) << "the title";
     std::vector<int> rims;
@@ -599,9 +576,9 @@ TEST_F(DesktopScreenshotTest, TheShopShowsEveryLooksPictureAndTheChosenOneInUse)
 }
 
 TEST_F(DesktopScreenshotTest, TheLookChosenInTheShopIsTheOneThatStandsInTheHouse) {
-    DesktopScreenshotPicture plain = DesktopScreenshotRead(s_dir / "house_enemy.png");
-    DesktopScreenshotPicture jack = DesktopScreenshotRead(s_dir / "house_JackOLantern.png");
-    DesktopScreenshotPicture santa = DesktopScreenshotRead(s_dir / "house_EvilSanta.png");
+    Picture plain = ReadPicture(s_dir / "house_enemy.png");
+    Picture jack = ReadPicture(s_dir / "house_JackOLantern.png");
+    Picture santa = ReadPicture(s_dir / "house_EvilSanta.png");
     ExpectNotBlank(jack, "house_JackOLantern");
     ExpectNotBlank(santa, "house_EvilSanta");
     // The glowing pumpkin where the white mask was; none of it on the others.
@@ -616,7 +593,7 @@ TEST_F(DesktopScreenshotTest, TheLookChosenInTheShopIsTheOneThatStandsInTheHouse
 }
 
 TEST_F(DesktopScreenshotTest, AnEmptyPurseOpensTheHopeWindowOverTheHouse) {
-    DesktopScreenshotPicture p = DesktopScreenshotRead(s_dir / "fear_ward.png");
+    Picture p = ReadPicture(s_dir / "fear_ward.png");
     ExpectNotBlank(p, "fear_ward");
     // The blood-red title across the top of the window, the bone-coloured words below it.
     EXPECT_GT(DesktopScreenshotPixelsLike(p, 138, 16, 16, 40, 0.3, 0.7, 0.7, 0.8), 2000) << "no title";
@@ -626,7 +603,7 @@ TEST_F(DesktopScreenshotTest, AnEmptyPurseOpensTheHopeWindowOverTheHouse) {
 
 TEST_F(DesktopScreenshotTest, TheRewardWindowShowsFourCountdownsInBothLanguages) {
     for (const char* name : {"rewards", "rewards_ru"}) {
-        DesktopScreenshotPicture p = DesktopScreenshotRead(s_dir / (std::string(name) + ".png"));
+        Picture p = ReadPicture(s_dir / (std::string(name) + ".png"));
         ExpectNotBlank(p, name);
         // Each of the four columns: its gold name at the top and its grey countdown at the foot.
         for (double x0 : {0.09, 0.3, 0.51, 0.72}) {
