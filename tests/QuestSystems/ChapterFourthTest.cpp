@@ -33,6 +33,7 @@
 #include "QuestSystems/GameActions.h"
 #include "QuestSystems/QuestSystem.h"
 #include "Storage/SaveManagementHelper.h"
+#include "Support/ChapterPlay.h"
 #include "Support/MemoryPreferences.h"
 #include "Support/TestWorld.h"
 #include "UI/GameScreenUIController.h"
@@ -582,15 +583,8 @@ TEST_F(ChapterFourthRun, TheKeyedDoorsAreAimedAtAsDoorsAndNameTheirKeys) {
          {18.f, 4.6f, 6.8f},
          "sounds/voices/en/player_studio_locked.ogg"},
     };
-    auto* cc = player->GetComponent<mg::CharacterController>();
-    mg::Transform& camera = Find("Player/Camera")->transform();
     for (const Case& c : cases) {
-        cc->SetEnabled(false);
-        player->transform().SetPosition(c.feet);
-        const mg::Vector3 d = c.target - (c.feet + mg::Vector3(0.f, camera.localPosition().y, 0.f));
-        player->transform().SetLocalEulerAngles({0.f, glm::degrees(std::atan2(d.x, d.z)), 0.f});
-        camera.SetLocalEulerAngles({-glm::degrees(std::atan2(d.y, std::hypot(d.x, d.z))), 0.f, 0.f});
-        cc->SetEnabled(true);
+        mgtest::ChapterPlay::Face(c.feet, c.target);
         world->Frames(2);
         EXPECT_EQ(player->Interaction()->GetInvolveComponent(), Door(c.door)) << c.door;
         mg::GameObject* button = Find("PlayScreen/Screen/Play/Interact");
@@ -608,17 +602,8 @@ TEST_F(ChapterFourthRun, TheKeyedDoorsAreAimedAtAsDoorsAndNameTheirKeys) {
 // The silver key lies on the acid: the vat stands between it and the hand until it is bailed.
 TEST_F(ChapterFourthRun, TheSilverKeyInTheVatIsOutOfReachUntilTheVatIsBailed) {
     Start();
-    auto* cc = player->GetComponent<mg::CharacterController>();
-    mg::Transform& camera = Find("Player/Camera")->transform();
     auto aimAtTheKey = [&] {
-        const mg::Vector3 feet{18.6f, 0.f, 1.9f};
-        const mg::Vector3 key = Find("Items/SilverKey")->transform().position();
-        cc->SetEnabled(false);
-        player->transform().SetPosition(feet);
-        const mg::Vector3 d = key - (feet + mg::Vector3(0.f, camera.localPosition().y, 0.f));
-        player->transform().SetLocalEulerAngles({0.f, glm::degrees(std::atan2(d.x, d.z)), 0.f});
-        camera.SetLocalEulerAngles({-glm::degrees(std::atan2(d.y, std::hypot(d.x, d.z))), 0.f, 0.f});
-        cc->SetEnabled(true);
+        mgtest::ChapterPlay::Face({18.6f, 0.f, 1.9f}, Find("Items/SilverKey")->transform().position());
         world->Frames(2);
     };
     aimAtTheKey();

@@ -33,6 +33,7 @@
 #include "QuestSystems/QuestSystem.h"
 #include "Storage/PlayerData.h"
 #include "Storage/SaveManagementHelper.h"
+#include "Support/ChapterPlay.h"
 #include "Support/MemoryPreferences.h"
 #include "Support/TestWorld.h"
 #include "UI/GameScreenUIController.h"
@@ -528,15 +529,8 @@ TEST_F(ChapterThreeRun, TheLockedDoorsAreAimedAtAsDoorsAndSayWhatTheyWant) {
          {17.2f, 4.6f, 4.f},
          "sounds/voices/en/player_archive_locked.ogg"},
     };
-    auto* cc = player->GetComponent<mg::CharacterController>();
-    mg::Transform& camera = Find("Player/Camera")->transform();
     for (const Case& c : cases) {
-        cc->SetEnabled(false);
-        player->transform().SetPosition(c.feet);
-        const mg::Vector3 d = c.target - (c.feet + mg::Vector3(0.f, camera.localPosition().y, 0.f));
-        player->transform().SetLocalEulerAngles({0.f, glm::degrees(std::atan2(d.x, d.z)), 0.f});
-        camera.SetLocalEulerAngles({-glm::degrees(std::atan2(d.y, std::hypot(d.x, d.z))), 0.f, 0.f});
-        cc->SetEnabled(true);
+        mgtest::ChapterPlay::Face(c.feet, c.target);
         world->Frames(2);
         EXPECT_EQ(player->Interaction()->GetInvolveComponent(), Find(c.door)->GetComponent<InvolveDoor>())
             << c.door;

@@ -141,19 +141,23 @@ void ChapterPlay::EndChapterOne() {
     Frames(1);
 }
 
-void ChapterPlay::Stand(const mg::Vector3& feet, const mg::Vector3& target) {
+void ChapterPlay::Face(const mg::Vector3& feet, const mg::Vector3& target) {
     auto* player = PlayerController::Instance();
     ASSERT_NE(player, nullptr);
     auto* cc = player->GetComponent<mg::CharacterController>();
-    mg::GameObject* cameraObject = Find("Player/Camera");
-    ASSERT_NE(cameraObject, nullptr);
-    mg::Transform& camera = cameraObject->transform();
+    mg::Transform* cameraTransform = player->transform().Find("Camera");
+    ASSERT_NE(cameraTransform, nullptr);
+    mg::Transform& camera = *cameraTransform;
     if (cc) cc->SetEnabled(false);
     player->transform().SetPosition(feet);
     const mg::Vector3 d = target - (feet + mg::Vector3(0.f, camera.localPosition().y, 0.f));
     player->transform().SetLocalEulerAngles({0.f, glm::degrees(std::atan2(d.x, d.z)), 0.f});
     camera.SetLocalEulerAngles({-glm::degrees(std::atan2(d.y, std::hypot(d.x, d.z))), 0.f, 0.f});
     if (cc) cc->SetEnabled(true);
+}
+
+void ChapterPlay::Stand(const mg::Vector3& feet, const mg::Vector3& target) {
+    Face(feet, target);
     Frames(2);
 }
 

@@ -55,8 +55,11 @@ public:
     /// task window read and closed.
     void EndChapterOne();
 
-    /// Puts the player's feet at `feet` and turns body and camera to look at `target`.
+    /// Puts the player's feet at `feet` and turns body and camera to look at `target`, then lets
+    /// two frames aim.
     void Stand(const mg::Vector3& feet, const mg::Vector3& target);
+    /// The same placing and turning, with no frame run, for fixtures that run their own.
+    static void Face(const mg::Vector3& feet, const mg::Vector3& target);
 
     /// The chapter-step marks sent, in order: design ids and progression texts.
     static std::vector<std::string> StepMarks();
